@@ -1,0 +1,81 @@
+#include "host/command_line.h"
+
+#include <cstring>
+
+ByteString tokenizeCommandLine(const ByteString& commandLine) {
+    ByteString result;
+    const int32_t n = commandLine.size();
+    if (n == 0) return result;
+    const char* text = commandLine.c_str();
+    static const ByteString lineBreak("\r\n");
+
+    int32_t i = 0;
+    for (;;) {
+        char delimiter = ' ';
+        if (text[i] == '"') {
+            delimiter = '"';
+            ++i;
+        }
+        int32_t j = i;
+        while (j < n && text[j] != delimiter) ++j;
+
+        ByteString token = commandLine.substring(i, j - i);
+        token.trimLeft();
+        token.trimRight();
+        if (!result.empty() && !token.empty() && (token.c_str()[0] == '-' || token.c_str()[0] == '/')) {
+            token = token.substring(1, -1);
+        }
+        if (!token.empty()) {
+            if (!result.empty()) result.append(lineBreak);
+            result.append(token);
+        }
+        if (j >= n || (delimiter == '"' && j == n - 1)) break;
+        i = j + 1;
+    }
+    return result;
+}
+
+int32_t parseNumber(const char* text) {
+    while (*text != 0 && (*text < '0' || *text > '9')) ++text;
+    int64_t value = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        value = value * 10 + (*text - '0');
+        if (value > INT32_MAX) value = INT32_MAX;  // saturate, keep consuming
+    }
+    return static_cast<int32_t>(value);
+}
+
+ModeChoice chooseSaverMode(const char* rawCommandLine) {
+    ByteString lines = tokenizeCommandLine(ByteString(rawCommandLine));
+    ByteString switchLine = lines.lineAt(1);
+    const char letter = switchLine.c_str()[0];
+
+    ModeChoice choice{SaverMode::FullScreen, 0, true, 0};
+    switch (letter) {
+    case 'A':
+    case 'a':
+        choice.mode = SaverMode::ChangePassword;
+        choice.parentWindow = static_cast<uint32_t>(parseNumber(switchLine.c_str()));
+        if (choice.parentWindow == 0) choice.parentWindow = static_cast<uint32_t>(parseNumber(lines.lineAt(2).c_str()));
+        break;
+    case 'C':
+    case 'c':
+        // The owner must stand in the switch's own token (/c:1234).
+        choice.mode = SaverMode::Configure;
+        choice.parentWindow = static_cast<uint32_t>(parseNumber(switchLine.c_str()));
+        break;
+    case 'P':
+    case 'p':
+        // The parent must be the next token (/p 1234).
+        choice.mode = SaverMode::Preview;
+        choice.parentWindow = static_cast<uint32_t>(parseNumber(lines.lineAt(2).c_str()));
+        break;
+    default:
+        return choice;
+    }
+    if (choice.parentWindow == 0) {
+        choice.runs = false;
+        choice.exitCode = 1;
+    }
+    return choice;
+}

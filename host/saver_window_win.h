@@ -1,0 +1,10 @@
+// The saver window of the full-screen and preview modes.
+#pragma once
+
+#include <windows.h>
+
+ATOM registerSaverClass(HINSTANCE instance);
+// 1 when the window exists (shown and painted once), 0 when none was made.
+int createSaverWindow(HINSTANCE instance, int showState);
+LRESULT CALLBACK saverWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+void closeSaver();

@@ -1,0 +1,6 @@
+// Dialog procedures of the configure mode.
+#pragma once
+
+#include <windows.h>
+
+INT_PTR CALLBACK settingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
