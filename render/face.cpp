@@ -1,0 +1,149 @@
+#include "render/face.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "settings/saver_settings.h"
+
+const char* const numeralTable[13] = {"", "I", "II", "III", "IIII", "V", "VI", "VII", "VIII", "IX", "X", "XI", "XII"};
+
+namespace {
+
+constexpr int faceNameUnits = 32;  // LF_FACESIZE
+constexpr int dateTextUnits = 260;
+
+struct BezelRow {
+    bool underFill;
+    bool gradient;
+    uint32_t topLeft;
+    uint32_t bottomRight;
+};
+
+// Outer ring, middle ring, inner ring (shaded the other way), dial.
+constexpr BezelRow bezelRows[4] = {
+    {false, true, 0x60000000u, 0xC0000000u},
+    {true, true, 0x80000000u, 0xC0000000u},
+    {true, true, 0xC0000000u, 0x60000000u},
+    {true, false, 0, 0},
+};
+
+FontRequest numeralFontRequest(int height, int k) {
+    FontRequest request{};
+    request.height = height;
+    request.escapement = -300 * k;
+    request.charSet = 1;  // DEFAULT_CHARSET
+    request.quality = 4;  // ANTIALIASED_QUALITY
+    return request;
+}
+
+void copyText(char16_t* target, int capacity, const char16_t* source) {
+    int i = 0;
+    for (; i + 1 < capacity && source[i] != 0; ++i) target[i] = source[i];
+    target[i] = 0;
+}
+
+void drawBezel(Canvas& canvas, CanvasGraphics* graphics, const FrameGeometry& g, const DialGeometry& d,
+               CanvasBrush* whiteBrush, CanvasBrush* bezelBrush) {
+    for (int row = 0; row < 4; ++row) {
+        const BezelRow& bezel = bezelRows[row];
+        const int r = d.bezelRadius[row];
+        if (bezel.gradient) canvas.setLineColors(bezelBrush, bezel.topLeft, bezel.bottomRight);
+        if (bezel.underFill) canvas.fillEllipse(graphics, whiteBrush, g.centerX - r, g.centerY - r, 2 * r, 2 * r);
+        if (bezel.gradient) canvas.fillEllipse(graphics, bezelBrush, g.centerX - r, g.centerY - r, 2 * r, 2 * r);
+    }
+}
+
+void drawTicks(Canvas& canvas, CanvasGraphics* graphics, const FrameGeometry& g, const DialGeometry& d,
+               CanvasPen* pen) {
+    for (int i = 0; i < 60; ++i) {
+        const double theta = degreesToAngle(6 * i);
+        canvas.setPenColor(pen, 0xFF000000u);
+        // While strokeUnit is 1 the minute ticks ask for width 0: the thinnest
+        // line the platform draws.
+        const int width = i % 5 == 0 ? 8 * g.strokeUnit : g.strokeUnit / 2;
+        canvas.setPenWidth(pen, static_cast<float>(width));
+        const PointD outer = pointAt(g.centerX, g.centerY, d.tickOuterRadius, theta);
+        const PointD inner = pointAt(g.centerX, g.centerY, d.tickInnerRadius, theta);
+        canvas.drawLine(graphics, pen, static_cast<float>(outer.x), static_cast<float>(outer.y),
+                        static_cast<float>(inner.x), static_cast<float>(inner.y));
+    }
+    canvas.setPenColor(pen, 0xFF000000u);
+    canvas.setPenWidth(pen, static_cast<float>(g.strokeUnit));
+    const int radii[2] = {d.tickOuterRadius, d.tickInnerRadius};
+    for (const int r : radii) canvas.drawEllipse(graphics, pen, g.centerX - r, g.centerY - r, 2 * r, 2 * r);
+}
+
+}  // namespace
+
+bool faceLineText(Canvas& canvas, const ClockTime& time, const SaverSettings& settings, char16_t* text,
+                  int capacity) {
+    text[0] = 0;
+    if (settings.logoMode == LogoOff) return false;
+    if (settings.logoMode == LogoDate)
+        canvas.formatShortDate(time, text, capacity);
+    else
+        copyText(text, capacity, settings.logoText);
+    return true;
+}
+
+void drawFace(Canvas& canvas, CanvasSurface* faceSurface, const FrameGeometry& g, const ClockTime& time,
+              const FaceTools& tools, const SaverSettings& settings) {
+    const DialGeometry d = computeDialGeometry(g);
+
+    CanvasGraphics* graphics = canvas.createGraphics(faceSurface);
+    canvas.setSmoothingMode(graphics, smoothingHighQuality);
+    canvas.fillRectangle(graphics, tools.whiteBrush, 0, 0, g.surfaceWidth, g.surfaceHeight);
+
+    CanvasBrush* bezelBrush = canvas.createLineBrush(g.centerX - g.faceRadius, g.centerY - g.faceRadius,
+                                                     g.centerX + g.faceRadius, g.centerY + g.faceRadius,
+                                                     0xFF000000u, 0xFF000000u, wrapModeTile);
+    drawBezel(canvas, graphics, g, d, tools.whiteBrush, bezelBrush);
+    drawTicks(canvas, graphics, g, d, tools.framePen);
+
+    CanvasFont* numeralFonts[12];
+    for (int k = 0; k < 12; ++k)
+        numeralFonts[k] = canvas.createFontW(numeralFontRequest(d.numeralFontHeight, k), settings.fontName);
+    canvas.setTextColor(faceSurface, 0x000000);
+    canvas.setBkMode(faceSurface, bkModeTransparent);
+    CanvasFont* previousFont = canvas.selectFont(faceSurface, numeralFonts[0]);
+    // The face GDI matched for the numerals; the text line falls back on it
+    // when the named family is not installed, so the line is not lost.
+    char16_t matchedFace[faceNameUnits];
+    canvas.selectedFaceName(faceSurface, matchedFace, faceNameUnits);
+
+    for (int h = 0; h < 12; ++h) {
+        const double theta = degreesToAngle(6 * (5 * h));
+        const int x = g.centerX + static_cast<int>(std::sin(theta) * d.numeralRadius);
+        const int y = g.centerY - static_cast<int>(std::cos(theta) * d.numeralRadius);
+        canvas.selectFont(faceSurface, numeralFonts[h]);
+        canvas.setTextAlign(faceSurface, textAlignBaselineCenter);
+        const char* numeral = numeralTable[h == 0 ? 12 : h];
+        canvas.textOut(faceSurface, x, y, numeral, static_cast<int>(std::strlen(numeral)));
+    }
+
+    CanvasFontFamily* family = canvas.createFontFamily(settings.fontName);
+    if (!family && matchedFace[0] != 0) family = canvas.createFontFamily(matchedFace);
+    CanvasStringFormat* format = canvas.createStringFormat(0, 0);
+    canvas.setStringFormatAlign(format, stringAlignmentCenter);
+    canvas.setStringFormatLineAlign(format, stringAlignmentCenter);
+    CanvasPath* logoPath = canvas.createPath(fillModeAlternate);
+    canvas.setPenWidth(tools.framePen, 1.0f);
+
+    char16_t text[dateTextUnits];
+    if (faceLineText(canvas, time, settings, text, dateTextUnits)) {
+        const IntRect logoRect{g.centerX - g.faceRadius, g.centerY, 2 * g.faceRadius, (2 * g.faceRadius) / 3};
+        canvas.addPathString(logoPath, text, -1, family, fontStyleRegular, static_cast<float>(25 * g.strokeUnit),
+                             logoRect, format);
+        canvas.setSolidFillColor(tools.fillBrush, g.markerArgb);
+        canvas.fillPath(graphics, tools.fillBrush, logoPath);
+        canvas.drawPath(graphics, tools.framePen, logoPath);
+    }
+
+    canvas.selectFont(faceSurface, previousFont);
+    for (int k = 0; k < 12; ++k) canvas.deleteFont(numeralFonts[k]);
+    canvas.deletePath(logoPath);
+    canvas.deleteStringFormat(format);
+    if (family) canvas.deleteFontFamily(family);
+    canvas.deleteBrush(bezelBrush);
+    canvas.deleteGraphics(graphics);
+}

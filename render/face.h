@@ -1,0 +1,31 @@
+// The static dial: ground, bezel, ticks, turned numerals and the text line.
+// Drawn into the face surface only when the dial must change; every frame
+// copies it.
+#pragma once
+
+#include <cstdint>
+
+#include "render/canvas.h"
+#include "render/frame_time.h"
+#include "render/geometry.h"
+
+struct SaverSettings;
+
+// The per-frame objects the frame cycle lends to the dial.
+struct FaceTools {
+    CanvasBrush* whiteBrush;
+    CanvasBrush* fillBrush;
+    CanvasPen* framePen;
+};
+
+// numeralTable[0] is never drawn; 12 is the top numeral, 4 is "IIII".
+extern const char* const numeralTable[13];
+
+void drawFace(Canvas& canvas, CanvasSurface* faceSurface, const FrameGeometry& geometry, const ClockTime& time,
+              const FaceTools& tools, const SaverSettings& settings);
+
+// The text the dial's line shows: the short date in Date mode, the user's
+// text in Text mode and for any other stored value; nothing in Off mode.
+// Returns false when no line is drawn.
+bool faceLineText(Canvas& canvas, const ClockTime& time, const SaverSettings& settings, char16_t* text,
+                  int capacity);

@@ -1,0 +1,24 @@
+// One frame, platform-free: the geometry of the surface size, the per-frame
+// pen and brushes, the dial when it must be drawn again, and the hands pass.
+#pragma once
+
+#include "render/canvas.h"
+#include "render/frame_time.h"
+#include "render/geometry.h"
+
+struct SaverSettings;
+
+struct FrameRequest {
+    CanvasSurface* faceSurface;
+    CanvasSurface* frameSurface;
+    int surfaceWidth;
+    int surfaceHeight;
+    int faceDirty;
+    bool fullScreen;
+    const char* captionText;
+};
+
+// Draws the dial (only while faceDirty is set) and the frame; gives the
+// geometry it used.
+FrameGeometry composeFrame(Canvas& canvas, const FrameRequest& request, const SaverSettings& settings,
+                           const ClockTime& time);

@@ -1,0 +1,76 @@
+#include "render/geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "settings/saver_settings.h"
+
+uint32_t markerArgbFromColor(uint32_t markersColor) {
+    const uint32_t red = markersColor & 0xFF;
+    const uint32_t green = (markersColor >> 8) & 0xFF;
+    const uint32_t blue = (markersColor >> 16) & 0xFF;
+    return 0xFF000000u + (red << 16) + (green << 8) + blue;
+}
+
+FrameGeometry computeFrameGeometry(int surfaceWidth, int surfaceHeight, uint32_t markersColor) {
+    FrameGeometry g{};
+    g.surfaceWidth = surfaceWidth;
+    g.surfaceHeight = surfaceHeight;
+    g.centerX = surfaceWidth / 2;
+    g.centerY = surfaceHeight / 2;
+    const double s = (std::min)(g.centerX, g.centerY) * 0.95;
+    g.faceRadius = static_cast<int>(s);
+    g.numeralScale = (s + s) * 0.001953125 + 1.0;
+    g.tickBaseRadius = static_cast<int>(g.faceRadius * 0.87);
+    g.strokeUnit = (2 * g.faceRadius) / 512 + 1;
+    g.minuteHandLength = static_cast<int>(g.faceRadius * 0.71);
+    g.hourHandLength = static_cast<int>(g.faceRadius * 0.54);
+    g.capRadius = 10 * g.strokeUnit;
+    g.markerArgb = markerArgbFromColor(markersColor);
+    return g;
+}
+
+DialGeometry computeDialGeometry(const FrameGeometry& g) {
+    DialGeometry d{};
+    d.tickOuterRadius = static_cast<int>(0.95 * g.tickBaseRadius);
+    d.tickInnerRadius = static_cast<int>(0.92 * g.tickBaseRadius);
+    d.numeralRadius = static_cast<int>(g.faceRadius * 0.58);
+    d.numeralFontHeight = static_cast<int>(g.numeralScale * 40);
+    d.bezelRadius[0] = g.faceRadius;
+    d.bezelRadius[1] = static_cast<int>(g.faceRadius * 0.985);
+    d.bezelRadius[2] = static_cast<int>(g.faceRadius * 0.88);
+    d.bezelRadius[3] = static_cast<int>(g.faceRadius * 0.86);
+    return d;
+}
+
+int previewScaleFor(int clientWidth, int clientHeight) {
+    const int shorter = (std::min)(clientWidth, clientHeight);
+    if (shorter <= 0) return 0;
+    return (std::max)(1, 768 / shorter);
+}
+
+PointD pointAt(int x0, int y0, int r, double theta) {
+    return PointD{x0 + r * std::sin(theta), y0 - r * std::cos(theta)};
+}
+
+double degreesToAngle(int degrees) { return static_cast<double>(degrees) * degToRad; }
+
+double hourAngle(const ClockTime& time) {
+    const int hour = time.hour > 12 ? time.hour - 12 : time.hour;
+    return (((hour + time.minute / 60.0) * 360.0) / 12.0) * degToRad;
+}
+
+double minuteAngle(const ClockTime& time) { return degreesToAngle(6 * time.minute); }
+
+int shownSecond(const ClockTime& time, int32_t secondsMode) {
+    if (secondsMode == SecondsNormal) return time.second;
+    return 60 - time.second;
+}
+
+double secondAngle(int shownSecondValue) { return degreesToAngle(6 * shownSecondValue); }
+
+double tailAngle(double secondTheta) {
+    double tail = secondTheta + tailTurn;
+    if (tail >= tailWrap) tail -= tailWrap;
+    return tail;
+}
