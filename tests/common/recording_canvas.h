@@ -1,0 +1,307 @@
+// A drawing layer that draws nothing and writes down every call, with the
+// pen and brush state at each drawing call, so tests can check what the
+// clock asks for. Handles are small numbers; the canvas knows which of them
+// are alive.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "render/canvas.h"
+
+struct RecordedCall {
+    std::string op;
+    std::vector<double> args;  // the numeric arguments in call order
+    uintptr_t target = 0;      // surface or graphics the call works on
+    uintptr_t object = 0;      // pen, brush, path, font, family or format
+    std::u16string wideText;
+    std::string text;
+    // State of the pen or brush at a drawing call.
+    float penWidth = 0;
+    uint32_t penColor = 0;
+    int startCap = -1;
+    int endCap = -1;
+    uint32_t brushColor = 0;
+    uint32_t gradientFrom = 0;
+    uint32_t gradientTo = 0;
+    bool gradient = false;
+};
+
+class RecordingCanvas : public Canvas {
+public:
+    std::vector<RecordedCall> calls;
+    // Families createFontFamily finds; empty means every name is found.
+    std::set<std::u16string> installedFamilies;
+    bool anyFamilyInstalled = true;
+    std::u16string matchedFace = u"Matched Face";
+    std::u16string dateText = u"04/03/2026";
+    std::set<uintptr_t> live;
+    long long created = 0;
+    long long released = 0;
+    std::string releaseErrors;  // releases of handles that were not alive
+
+    std::vector<RecordedCall> only(const std::string& op) const {
+        std::vector<RecordedCall> found;
+        for (const RecordedCall& call : calls)
+            if (call.op == op) found.push_back(call);
+        return found;
+    }
+    int count(const std::string& op) const { return static_cast<int>(only(op).size()); }
+    // Index of the first call with this op at or after from, -1 when none.
+    int indexOf(const std::string& op, int from = 0) const {
+        for (int i = from; i < static_cast<int>(calls.size()); ++i)
+            if (calls[i].op == op) return i;
+        return -1;
+    }
+    std::vector<std::string> ops() const {
+        std::vector<std::string> names;
+        for (const RecordedCall& call : calls) names.push_back(call.op);
+        return names;
+    }
+    void clear() { calls.clear(); }
+
+    template <typename T>
+    static uintptr_t id(T* handle) {
+        return reinterpret_cast<uintptr_t>(handle);
+    }
+
+    // Handles the tests pass in as surfaces.
+    static CanvasSurface* surface(uintptr_t n) { return reinterpret_cast<CanvasSurface*>(n); }
+
+    void copySurface(CanvasSurface* target, CanvasSurface* source, int width, int height) override {
+        RecordedCall& call = add("copySurface", id(target), id(source));
+        call.args = {static_cast<double>(width), static_cast<double>(height)};
+    }
+    CanvasGraphics* createGraphics(CanvasSurface* s) override {
+        const uintptr_t handle = make();
+        add("createGraphics", id(s), handle);
+        return reinterpret_cast<CanvasGraphics*>(handle);
+    }
+    void setSmoothingMode(CanvasGraphics* graphics, int mode) override {
+        add("setSmoothingMode", id(graphics)).args = {static_cast<double>(mode)};
+    }
+    void deleteGraphics(CanvasGraphics* graphics) override { drop("deleteGraphics", id(graphics)); }
+
+    CanvasBrush* createSolidFill(uint32_t argb) override {
+        const uintptr_t handle = make();
+        brushes[handle] = Brush{argb, 0, 0, false};
+        add("createSolidFill", 0, handle).args = {static_cast<double>(argb)};
+        return reinterpret_cast<CanvasBrush*>(handle);
+    }
+    void setSolidFillColor(CanvasBrush* brush, uint32_t argb) override {
+        brushes[id(brush)].color = argb;
+        add("setSolidFillColor", 0, id(brush)).args = {static_cast<double>(argb)};
+    }
+    CanvasBrush* createLineBrush(int x1, int y1, int x2, int y2, uint32_t argb1, uint32_t argb2,
+                                 int wrapMode) override {
+        const uintptr_t handle = make();
+        brushes[handle] = Brush{0, argb1, argb2, true};
+        add("createLineBrush", 0, handle).args = {double(x1), double(y1), double(x2), double(y2), double(argb1),
+                                                  double(argb2), double(wrapMode)};
+        return reinterpret_cast<CanvasBrush*>(handle);
+    }
+    void setLineColors(CanvasBrush* brush, uint32_t argb1, uint32_t argb2) override {
+        brushes[id(brush)].from = argb1;
+        brushes[id(brush)].to = argb2;
+        add("setLineColors", 0, id(brush)).args = {double(argb1), double(argb2)};
+    }
+    void deleteBrush(CanvasBrush* brush) override { drop("deleteBrush", id(brush)); }
+
+    CanvasPen* createPen(uint32_t argb, float width, int unit) override {
+        const uintptr_t handle = make();
+        pens[handle] = Pen{width, argb, 0, 0};
+        add("createPen", 0, handle).args = {double(argb), double(width), double(unit)};
+        return reinterpret_cast<CanvasPen*>(handle);
+    }
+    void setPenColor(CanvasPen* pen, uint32_t argb) override {
+        pens[id(pen)].color = argb;
+        add("setPenColor", 0, id(pen)).args = {double(argb)};
+    }
+    void setPenWidth(CanvasPen* pen, float width) override {
+        pens[id(pen)].width = width;
+        add("setPenWidth", 0, id(pen)).args = {double(width)};
+    }
+    void setPenStartCap(CanvasPen* pen, int cap) override {
+        pens[id(pen)].startCap = cap;
+        add("setPenStartCap", 0, id(pen)).args = {double(cap)};
+    }
+    void setPenEndCap(CanvasPen* pen, int cap) override {
+        pens[id(pen)].endCap = cap;
+        add("setPenEndCap", 0, id(pen)).args = {double(cap)};
+    }
+    void deletePen(CanvasPen* pen) override { drop("deletePen", id(pen)); }
+
+    void fillRectangle(CanvasGraphics* graphics, CanvasBrush* brush, int x, int y, int w, int h) override {
+        withBrush(add("fillRectangle", id(graphics), id(brush)), brush).args = {double(x), double(y), double(w),
+                                                                               double(h)};
+    }
+    void fillEllipse(CanvasGraphics* graphics, CanvasBrush* brush, int x, int y, int w, int h) override {
+        withBrush(add("fillEllipse", id(graphics), id(brush)), brush).args = {double(x), double(y), double(w),
+                                                                             double(h)};
+    }
+    void drawEllipse(CanvasGraphics* graphics, CanvasPen* pen, int x, int y, int w, int h) override {
+        withPen(add("drawEllipse", id(graphics), id(pen)), pen).args = {double(x), double(y), double(w), double(h)};
+    }
+    void drawLine(CanvasGraphics* graphics, CanvasPen* pen, float x1, float y1, float x2, float y2) override {
+        withPen(add("drawLine", id(graphics), id(pen)), pen).args = {double(x1), double(y1), double(x2), double(y2)};
+    }
+
+    CanvasFontFamily* createFontFamily(const char16_t* name) override {
+        const bool found = anyFamilyInstalled || installedFamilies.count(name) != 0;
+        const uintptr_t handle = found ? make() : 0;
+        add("createFontFamily", 0, handle).wideText = name;
+        return reinterpret_cast<CanvasFontFamily*>(handle);
+    }
+    void deleteFontFamily(CanvasFontFamily* family) override { drop("deleteFontFamily", id(family)); }
+    CanvasStringFormat* createStringFormat(int attributes, int language) override {
+        const uintptr_t handle = make();
+        add("createStringFormat", 0, handle).args = {double(attributes), double(language)};
+        return reinterpret_cast<CanvasStringFormat*>(handle);
+    }
+    void setStringFormatAlign(CanvasStringFormat* format, int align) override {
+        add("setStringFormatAlign", 0, id(format)).args = {double(align)};
+    }
+    void setStringFormatLineAlign(CanvasStringFormat* format, int align) override {
+        add("setStringFormatLineAlign", 0, id(format)).args = {double(align)};
+    }
+    void deleteStringFormat(CanvasStringFormat* format) override { drop("deleteStringFormat", id(format)); }
+    CanvasPath* createPath(int fillMode) override {
+        const uintptr_t handle = make();
+        add("createPath", 0, handle).args = {double(fillMode)};
+        return reinterpret_cast<CanvasPath*>(handle);
+    }
+    void addPathString(CanvasPath* path, const char16_t* text, int length, CanvasFontFamily* family, int style,
+                       float emSize, IntRect layout, CanvasStringFormat* format) override {
+        RecordedCall& call = add("addPathString", id(path), id(family));
+        call.wideText = text;
+        call.args = {double(length), double(style),        double(emSize),
+                     double(layout.x), double(layout.y), double(layout.width),
+                     double(layout.height), double(id(format))};
+    }
+    void fillPath(CanvasGraphics* graphics, CanvasBrush* brush, CanvasPath* path) override {
+        withBrush(add("fillPath", id(graphics), id(brush)), brush).args = {double(id(path))};
+    }
+    void drawPath(CanvasGraphics* graphics, CanvasPen* pen, CanvasPath* path) override {
+        withPen(add("drawPath", id(graphics), id(pen)), pen).args = {double(id(path))};
+    }
+    void deletePath(CanvasPath* path) override { drop("deletePath", id(path)); }
+
+    CanvasFont* createFontW(const FontRequest& r, const char16_t* faceName) override {
+        const uintptr_t handle = make();
+        RecordedCall& call = add("createFontW", 0, handle);
+        call.args = fontArgs(r);
+        call.wideText = faceName;
+        return reinterpret_cast<CanvasFont*>(handle);
+    }
+    CanvasFont* createFontA(const FontRequest& r, const char* faceName) override {
+        const uintptr_t handle = make();
+        RecordedCall& call = add("createFontA", 0, handle);
+        call.args = fontArgs(r);
+        call.text = faceName;
+        return reinterpret_cast<CanvasFont*>(handle);
+    }
+    CanvasFont* selectFont(CanvasSurface* s, CanvasFont* font) override {
+        add("selectFont", id(s), id(font));
+        const uintptr_t previous = selected.count(id(s)) ? selected[id(s)] : systemFont;
+        selected[id(s)] = id(font);
+        return reinterpret_cast<CanvasFont*>(previous);
+    }
+    void deleteFont(CanvasFont* font) override {
+        for (const auto& entry : selected)
+            if (entry.second == id(font)) releaseErrors += "deleted a selected font; ";
+        drop("deleteFont", id(font));
+    }
+    void selectedFaceName(CanvasSurface* s, char16_t* name, int capacity) override {
+        add("selectedFaceName", id(s));
+        int i = 0;
+        for (; i + 1 < capacity && i < static_cast<int>(matchedFace.size()); ++i) name[i] = matchedFace[i];
+        name[i] = 0;
+    }
+    void setTextColor(CanvasSurface* s, uint32_t colorref) override {
+        add("setTextColor", id(s)).args = {double(colorref)};
+    }
+    void setBkMode(CanvasSurface* s, int mode) override { add("setBkMode", id(s)).args = {double(mode)}; }
+    void setTextAlign(CanvasSurface* s, unsigned align) override { add("setTextAlign", id(s)).args = {double(align)}; }
+    void textOut(CanvasSurface* s, int x, int y, const char* text, int length) override {
+        RecordedCall& call = add("textOut", id(s), selected[id(s)]);
+        call.args = {double(x), double(y), double(length)};
+        call.text = std::string(text, static_cast<size_t>(length));
+    }
+    void drawText(CanvasSurface* s, const char* text, int length, IntRect band, unsigned format) override {
+        RecordedCall& call = add("drawText", id(s), selected[id(s)]);
+        call.args = {double(length), double(band.x), double(band.y), double(band.width), double(band.height),
+                     double(format)};
+        call.text = text;
+    }
+    void formatShortDate(const ClockTime& time, char16_t* text, int capacity) override {
+        add("formatShortDate").args = {double(time.year), double(time.month), double(time.day), double(capacity)};
+        int i = 0;
+        for (; i + 1 < capacity && i < static_cast<int>(dateText.size()); ++i) text[i] = dateText[i];
+        text[i] = 0;
+    }
+
+    static constexpr uintptr_t systemFont = 999999;
+
+private:
+    struct Pen {
+        float width;
+        uint32_t color;
+        int startCap;
+        int endCap;
+    };
+    struct Brush {
+        uint32_t color;
+        uint32_t from;
+        uint32_t to;
+        bool gradient;
+    };
+    std::map<uintptr_t, Pen> pens;
+    std::map<uintptr_t, Brush> brushes;
+    std::map<uintptr_t, uintptr_t> selected;  // surface -> font
+    uintptr_t next = 1000;
+
+    uintptr_t make() {
+        const uintptr_t handle = next++;
+        live.insert(handle);
+        ++created;
+        return handle;
+    }
+    void drop(const char* op, uintptr_t handle) {
+        add(op, 0, handle);
+        if (live.erase(handle) == 0) releaseErrors += std::string(op) + " of a dead handle; ";
+        else ++released;
+    }
+    RecordedCall& add(const char* op, uintptr_t target = 0, uintptr_t object = 0) {
+        RecordedCall call;
+        call.op = op;
+        call.target = target;
+        call.object = object;
+        calls.push_back(call);
+        return calls.back();
+    }
+    RecordedCall& withPen(RecordedCall& call, CanvasPen* pen) {
+        const Pen& state = pens[id(pen)];
+        call.penWidth = state.width;
+        call.penColor = state.color;
+        call.startCap = state.startCap;
+        call.endCap = state.endCap;
+        return call;
+    }
+    RecordedCall& withBrush(RecordedCall& call, CanvasBrush* brush) {
+        const Brush& state = brushes[id(brush)];
+        call.brushColor = state.color;
+        call.gradientFrom = state.from;
+        call.gradientTo = state.to;
+        call.gradient = state.gradient;
+        return call;
+    }
+    static std::vector<double> fontArgs(const FontRequest& r) {
+        return {double(r.height),      double(r.width),        double(r.escapement), double(r.orientation),
+                double(r.weight),      double(r.italic),       double(r.underline),  double(r.strikeOut),
+                double(r.charSet),     double(r.outPrecision), double(r.clipPrecision), double(r.quality),
+                double(r.pitchAndFamily)};
+    }
+};

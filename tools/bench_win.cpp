@@ -1,0 +1,186 @@
+// orlivane-bench: median milliseconds per frame operation at two screen
+// sizes and for the preview, with the ratios that show what the cached dial
+// saves, and the drawing-object and memory balance over many frames.
+//
+//   orlivane-bench [--runs N]
+//
+// Figures only: nothing here passes or fails on a number.
+#include <windows.h>
+#include <gdiplus.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "render/gdiplus_canvas_win.h"
+#include "render/surfaces_win.h"
+#include "settings/saver_settings.h"
+
+namespace {
+
+ClockTime benchTime{2026, 3, 3, 4, 10, 9, 36, 0};
+ClockTime benchClock() { return benchTime; }
+
+double nowMs() {
+    static LARGE_INTEGER frequency{};
+    if (frequency.QuadPart == 0) QueryPerformanceFrequency(&frequency);
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+}
+
+double median(std::vector<double> samples) {
+    std::sort(samples.begin(), samples.end());
+    const size_t n = samples.size();
+    return n % 2 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2;
+}
+
+// Runs op runs times (after a few unmeasured warm-up runs) and gives the
+// median. The second hand moves on every run, as it does on screen.
+template <typename Op>
+double measure(int runs, Op op) {
+    for (int i = 0; i < 3; ++i) op();
+    std::vector<double> samples;
+    samples.reserve(static_cast<size_t>(runs));
+    for (int i = 0; i < runs; ++i) {
+        benchTime.second = static_cast<uint16_t>(i % 60);
+        const double start = nowMs();
+        op();
+        GdiFlush();
+        samples.push_back(nowMs() - start);
+    }
+    return median(samples);
+}
+
+struct Bitmap {
+    HDC dc;
+    HBITMAP bitmap;
+    HGDIOBJ previous;
+};
+Bitmap makeBitmap(HDC screen, int width, int height) {
+    Bitmap b;
+    b.dc = CreateCompatibleDC(screen);
+    b.bitmap = CreateCompatibleBitmap(screen, width, height);
+    b.previous = SelectObject(b.dc, b.bitmap);
+    return b;
+}
+void freeBitmap(Bitmap& b) {
+    SelectObject(b.dc, b.previous);
+    DeleteObject(b.bitmap);
+    DeleteDC(b.dc);
+}
+
+SIZE_T privateBytes() {
+    PROCESS_MEMORY_COUNTERS_EX counters{};
+    counters.cb = sizeof(counters);
+    GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                         sizeof(counters));
+    return counters.PrivateUsage;
+}
+
+long long liveObjects() {
+    const DrawingObjectCounts c = drawingObjectCounts();
+    return (c.gdiplusCreated - c.gdiplusReleased) + (c.fontsCreated - c.fontsReleased);
+}
+
+void screenSize(HDC screen, int width, int height, int runs) {
+    Bitmap a = makeBitmap(screen, width, height);
+    Bitmap b = makeBitmap(screen, width, height);
+    const double bare = measure(runs, [&] { BitBlt(b.dc, 0, 0, width, height, a.dc, 0, 0, SRCCOPY); });
+    freeBitmap(b);
+    freeBitmap(a);
+
+    createSurfacesFor(screen, width, height, false);
+    faceDirty = 1;
+    renderFrame(width, height);
+    faceDirty = 0;
+    const double cached = measure(runs, [&] { renderFrame(width, height); });
+    faceDirty = 1;
+    const double dial = measure((std::max)(runs / 3, 11), [&] { renderFrame(width, height); });
+    faceDirty = 0;
+    releaseSurfaces();
+
+    std::printf("%dx%d  bare copy %.3f ms  cached frame %.3f ms  dial frame %.3f ms  "
+                "cached/bare %.2f  dial/cached %.2f\n",
+                width, height, bare, cached, dial, cached / bare, dial / cached);
+}
+
+void preview(HDC screen, int runs) {
+    const int clientWidth = 152;
+    const int clientHeight = 112;
+    createSurfacesFor(screen, clientWidth, clientHeight, true);
+    Bitmap target = makeBitmap(screen, clientWidth, clientHeight);
+    faceDirty = 1;
+    presentFrameTo(target.dc, clientWidth, clientHeight);
+    const double frame = measure(runs, [&] { presentFrameTo(target.dc, clientWidth, clientHeight); });
+    faceDirty = 1;
+    const double dial = measure((std::max)(runs / 3, 11), [&] {
+        faceDirty = 1;
+        presentFrameTo(target.dc, clientWidth, clientHeight);
+    });
+    std::printf("preview %dx%d reduced to %dx%d  frame %.3f ms  with dial %.3f ms\n", renderSurfaceWidth(),
+                renderSurfaceHeight(), clientWidth, clientHeight, frame, dial);
+    freeBitmap(target);
+    releaseSurfaces();
+}
+
+void balance(HDC screen, int frames) {
+    const int width = 1920;
+    const int height = 1080;
+    createSurfacesFor(screen, width, height, false);
+    faceDirty = 1;
+    renderFrame(width, height);
+    faceDirty = 0;
+    for (int i = 0; i < 50; ++i) renderFrame(width, height);  // let the heaps settle
+    const long long objectsBefore = liveObjects();
+    const SIZE_T bytesBefore = privateBytes();
+    const DrawingObjectCounts countsBefore = drawingObjectCounts();
+    for (int i = 0; i < frames; ++i) {
+        benchTime.second = static_cast<uint16_t>(i % 60);
+        benchTime.minute = static_cast<uint16_t>((i / 60) % 60);
+        faceDirty = i % 100 == 0;  // a dial redraw now and then, as at a change of day
+        renderFrame(width, height);
+    }
+    const SIZE_T bytesAfter = privateBytes();
+    const DrawingObjectCounts countsAfter = drawingObjectCounts();
+    releaseSurfaces();
+    std::printf("%d frames at %dx%d: drawing objects created %lld, released %lld, alive before %lld, after %lld; "
+                "private bytes before %llu KiB, after %llu KiB\n",
+                frames, width, height,
+                (countsAfter.gdiplusCreated - countsBefore.gdiplusCreated) +
+                    (countsAfter.fontsCreated - countsBefore.fontsCreated),
+                (countsAfter.gdiplusReleased - countsBefore.gdiplusReleased) +
+                    (countsAfter.fontsReleased - countsBefore.fontsReleased),
+                objectsBefore, liveObjects(), static_cast<unsigned long long>(bytesBefore / 1024),
+                static_cast<unsigned long long>(bytesAfter / 1024));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int runs = 201;
+    for (int i = 1; i + 1 < argc; i += 2)
+        if (std::strcmp(argv[i], "--runs") == 0) runs = (std::max)(std::atoi(argv[i + 1]), 3);
+
+    setDefaultSettings(loadedSettings);
+    setFrameClock(benchClock);
+    Gdiplus::GdiplusStartupInput input;
+    ULONG_PTR token = 0;
+    if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) {
+        std::fprintf(stderr, "GDI+ did not start\n");
+        return 1;
+    }
+    HDC screen = GetDC(nullptr);
+    std::printf("median of %d runs (dial frames: %d), default settings, second hand on\n", runs,
+                (std::max)(runs / 3, 11));
+    screenSize(screen, 1920, 1080, runs);
+    screenSize(screen, 3840, 2160, runs);
+    preview(screen, runs);
+    balance(screen, 1000);
+    ReleaseDC(nullptr, screen);
+    Gdiplus::GdiplusShutdown(token);
+    return 0;
+}
