@@ -1,0 +1,46 @@
+#include "render/caption.h"
+
+#include <gtest/gtest.h>
+
+#include "common/recording_canvas.h"
+
+namespace {
+
+constexpr uintptr_t frameSurfaceId = 8;
+
+TEST(Caption, FontBandAndFormat) {
+    RecordingCanvas canvas;
+    drawHomePageCaption(canvas, RecordingCanvas::surface(frameSurfaceId), 1920, true, "https://home.example/x");
+    const std::vector<std::string> expected = {"createFontA", "selectFont",   "setTextColor", "setBkMode",
+                                               "setTextAlign", "drawText",    "selectFont",   "deleteFont"};
+    EXPECT_EQ(canvas.ops(), expected);
+    const RecordedCall font = canvas.only("createFontA").at(0);
+    EXPECT_EQ(font.args, (std::vector<double>{24, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 4, 0}));
+    EXPECT_EQ(font.text, "Palatino Linotype");
+    const RecordedCall text = canvas.only("drawText").at(0);
+    EXPECT_EQ(text.text, "https://home.example/x");
+    EXPECT_EQ(text.args, (std::vector<double>{-1, 0, 0, 1920, 40, 0x26}));
+    EXPECT_EQ(text.object, font.object) << "drawn in the caption font";
+    EXPECT_EQ(text.target, frameSurfaceId);
+    EXPECT_EQ(canvas.only("setTextColor").at(0).args[0], 0);
+    EXPECT_EQ(canvas.only("setBkMode").at(0).args[0], 1);
+    EXPECT_EQ(canvas.only("setTextAlign").at(0).args[0], 0);
+    EXPECT_EQ(canvas.only("selectFont").at(1).object, RecordingCanvas::systemFont) << "previous font back";
+    EXPECT_EQ(canvas.only("deleteFont").at(0).object, font.object);
+    EXPECT_TRUE(canvas.live.empty());
+    EXPECT_EQ(canvas.releaseErrors, "");
+}
+
+TEST(Caption, BandFollowsTheSurfaceWidth) {
+    RecordingCanvas canvas;
+    drawHomePageCaption(canvas, RecordingCanvas::surface(frameSurfaceId), 1366, true, "a");
+    EXPECT_EQ(canvas.only("drawText").at(0).args, (std::vector<double>{-1, 0, 0, 1366, 40, 0x26}));
+}
+
+TEST(Caption, NothingOutsideFullScreen) {
+    RecordingCanvas canvas;
+    drawHomePageCaption(canvas, RecordingCanvas::surface(frameSurfaceId), 912, false, "a");
+    EXPECT_TRUE(canvas.calls.empty());
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+#include "render/frame.h"
+
+#include <gtest/gtest.h>
+
+#include "common/recording_canvas.h"
+#include "settings/saver_settings.h"
+
+namespace {
+
+class Frame : public testing::Test {
+protected:
+    RecordingCanvas canvas;
+    SaverSettings settings{};
+    ClockTime time{2026, 3, 3, 4, 10, 15, 30, 0};
+    void SetUp() override { setDefaultSettings(settings); }
+
+    FrameGeometry compose(int dirty, int width = 1920, int height = 1080, bool fullScreen = true) {
+        const FrameRequest request{RecordingCanvas::surface(7), RecordingCanvas::surface(8), width, height, dirty,
+                                   fullScreen, "https://home.example"};
+        return composeFrame(canvas, request, settings, time);
+    }
+};
+
+TEST_F(Frame, PerFrameObjectsAroundTheDialAndTheHands) {
+    const FrameGeometry g = compose(1);
+    EXPECT_EQ(g.faceRadius, 513);
+    ASSERT_GE(canvas.calls.size(), 3u);
+    EXPECT_EQ(canvas.calls[0].op, "createSolidFill");
+    EXPECT_EQ(canvas.calls[0].args[0], double(0xFFFFFFFFu));
+    EXPECT_EQ(canvas.calls[1].op, "createSolidFill");
+    EXPECT_EQ(canvas.calls[1].args[0], double(0xFF000000u));
+    EXPECT_EQ(canvas.calls[2].op, "createPen");
+    EXPECT_EQ(canvas.calls[2].args, (std::vector<double>{double(0xFF000000u), 1.0, 0}));
+    const size_t n = canvas.calls.size();
+    EXPECT_EQ(canvas.calls[n - 3].op, "deletePen");
+    EXPECT_EQ(canvas.calls[n - 3].object, canvas.calls[2].object);
+    EXPECT_EQ(canvas.calls[n - 2].op, "deleteBrush");
+    EXPECT_EQ(canvas.calls[n - 2].object, canvas.calls[1].object);
+    EXPECT_EQ(canvas.calls[n - 1].op, "deleteBrush");
+    EXPECT_EQ(canvas.calls[n - 1].object, canvas.calls[0].object);
+    EXPECT_LT(canvas.indexOf("fillRectangle"), canvas.indexOf("copySurface")) << "dial before the hands";
+    EXPECT_TRUE(canvas.live.empty());
+    EXPECT_EQ(canvas.releaseErrors, "");
+    EXPECT_EQ(canvas.count("setPenStartCap"), 4) << "framePen never gets a start cap";
+}
+
+TEST_F(Frame, CleanDialIsOnlyCopied) {
+    compose(0);
+    EXPECT_EQ(canvas.count("fillRectangle"), 0);
+    EXPECT_EQ(canvas.count("createFontW"), 0);
+    EXPECT_EQ(canvas.count("copySurface"), 1);
+    EXPECT_EQ(canvas.count("drawLine"), 11);
+    EXPECT_EQ(canvas.count("createGraphics"), 1);
+    EXPECT_TRUE(canvas.live.empty());
+}
+
+TEST_F(Frame, ThousandFramesLeaveNothingAlive) {
+    for (int i = 0; i < 1000; ++i) {
+        time.second = static_cast<uint16_t>(i % 60);
+        time.minute = static_cast<uint16_t>((i / 60) % 60);
+        compose(i % 97 == 0 ? 1 : 0);
+        canvas.clear();
+    }
+    EXPECT_TRUE(canvas.live.empty());
+    EXPECT_EQ(canvas.created, canvas.released);
+    EXPECT_GT(canvas.created, 5000) << "every frame made its objects";
+    EXPECT_EQ(canvas.releaseErrors, "");
+}
+
+TEST_F(Frame, MarkersColourReachesTheInlaysAndTheLine) {
+    settings.markersColor = 0x00112233;
+    compose(1);
+    EXPECT_EQ(canvas.only("fillPath").at(0).brushColor, 0xFF332211u);
+    EXPECT_EQ(canvas.only("drawLine").at(60 + 5).penColor, 0xFF332211u) << "the hour inlay";
+}
+
+}  // namespace

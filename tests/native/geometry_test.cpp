@@ -1,0 +1,171 @@
+#include "render/geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "settings/saver_settings.h"
+
+namespace {
+
+struct GeometryRow {
+    int width, height;
+    int centerX, centerY, faceRadius, strokeUnit;
+    double numeralScale;  // 0: not worked out for this size
+    int tickBase, tickOuter, tickInner, numeralRadius, numeralFontHeight;  // -1: not worked out
+    int hourHand, minuteHand, capRadius;
+};
+
+// The worked rows; -1 and 0 mark values not given for a size and checked
+// against the formulas elsewhere.
+const GeometryRow rows[] = {
+    {1920, 1080, 960, 540, 513, 3, 3.00390625, 446, 423, 410, 297, 120, 277, 364, 30},
+    {1366, 768, 683, 384, 364, 2, 0, -1, -1, -1, -1, -1, -1, -1, 20},
+    {1023, 767, 511, 383, 363, 2, 0, -1, -1, -1, -1, -1, -1, -1, 20},
+    {640, 480, 320, 240, 228, 1, 0, -1, -1, -1, -1, -1, -1, -1, 10},
+    {912, 672, 456, 336, 319, 2, 2.246875, -1, 263, 254, 185, 89, -1, -1, 20},
+};
+
+TEST(Geometry, WorkedRows) {
+    for (const GeometryRow& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.width << "x" << row.height);
+        const FrameGeometry g = computeFrameGeometry(row.width, row.height, 0xC8C8C8);
+        const DialGeometry d = computeDialGeometry(g);
+        EXPECT_EQ(g.surfaceWidth, row.width);
+        EXPECT_EQ(g.surfaceHeight, row.height);
+        EXPECT_EQ(g.centerX, row.centerX);
+        EXPECT_EQ(g.centerY, row.centerY);
+        EXPECT_EQ(g.faceRadius, row.faceRadius);
+        EXPECT_EQ(g.strokeUnit, row.strokeUnit);
+        EXPECT_EQ(g.capRadius, row.capRadius);
+        if (row.numeralScale != 0) {
+            EXPECT_DOUBLE_EQ(g.numeralScale, row.numeralScale);
+        }
+        if (row.tickBase >= 0) {
+            EXPECT_EQ(g.tickBaseRadius, row.tickBase);
+        }
+        if (row.tickOuter >= 0) {
+            EXPECT_EQ(d.tickOuterRadius, row.tickOuter);
+        }
+        if (row.tickInner >= 0) {
+            EXPECT_EQ(d.tickInnerRadius, row.tickInner);
+        }
+        if (row.numeralRadius >= 0) {
+            EXPECT_EQ(d.numeralRadius, row.numeralRadius);
+        }
+        if (row.numeralFontHeight >= 0) {
+            EXPECT_EQ(d.numeralFontHeight, row.numeralFontHeight);
+        }
+        if (row.hourHand >= 0) {
+            EXPECT_EQ(g.hourHandLength, row.hourHand);
+        }
+        if (row.minuteHand >= 0) {
+            EXPECT_EQ(g.minuteHandLength, row.minuteHand);
+        }
+    }
+}
+
+TEST(Geometry, BezelRadiiAt1920x1080) {
+    const DialGeometry d = computeDialGeometry(computeFrameGeometry(1920, 1080, 0));
+    EXPECT_EQ(d.bezelRadius[0], 513);
+    EXPECT_EQ(d.bezelRadius[1], 505);
+    EXPECT_EQ(d.bezelRadius[2], 451);
+    EXPECT_EQ(d.bezelRadius[3], 441);
+}
+
+TEST(Geometry, StrokeUnitStepsAtRadius256And512) {
+    // faceRadius = trunc(0.95 * min half side); pick half sides around the steps.
+    struct Case {
+        int height;
+        int faceRadius;
+        int strokeUnit;
+    } cases[] = {{536, 254, 1}, {538, 255, 1}, {540, 256, 2}, {1076, 511, 2}, {1078, 512, 3}};
+    for (const Case& c : cases) {
+        const FrameGeometry g = computeFrameGeometry(4000, c.height, 0);
+        EXPECT_EQ(g.faceRadius, c.faceRadius) << c.height;
+        EXPECT_EQ(g.strokeUnit, c.strokeUnit) << c.height;
+    }
+}
+
+TEST(Geometry, MarkerArgbSwapsRedAndBlueAndIsOpaque) {
+    EXPECT_EQ(markerArgbFromColor(0x00C8C8C8), 0xFFC8C8C8u);
+    EXPECT_EQ(markerArgbFromColor(0x00112233), 0xFF332211u);
+    EXPECT_EQ(markerArgbFromColor(0xAB0000FF), 0xFFFF0000u) << "the top byte is ignored";
+    EXPECT_EQ(markerArgbFromColor(0), 0xFF000000u);
+    EXPECT_EQ(computeFrameGeometry(640, 480, 0x00112233).markerArgb, 0xFF332211u);
+}
+
+TEST(Geometry, PreviewScale) {
+    struct Case {
+        int width, height, scale;
+    } cases[] = {
+        {152, 112, 6}, {112, 152, 6}, {768, 1000, 1}, {769, 800, 1}, {2000, 1500, 1},
+        {1, 1, 768},   {0, 112, 0},   {152, 0, 0},    {0, 0, 0},      {-5, 100, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(previewScaleFor(c.width, c.height), c.scale) << c.width << "x" << c.height;
+}
+
+TEST(Geometry, DegToRadUsesThreePointOneFour) {
+    EXPECT_DOUBLE_EQ(degToRad, 0.017444444444444446);
+    EXPECT_DOUBLE_EQ(degreesToAngle(180), 3.14);
+    EXPECT_DOUBLE_EQ(degreesToAngle(360), 6.28);
+    // The bottom tick lands a fraction right of the centre line.
+    EXPECT_NEAR(pointAt(960, 540, 423, degreesToAngle(180)).x, 960.67, 0.01);
+}
+
+TEST(Geometry, PointAtRunsClockwiseFromTwelve) {
+    const PointD top = pointAt(100, 100, 50, 0.0);
+    EXPECT_DOUBLE_EQ(top.x, 100);
+    EXPECT_DOUBLE_EQ(top.y, 50);
+    const PointD right = pointAt(100, 100, 50, std::acos(-1.0) / 2);
+    EXPECT_NEAR(right.x, 150, 1e-9);
+    EXPECT_NEAR(right.y, 100, 1e-9);
+}
+
+ClockTime at(int hour, int minute, int second) {
+    return ClockTime{2026, 3, 3, 4, static_cast<uint16_t>(hour), static_cast<uint16_t>(minute),
+                     static_cast<uint16_t>(second), 0};
+}
+
+TEST(Geometry, HourAngleKeepsTwelveAndZeroApart) {
+    EXPECT_DOUBLE_EQ(hourAngle(at(0, 0, 0)), 0.0);
+    EXPECT_DOUBLE_EQ(hourAngle(at(12, 0, 0)), 6.280000000000001);
+    EXPECT_DOUBLE_EQ(hourAngle(at(13, 0, 0)), hourAngle(at(1, 0, 0)));
+    EXPECT_DOUBLE_EQ(hourAngle(at(23, 30, 0)), hourAngle(at(11, 30, 0)));
+    EXPECT_DOUBLE_EQ(hourAngle(at(3, 0, 0)), 90 * degToRad);
+    EXPECT_DOUBLE_EQ(hourAngle(at(3, 30, 59)), 105 * degToRad) << "the seconds do not move it";
+}
+
+TEST(Geometry, MinuteAngleIgnoresSeconds) {
+    EXPECT_DOUBLE_EQ(minuteAngle(at(10, 15, 0)), 90 * degToRad);
+    EXPECT_DOUBLE_EQ(minuteAngle(at(10, 15, 59)), 90 * degToRad);
+    EXPECT_DOUBLE_EQ(minuteAngle(at(10, 0, 30)), 0.0);
+}
+
+TEST(Geometry, ShownSecondByMode) {
+    struct Case {
+        int32_t mode;
+        int second;
+        int shown;
+    } cases[] = {
+        {SecondsNormal, 0, 0},   {SecondsNormal, 15, 15},   {SecondsNormal, 59, 59}, {SecondsFullBack, 0, 60},
+        {SecondsFullBack, 15, 45}, {SecondsFullBack, 45, 15}, {7, 10, 50},            {-1, 1, 59},
+    };
+    for (const Case& c : cases) EXPECT_EQ(shownSecond(at(1, 2, c.second), c.mode), c.shown) << c.mode << "/" << c.second;
+    EXPECT_DOUBLE_EQ(secondAngle(60), 360 * degToRad) << "FullBack at 0 s";
+    EXPECT_DOUBLE_EQ(secondAngle(shownSecond(at(1, 2, 45), SecondsFullBack)), 90 * degToRad)
+        << "FullBack at 45 s points to 3 o'clock";
+}
+
+TEST(Geometry, TailWrapsFromSecondThirty) {
+    for (int s = 0; s <= 60; ++s) {
+        const double theta = secondAngle(s);
+        const double tail = tailAngle(theta);
+        if (s >= 30) EXPECT_DOUBLE_EQ(tail, theta + 3.14 - 6.28) << s;
+        else EXPECT_DOUBLE_EQ(tail, theta + 3.14) << s;
+    }
+    EXPECT_DOUBLE_EQ(secondAngle(30) + 3.14, 6.280000000000001);
+    EXPECT_DOUBLE_EQ(tailAngle(0.0), 3.14);
+}
+
+}  // namespace

@@ -1,0 +1,233 @@
+#include "render/hands.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "common/recording_canvas.h"
+#include "settings/saver_settings.h"
+
+namespace {
+
+constexpr uintptr_t faceSurfaceId = 7;
+constexpr uintptr_t frameSurfaceId = 8;
+
+struct Stroke {
+    float width;
+    uint32_t color;
+    int startCap;
+    int endCap;
+    double x1, y1, x2, y2;
+};
+
+PointD P(int x0, int y0, int r, double theta) { return PointD{x0 + r * std::sin(theta), y0 - r * std::cos(theta)}; }
+
+class Hands : public testing::Test {
+protected:
+    RecordingCanvas canvas;
+    CanvasPen* framePen = nullptr;
+    CanvasBrush* fillBrush = nullptr;
+    FrameGeometry g{};
+
+    void run(const ClockTime& time, int32_t secondsMode, bool fullScreen = true, int width = 1920,
+             int height = 1080) {
+        framePen = canvas.createPen(0xFF000000, 1.0f, 0);
+        fillBrush = canvas.createSolidFill(0xFF000000);
+        canvas.clear();
+        g = computeFrameGeometry(width, height, 0x00112233);
+        const HandsPass pass{RecordingCanvas::surface(faceSurfaceId), RecordingCanvas::surface(frameSurfaceId),
+                             framePen, fillBrush, secondsMode, fullScreen, "https://home.example"};
+        drawHandsPass(canvas, pass, g, time);
+    }
+
+    void expectStroke(const RecordedCall& line, const Stroke& e) {
+        EXPECT_FLOAT_EQ(line.penWidth, e.width);
+        EXPECT_EQ(line.penColor, e.color);
+        EXPECT_EQ(line.startCap, e.startCap);
+        EXPECT_EQ(line.endCap, e.endCap);
+        EXPECT_FLOAT_EQ(static_cast<float>(line.args[0]), static_cast<float>(e.x1));
+        EXPECT_FLOAT_EQ(static_cast<float>(line.args[1]), static_cast<float>(e.y1));
+        EXPECT_FLOAT_EQ(static_cast<float>(line.args[2]), static_cast<float>(e.x2));
+        EXPECT_FLOAT_EQ(static_cast<float>(line.args[3]), static_cast<float>(e.y2));
+    }
+};
+
+ClockTime at(int hour, int minute, int second) {
+    return ClockTime{2026, 3, 3, 4, static_cast<uint16_t>(hour), static_cast<uint16_t>(minute),
+                     static_cast<uint16_t>(second), 0};
+}
+
+TEST_F(Hands, StrokesAt1920x1080InOrder) {
+    run(at(10, 15, 30), SecondsNormal);
+    const double th = ((10 + 15 / 60.0) * 360 / 12) * degToRad;
+    const double tm = 90 * degToRad;
+    const double ts = 180 * degToRad;
+    const double tail = ts + 3.14 - 6.28;  // s = 30 already wraps
+    const int cx = 960, cy = 540;
+    const uint32_t shadow = 0x20000000, black = 0xFF000000, inlay = 0xFF332211;
+    auto stroke = [](float w, uint32_t c, int s, int e, PointD a, PointD b) {
+        return Stroke{w, c, s, e, a.x, a.y, b.x, b.y};
+    };
+    const PointD shadowCentre{966, 546};
+    const PointD centre{960, 540};
+    const Stroke expected[] = {
+        // shadows: hour, minute, second needle, counterweight
+        stroke(24, shadow, 0, 3, shadowCentre, P(966, 546, 277, th)),
+        stroke(24, shadow, 0, 3, shadowCentre, P(966, 546, 364, tm)),
+        stroke(6, shadow, 2, 2, P(966, 546, 364, ts), P(966, 546, 54, tail)),
+        stroke(18, shadow, 0, 2, P(966, 546, 153, tail), P(966, 546, 54, tail)),
+        // hour body and inlay, minute body and inlay
+        stroke(24, black, 0, 3, centre, P(cx, cy, 277, th)),
+        stroke(18, inlay, 0, 0, P(cx, cy, 51, th), P(cx, cy, 153, th)),
+        stroke(24, black, 0, 3, centre, P(cx, cy, 364, tm)),
+        stroke(18, inlay, 0, 0, P(cx, cy, 51, tm), P(cx, cy, 153, tm)),
+        // second needle, counterweight, inlay
+        stroke(6, black, 2, 2, P(cx, cy, 364, ts), P(cx, cy, 54, tail)),
+        stroke(18, black, 0, 2, P(cx, cy, 153, tail), P(cx, cy, 54, tail)),
+        stroke(3, inlay, 0, 0, P(cx, cy, 51, ts), P(cx, cy, 153, ts)),
+    };
+    const auto lines = canvas.only("drawLine");
+    ASSERT_EQ(lines.size(), 11u);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        expectStroke(lines[i], expected[i]);
+    }
+    const auto secondPen = canvas.only("createPen").at(0).object;
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i].object, (i == 2 || i == 3 || i >= 8) ? secondPen : RecordingCanvas::id(framePen)) << i;
+
+    const auto caps = canvas.only("fillEllipse");
+    ASSERT_EQ(caps.size(), 2u);
+    EXPECT_EQ(caps[0].args, (std::vector<double>{936, 516, 60, 60}));
+    EXPECT_EQ(caps[0].brushColor, shadow);
+    EXPECT_EQ(caps[1].args, (std::vector<double>{930, 510, 60, 60}));
+    EXPECT_EQ(caps[1].brushColor, black);
+    EXPECT_EQ(caps[0].object, RecordingCanvas::id(fillBrush));
+    // All shadows first, the cap shadow after the hand shadows, the cap last.
+    const int capShadow = canvas.indexOf("fillEllipse");
+    EXPECT_GT(capShadow, canvas.indexOf("createPen"));
+    int linesBefore = 0;
+    for (int i = 0; i < capShadow; ++i) linesBefore += canvas.calls[i].op == "drawLine";
+    EXPECT_EQ(linesBefore, 4);
+    int linesAfterCap = 0;
+    for (size_t i = canvas.indexOf("fillEllipse", capShadow + 1); i < canvas.calls.size(); ++i)
+        linesAfterCap += canvas.calls[i].op == "drawLine";
+    EXPECT_EQ(linesAfterCap, 0);
+}
+
+TEST_F(Hands, CopiesTheDialFirstAndReleasesItsOwnObjects) {
+    run(at(10, 15, 30), SecondsNormal);
+    const RecordedCall& copy = canvas.calls.at(0);
+    EXPECT_EQ(copy.op, "copySurface");
+    EXPECT_EQ(copy.target, frameSurfaceId);
+    EXPECT_EQ(copy.object, faceSurfaceId);
+    EXPECT_EQ(copy.args, (std::vector<double>{1920, 1080}));
+    EXPECT_EQ(canvas.calls.at(1).op, "createGraphics");
+    EXPECT_EQ(canvas.calls.at(1).target, frameSurfaceId);
+    EXPECT_EQ(canvas.calls.at(2).op, "setSmoothingMode");
+    EXPECT_EQ(canvas.calls.at(2).args[0], 2);
+    const auto pen = canvas.only("createPen").at(0);
+    EXPECT_EQ(pen.args, (std::vector<double>{double(0xFF000000u), 1.0, 0}));
+    const size_t n = canvas.calls.size();
+    EXPECT_EQ(canvas.calls[n - 2].op, "deletePen");
+    EXPECT_EQ(canvas.calls[n - 2].object, pen.object);
+    EXPECT_EQ(canvas.calls[n - 1].op, "deleteGraphics");
+    EXPECT_EQ(canvas.live.size(), 2u) << "the frame cycle's pen and brush remain";
+    EXPECT_EQ(canvas.releaseErrors, "");
+    EXPECT_EQ(canvas.count("setPenStartCap"), 4) << "framePen's start cap is never set";
+    for (const auto& c : canvas.only("setPenStartCap")) EXPECT_EQ(c.object, pen.object);
+}
+
+TEST_F(Hands, SecondsOffDrawsNoSecondHandButMakesItsPen) {
+    run(at(10, 15, 30), SecondsOff);
+    EXPECT_EQ(canvas.count("drawLine"), 6);
+    for (const auto& line : canvas.only("drawLine")) EXPECT_EQ(line.object, RecordingCanvas::id(framePen));
+    EXPECT_EQ(canvas.count("createPen"), 1);
+    EXPECT_EQ(canvas.count("deletePen"), 1);
+    EXPECT_EQ(canvas.count("fillEllipse"), 2);
+}
+
+TEST_F(Hands, NeedleDirectionByModeAndSecond) {
+    struct Case {
+        int32_t mode;
+        int second;
+        double degrees;  // of the tip
+    } cases[] = {
+        {SecondsNormal, 0, 0},      {SecondsNormal, 15, 90},     {SecondsFullBack, 15, 270},
+        {SecondsFullBack, 45, 90},  {SecondsFullBack, 0, 360},   {5, 20, 240},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mode << "/" << c.second);
+        canvas.calls.clear();
+        run(at(0, 0, c.second), c.mode);
+        const auto needle = canvas.only("drawLine").at(8);
+        const PointD tip = P(960, 540, 364, c.degrees * degToRad);
+        EXPECT_FLOAT_EQ(static_cast<float>(needle.args[0]), static_cast<float>(tip.x));
+        EXPECT_FLOAT_EQ(static_cast<float>(needle.args[1]), static_cast<float>(tip.y));
+    }
+}
+
+TEST_F(Hands, MidnightInNormalModeAllPointUpWithTheTailDown) {
+    run(at(0, 0, 0), SecondsNormal);
+    const auto lines = canvas.only("drawLine");
+    for (int i : {4, 6, 8}) {
+        EXPECT_FLOAT_EQ(static_cast<float>(lines[i].args[i == 8 ? 0 : 2]), 960.0f) << i;
+    }
+    EXPECT_FLOAT_EQ(static_cast<float>(lines[4].args[3]), 540.0f - 277);
+    EXPECT_FLOAT_EQ(static_cast<float>(lines[6].args[3]), 540.0f - 364);
+    EXPECT_FLOAT_EQ(static_cast<float>(lines[8].args[1]), 540.0f - 364);
+    const PointD tailEnd = P(960, 540, 54, 3.14);
+    EXPECT_FLOAT_EQ(static_cast<float>(lines[8].args[2]), static_cast<float>(tailEnd.x));
+    EXPECT_FLOAT_EQ(static_cast<float>(lines[8].args[3]), static_cast<float>(tailEnd.y));
+}
+
+TEST_F(Hands, HourTwelveIsNotReducedToZero) {
+    run(at(12, 0, 0), SecondsOff);
+    const PointD tip12 = P(960, 540, 277, 6.280000000000001);
+    const auto hour = canvas.only("drawLine").at(2);
+    EXPECT_FLOAT_EQ(static_cast<float>(hour.args[2]), static_cast<float>(tip12.x));
+    canvas.calls.clear();
+    run(at(0, 0, 0), SecondsOff);
+    EXPECT_FLOAT_EQ(static_cast<float>(canvas.only("drawLine").at(2).args[2]), 960.0f);
+    EXPECT_NE(static_cast<float>(tip12.x), 960.0f) << "6.28 is short of a full turn";
+}
+
+TEST_F(Hands, ShadowsAreSixPixelsOffAtEverySize) {
+    for (int width : {640, 912, 3840}) {
+        canvas.calls.clear();
+        run(at(4, 40, 20), SecondsNormal, true, width, width * 3 / 4);
+        const auto lines = canvas.only("drawLine");
+        ASSERT_EQ(lines.size(), 11u);
+        // Shadow strokes 0..3 match body strokes 4, 6, 8, 9 moved by (6, 6).
+        const int bodies[4] = {4, 6, 8, 9};
+        for (int i = 0; i < 4; ++i) {
+            for (int k = 0; k < 4; ++k)
+                EXPECT_NEAR(lines[i].args[k], lines[bodies[i]].args[k] + 6, 1e-3) << width << " " << i << " " << k;
+            EXPECT_FLOAT_EQ(lines[i].penWidth, lines[bodies[i]].penWidth);
+        }
+    }
+}
+
+TEST_F(Hands, CaptionOnlyInFullScreenDuringMinuteSeven) {
+    struct Case {
+        int hour, minute, second;
+        bool fullScreen;
+        bool shown;
+    } cases[] = {
+        {0, 7, 0, true, true},   {0, 7, 59, true, true}, {13, 7, 30, true, true}, {23, 7, 59, true, true},
+        {5, 6, 59, true, false}, {5, 8, 0, true, false}, {0, 7, 30, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.hour << ":" << c.minute << ":" << c.second << " " << c.fullScreen);
+        canvas.calls.clear();
+        run(at(c.hour, c.minute, c.second), SecondsNormal, c.fullScreen);
+        ASSERT_EQ(canvas.count("drawText"), c.shown ? 1 : 0);
+        if (!c.shown) continue;
+        // Over everything, before the pass's own objects go.
+        EXPECT_GT(canvas.indexOf("drawText"), canvas.indexOf("fillEllipse", canvas.indexOf("fillEllipse") + 1));
+        EXPECT_LT(canvas.indexOf("drawText"), canvas.indexOf("deletePen"));
+        EXPECT_EQ(canvas.only("drawText").at(0).target, frameSurfaceId);
+    }
+}
+
+}  // namespace
