@@ -1,0 +1,301 @@
+// A real saver window, created in this process in each mode, receiving the
+// messages that the system would send it.
+#include <windows.h>
+#include <gdiplus.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "host/app_win.h"
+#include "host/password_win.h"
+#include "host/saver_window_win.h"
+#include "render/surfaces_win.h"
+#include "settings/saver_settings.h"
+
+namespace {
+
+int closeAnswer = 1;
+int closeChecks = 0;
+int checkedClose() {
+    ++closeChecks;
+    return closeAnswer;
+}
+
+std::vector<UINT> defaultMessages;
+std::vector<WPARAM> defaultWParams;
+LRESULT CALLBACK recordingDefault(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    defaultMessages.push_back(message);
+    defaultWParams.push_back(wParam);
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+bool takeQuit() {
+    MSG msg;
+    bool quit = false;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            quit = true;
+        } else {
+            DispatchMessageA(&msg);
+        }
+    }
+    return quit;
+}
+
+LRESULT CALLBACK parentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+class Environment : public testing::Environment {
+public:
+    void SetUp() override {
+        Gdiplus::GdiplusStartupInput input;
+        ASSERT_EQ(Gdiplus::GdiplusStartup(&token, &input, nullptr), Gdiplus::Ok);
+        appInstance = GetModuleHandleA(nullptr);
+        std::strcpy(windowClassName, "ORLIVANE");
+        std::strcpy(productName, "Orlivane");
+        setDefaultSettings(loadedSettings);
+        ASSERT_NE(registerSaverClass(appInstance), 0);
+        WNDCLASSA parentClass = {};
+        parentClass.lpfnWndProc = parentProc;
+        parentClass.hInstance = appInstance;
+        parentClass.lpszClassName = "TestPreviewParent";
+        ASSERT_NE(RegisterClassA(&parentClass), 0);
+    }
+    void TearDown() override { Gdiplus::GdiplusShutdown(token); }
+    ULONG_PTR token = 0;
+};
+testing::Environment* const environment = testing::AddGlobalTestEnvironment(new Environment);
+
+class SaverWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        saverCloseCheck = checkedClose;
+        saverDefaultProc = recordingDefault;
+        closeAnswer = 1;
+        closeChecks = 0;
+        defaultMessages.clear();
+        defaultWParams.clear();
+        verifyingPassword = 0;
+    }
+    void TearDown() override {
+        if (window && IsWindow(window)) DestroyWindow(window);
+        if (parent) DestroyWindow(parent);
+        takeQuit();
+        saverCloseCheck = verifyPasswordOnClose;
+        saverDefaultProc = DefWindowProcA;
+    }
+    void open(SaverMode mode) {
+        saverMode = mode;
+        // One window per process in the program; here every test makes a
+        // new one, whose fresh surfaces need the dial drawn again.
+        faceDirty = 1;
+        if (mode == SaverMode::Preview) {
+            // A client area of 152 x 112, the display control panel's size.
+            RECT frame = {0, 0, 152, 112};
+            AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
+            parent = CreateWindowExA(0, "TestPreviewParent", "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10,
+                                     frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, appInstance,
+                                     nullptr);
+            ASSERT_NE(parent, nullptr);
+            parentWindow = parent;
+        }
+        ASSERT_EQ(createSaverWindow(appInstance, SW_SHOWNORMAL), 1);
+        window = mode == SaverMode::Preview ? FindWindowExA(parent, nullptr, "ORLIVANE", nullptr)
+                                            : FindWindowA("ORLIVANE", "Orlivane");
+        ASSERT_NE(window, nullptr);
+        takeQuit();
+        defaultMessages.clear();
+        defaultWParams.clear();
+    }
+    bool closesOn(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+        closeChecks = 0;
+        SendMessageA(window, message, wParam, lParam);
+        const bool quit = takeQuit();
+        if (quit) EXPECT_GT(closeChecks, 0) << "every close goes through the check";
+        return quit;
+    }
+    COLORREF pixel(int x, int y) {
+        HDC dc = GetDC(window);
+        COLORREF c = GetPixel(dc, x, y);
+        ReleaseDC(window, dc);
+        return c;
+    }
+    HWND window = nullptr;
+    HWND parent = nullptr;
+};
+
+TEST_F(SaverWindow, FullScreenWindowIsATopmostPopupOverTheScreen) {
+    open(SaverMode::FullScreen);
+    // The system adds WS_CLIPSIBLINGS to every top-level window.
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)) & ~DWORD(WS_CLIPSIBLINGS) & 0xFFFF0000u,
+              0x90000000u);
+    EXPECT_TRUE(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    RECT r;
+    GetWindowRect(window, &r);
+    HDC screen = GetDC(nullptr);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.top, 0);
+    EXPECT_EQ(r.right, GetDeviceCaps(screen, HORZRES));
+    EXPECT_EQ(r.bottom, GetDeviceCaps(screen, VERTRES));
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(pixel(2, 2), RGB(255, 255, 255)) << "the first frame is painted on creation";
+    EXPECT_TRUE(KillTimer(window, 1)) << "timer 1 runs";
+}
+
+TEST_F(SaverWindow, PreviewIsAChildFillingItsParent) {
+    open(SaverMode::Preview);
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)) & 0xFFFF0000u, 0x50000000u);
+    EXPECT_EQ(GetParent(window), parent);
+    RECT parentClient, client;
+    GetClientRect(parent, &parentClient);
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, parentClient.right);
+    EXPECT_EQ(client.bottom, parentClient.bottom);
+    EXPECT_EQ(client.right, 152);
+    EXPECT_EQ(client.bottom, 112);
+    // The reduced frame: white ground in the corner, the black cap centred.
+    EXPECT_EQ(pixel(1, 1), RGB(255, 255, 255));
+    EXPECT_EQ(pixel(76, 56), RGB(0, 0, 0));
+}
+
+TEST_F(SaverWindow, FullScreenClosesOnKeysAndButtonsOnly) {
+    open(SaverMode::FullScreen);
+    for (UINT message : {WM_KEYUP, WM_SYSKEYUP, WM_CHAR, WM_MOUSEWHEEL, WM_XBUTTONDOWN, WM_LBUTTONUP, WM_MOUSEHWHEEL}) {
+        EXPECT_FALSE(closesOn(message)) << message;
+    }
+    for (UINT message : {WM_KEYDOWN, WM_SYSKEYDOWN, WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN}) {
+        EXPECT_TRUE(closesOn(message)) << message;
+    }
+}
+
+TEST_F(SaverWindow, PreviewIgnoresInput) {
+    open(SaverMode::Preview);
+    for (UINT message : {WM_KEYDOWN, WM_SYSKEYDOWN, WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN}) {
+        EXPECT_FALSE(closesOn(message)) << message;
+    }
+    POINT p;
+    GetCursorPos(&p);
+    SetCursorPos(p.x + 200, p.y + 100);
+    EXPECT_FALSE(closesOn(WM_MOUSEMOVE));
+    SetCursorPos(p.x, p.y);
+}
+
+TEST_F(SaverWindow, MouseMovesOfTenPixelsDriftAndElevenClose) {
+    SetCursorPos(300, 300);
+    open(SaverMode::FullScreen);  // the reference point is taken here
+    EXPECT_FALSE(closesOn(WM_MOUSEMOVE));
+    for (int step = 1; step <= 5; ++step) {
+        SetCursorPos(300 + 10 * step, 300 - 10 * step);
+        EXPECT_FALSE(closesOn(WM_MOUSEMOVE)) << step;
+    }
+    SetCursorPos(350 + 11, 250);
+    EXPECT_TRUE(closesOn(WM_MOUSEMOVE));
+    SetCursorPos(350, 250 + 11);
+    EXPECT_TRUE(closesOn(WM_MOUSEMOVE)) << "the reference stayed at the point before the jump";
+}
+
+TEST_F(SaverWindow, DeactivationClosesAndStillReachesTheDefault) {
+    for (SaverMode mode : {SaverMode::FullScreen, SaverMode::Preview}) {
+        open(mode);
+        for (UINT message : {WM_ACTIVATE, WM_ACTIVATEAPP, WM_NCACTIVATE}) {
+            defaultMessages.clear();
+            EXPECT_TRUE(closesOn(message, 0)) << message;
+            ASSERT_FALSE(defaultMessages.empty()) << message;
+            EXPECT_EQ(defaultMessages.front(), message);
+            defaultMessages.clear();
+            EXPECT_FALSE(closesOn(message, 1)) << "activation " << message;
+        }
+        DestroyWindow(window);
+        if (parent) DestroyWindow(parent);
+        parent = nullptr;
+        takeQuit();
+    }
+}
+
+TEST_F(SaverWindow, SystemCommandsAreSwallowedButMonitorPower) {
+    open(SaverMode::FullScreen);
+    for (WPARAM command : {WPARAM(SC_SCREENSAVE), WPARAM(SC_CLOSE), WPARAM(SC_NEXTWINDOW), WPARAM(SC_PREVWINDOW),
+                           WPARAM(SC_KEYMENU), WPARAM(SC_MONITORPOWER + 1)}) {
+        defaultMessages.clear();
+        EXPECT_EQ(SendMessageA(window, WM_SYSCOMMAND, command, 0), 0) << command;
+        EXPECT_TRUE(defaultMessages.empty()) << command;
+    }
+    EXPECT_FALSE(takeQuit());
+    defaultMessages.clear();
+    SendMessageA(window, WM_SYSCOMMAND, SC_MONITORPOWER, 2);
+    ASSERT_EQ(defaultMessages.size(), 1u);
+    EXPECT_EQ(defaultWParams[0], WPARAM(SC_MONITORPOWER));
+
+    DestroyWindow(window);
+    takeQuit();
+    open(SaverMode::Preview);
+    defaultMessages.clear();
+    EXPECT_EQ(SendMessageA(window, WM_SYSCOMMAND, SC_MONITORPOWER, 2), 0);
+    EXPECT_TRUE(defaultMessages.empty()) << "the preview swallows every system command";
+}
+
+TEST_F(SaverWindow, PowerBroadcast) {
+    open(SaverMode::FullScreen);
+    EXPECT_EQ(SendMessageA(window, WM_POWERBROADCAST, PBT_APMQUERYSUSPEND, 0), 1);
+    EXPECT_FALSE(takeQuit());
+    EXPECT_EQ(SendMessageA(window, WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0), 0);
+    EXPECT_FALSE(takeQuit());
+    EXPECT_TRUE(closesOn(WM_POWERBROADCAST, PBT_APMSUSPEND));
+}
+
+TEST_F(SaverWindow, CursorIsHiddenInFullScreenOnly) {
+    HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
+    open(SaverMode::FullScreen);
+    SetCursor(arrow);
+    EXPECT_EQ(SendMessageA(window, WM_SETCURSOR, WPARAM(window), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)), 0);
+    EXPECT_EQ(GetCursor(), nullptr);
+    EXPECT_TRUE(defaultMessages.empty());
+    DestroyWindow(window);
+    takeQuit();
+
+    open(SaverMode::Preview);
+    SetCursor(arrow);
+    EXPECT_EQ(SendMessageA(window, WM_SETCURSOR, WPARAM(window), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)), 0);
+    EXPECT_EQ(GetCursor(), arrow);
+    EXPECT_TRUE(defaultMessages.empty());
+}
+
+TEST_F(SaverWindow, ARefusedCloseLeavesTheSaverRunning) {
+    open(SaverMode::FullScreen);
+    closeAnswer = 0;
+    EXPECT_FALSE(closesOn(WM_KEYDOWN));
+    EXPECT_EQ(closeChecks, 1);
+    EXPECT_TRUE(IsWindow(window));
+    // Still painting from live surfaces: a fresh frame shows the white dial.
+    InvalidateRect(window, nullptr, FALSE);
+    UpdateWindow(window);
+    EXPECT_EQ(pixel(2, 2), RGB(255, 255, 255));
+    closeAnswer = 1;
+    EXPECT_TRUE(closesOn(WM_KEYDOWN)) << "the next key asks again";
+    EXPECT_TRUE(KillTimer(window, 1)) << "the timer was never stopped";
+}
+
+TEST_F(SaverWindow, CloseRequestsWhileVerifyingAreIgnored) {
+    open(SaverMode::FullScreen);
+    verifyingPassword = 1;
+    EXPECT_FALSE(closesOn(WM_CLOSE));
+    EXPECT_EQ(closeChecks, 0);
+    verifyingPassword = 0;
+    EXPECT_TRUE(closesOn(WM_CLOSE));
+}
+
+TEST_F(SaverWindow, DestroyAfterAnAcceptedCloseOnlyPostsQuitAgain) {
+    open(SaverMode::FullScreen);
+    EXPECT_TRUE(closesOn(WM_CLOSE));
+    // The surfaces are gone; a paint that still arrives must not touch them.
+    InvalidateRect(window, nullptr, FALSE);
+    UpdateWindow(window);
+    DestroyWindow(window);
+    EXPECT_TRUE(takeQuit());
+    window = nullptr;
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+// The built orlivane.scr in its window modes, as separate processes: the
+// full-screen window and the system's "saver running" flag, and the preview
+// inside a window of this test that ends when that window is destroyed.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "win_test_support.h"
+
+namespace {
+
+// Asked from a fresh process each time: Wine keeps a process's first answer.
+bool saverRunningFlag() { return runProcess("\"" + windowsPath(SPI_PROBE_PATH) + "\"", 15000) == 1; }
+
+// Waits for the process while handling this thread's messages: a preview
+// child of our window may send its parent messages.
+int waitPumping(Process& process, DWORD timeoutMs, DWORD* elapsedMs) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        DWORD r = MsgWaitForMultipleObjects(1, &process.handle, FALSE, 50, QS_ALLINPUT);
+        if (r == WAIT_OBJECT_0) break;
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        if (GetTickCount() - start > timeoutMs) break;
+    }
+    if (elapsedMs) *elapsedMs = GetTickCount() - start;
+    return waitProcess(process, 0);
+}
+
+bool stillRunningAfter(const Process& process, DWORD ms) {
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < ms) {
+        if (MsgWaitForMultipleObjects(1, &process.handle, FALSE, 50, QS_ALLINPUT) == WAIT_OBJECT_0) return false;
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    }
+    return WaitForSingleObject(process.handle, 0) == WAIT_TIMEOUT;
+}
+
+HWND findChild(HWND parent, const char* className, DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        HWND child = FindWindowExA(parent, nullptr, className, nullptr);
+        if (child) return child;
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        if (GetTickCount() - start > timeoutMs) return nullptr;
+        Sleep(20);
+    }
+}
+
+class ScrWindow : public testing::Test {
+protected:
+    void SetUp() override { writeInstallKey(L"C:\\windows\\system32"); }
+    std::string scr(const std::string& arguments) { return "\"" + scrPath() + "\" " + arguments; }
+};
+
+TEST_F(ScrWindow, FullScreenSetsTheRunningFlagAndEndsOnAKey) {
+    ASSERT_FALSE(saverRunningFlag());
+    Process saver = startProcess(scr("/s"));
+    ASSERT_NE(saver.handle, nullptr);
+    HWND window = waitForWindow(saver.id, "ORLIVANE", "Orlivane", 15000);
+    ASSERT_NE(window, nullptr);
+    Sleep(300);  // the flag is set after the first paint, just before the loop
+    EXPECT_TRUE(saverRunningFlag());
+    // System commands other than monitor power are swallowed.
+    PostMessageA(window, WM_SYSCOMMAND, SC_SCREENSAVE, 0);
+    PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    PostMessageA(window, WM_KEYUP, VK_SPACE, 0);
+    Sleep(300);
+    EXPECT_TRUE(IsWindow(window)) << "still running after key-up and system commands";
+    PostMessageA(window, WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_EQ(waitProcess(saver, 10000), 0);
+    EXPECT_FALSE(saverRunningFlag()) << "cleared when the loop has ended";
+}
+
+TEST_F(ScrWindow, PreviewLivesInsideTheNamedWindowAndEndsWithIt) {
+    WNDCLASSA parentClass = {};
+    parentClass.lpfnWndProc = DefWindowProcA;
+    parentClass.hInstance = GetModuleHandleA(nullptr);
+    parentClass.lpszClassName = "ScrWindowTestHost";
+    RegisterClassA(&parentClass);
+    HWND host = CreateWindowExA(0, "ScrWindowTestHost", "preview host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 200,
+                                170, nullptr, nullptr, parentClass.hInstance, nullptr);
+    ASSERT_NE(host, nullptr);
+    const std::string arguments = "/p " + std::to_string(reinterpret_cast<uintptr_t>(host));
+    Process saver = startProcess(scr(arguments));
+    ASSERT_NE(saver.handle, nullptr);
+    HWND child = findChild(host, "ORLIVANE", 15000);
+    ASSERT_NE(child, nullptr);
+    RECT hostClient, childRect;
+    GetClientRect(host, &hostClient);
+    GetClientRect(child, &childRect);
+    EXPECT_EQ(childRect.right, hostClient.right);
+    EXPECT_EQ(childRect.bottom, hostClient.bottom);
+    EXPECT_FALSE(saverRunningFlag()) << "the preview never tells the system that a saver runs";
+    PostMessageA(child, WM_KEYDOWN, VK_SPACE, 0);
+    PostMessageA(child, WM_LBUTTONDOWN, 0, 0);
+    EXPECT_TRUE(stillRunningAfter(saver, 700)) << "input does not end the preview";
+    DWORD elapsed = 0;
+    DestroyWindow(host);
+    EXPECT_EQ(waitPumping(saver, 5000, &elapsed), 0);
+    EXPECT_LE(elapsed, 1000u) << "the preview ends within a second of its parent";
+}
+
+}  // namespace
