@@ -114,7 +114,9 @@ protected:
         closeChecks = 0;
         SendMessageA(window, message, wParam, lParam);
         const bool quit = takeQuit();
-        if (quit) EXPECT_GT(closeChecks, 0) << "every close goes through the check";
+        if (quit) {
+            EXPECT_GT(closeChecks, 0) << "every close goes through the check";
+        }
         return quit;
     }
     COLORREF pixel(int x, int y) {
