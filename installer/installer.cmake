@@ -1,0 +1,62 @@
+# The setup program, build/orlivane-setup.exe: NSIS packs both builds of the
+# saver, so it is made by the 64-bit tree from the 32-bit tree beside it
+# (build/win32 for build/win64, build/<tag>-win32 for build/<tag>-win64).
+# Both trees learn where the other one's saver and the setup lie, for the
+# install test that runs in each of them.
+
+# The manifest is not an #include of the .rc, so the resource compiler's
+# dependency scan does not see it.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/resources/orlivane.rc PROPERTIES
+  OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/resources/orlivane.manifest;${CMAKE_SOURCE_DIR}/resources/version.rc")
+
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(orlivane_win64_dir ${CMAKE_BINARY_DIR})
+  set(orlivane_win32_dir "")
+  if(CMAKE_BINARY_DIR MATCHES "win64$")
+    string(REGEX REPLACE "win64$" "win32" orlivane_win32_dir "${CMAKE_BINARY_DIR}")
+  endif()
+else()
+  set(orlivane_win32_dir ${CMAKE_BINARY_DIR})
+  set(orlivane_win64_dir "")
+  if(CMAKE_BINARY_DIR MATCHES "win32$")
+    string(REGEX REPLACE "win32$" "win64" orlivane_win64_dir "${CMAKE_BINARY_DIR}")
+  endif()
+endif()
+set(ORLIVANE_WIN32_BUILD_DIR "${orlivane_win32_dir}" CACHE PATH
+    "The 32-bit build tree whose orlivane.scr the setup carries")
+set(ORLIVANE_WIN64_BUILD_DIR "${orlivane_win64_dir}" CACHE PATH
+    "The 64-bit build tree that carries orlivane.scr and makes the setup")
+
+# The normal build's setup sits in build/; side-by-side trees keep their own.
+if(ORLIVANE_WIN64_BUILD_DIR STREQUAL "${CMAKE_SOURCE_DIR}/build/win64")
+  set(orlivane_setup_default ${CMAKE_SOURCE_DIR}/build/orlivane-setup.exe)
+else()
+  set(orlivane_setup_default ${ORLIVANE_WIN64_BUILD_DIR}/orlivane-setup.exe)
+endif()
+set(ORLIVANE_SETUP_PATH "${orlivane_setup_default}" CACHE FILEPATH "Where the setup program is written")
+set(ORLIVANE_SCR32_PATH ${ORLIVANE_WIN32_BUILD_DIR}/orlivane.scr)
+set(ORLIVANE_SCR64_PATH ${ORLIVANE_WIN64_BUILD_DIR}/orlivane.scr)
+
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  find_program(ORLIVANE_MAKENSIS makensis DOC "NSIS compiler (Debian package nsis)")
+  if(NOT ORLIVANE_MAKENSIS)
+    message(WARNING "makensis not found: no setup program (apt-get install nsis)")
+  else()
+    # Runs on every build: the script rebuilds the 32-bit saver if it is
+    # stale, and calls makensis only when an input has changed.
+    add_custom_target(orlivane_setup ALL
+      COMMAND ${CMAKE_COMMAND}
+              -DMAKENSIS=${ORLIVANE_MAKENSIS}
+              -DSCRIPT=${CMAKE_SOURCE_DIR}/installer/orlivane.nsi
+              -DWIN32_BUILD_DIR=${ORLIVANE_WIN32_BUILD_DIR}
+              -DSCR32=${ORLIVANE_SCR32_PATH}
+              -DSCR64=$<TARGET_FILE:orlivane>
+              -DOUTFILE=${ORLIVANE_SETUP_PATH}
+              -DVERSION=${PROJECT_VERSION}
+              -DHOME_PAGE=${ORLIVANE_HOME_PAGE}
+              -P ${CMAKE_SOURCE_DIR}/installer/build-setup.cmake
+      COMMENT "Setup program"
+      VERBATIM)
+    add_dependencies(orlivane_setup orlivane)
+  endif()
+endif()

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Silent install and uninstall of orlivane-setup.exe in a Wine prefix made
+# fresh for this run (never the shared test prefix: the setup writes into
+# the system folders and HKLM), checked from inside by installer_checks.
+#   installer-test.sh <win32|win64> <setup.exe> <32-bit scr> <64-bit scr> <installer_checks.exe> <work dir>
+# win64 makes a 64-bit Windows (both savers go in), win32 a 32-bit one.
+# Exit code 77 (skipped) when the setup was not built: it needs both trees.
+set -uo pipefail
+arch=$1 setup=$2 scr32=$3 scr64=$4 checks=$5 work=$6
+here=$(cd "$(dirname "$0")" && pwd)
+
+if [ ! -f "$setup" ]; then
+  echo "SKIP: no setup program at $setup (it needs the win32 and the win64 build)"
+  exit 77
+fi
+[ -n "${DISPLAY:-}" ] || { echo "FAIL: no DISPLAY (scripts/test starts Xvfb)"; exit 1; }
+
+export ORLIVANE_WINEPREFIX=$work/prefix-$arch
+source "$here/../../scripts/wine-env"
+export WINEARCH=$arch
+rm -rf "$WINEPREFIX" "$WINEPREFIX.lock"
+trap 'wineserver -k 2>/dev/null || true' EXIT
+
+winpath() { echo "Z:${1//\//\\}"; }
+export ORLIVANE_BUILT_SCR32=$(winpath "$scr32")
+export ORLIVANE_BUILT_SCR64=$(winpath "$scr64")
+export WINEDLLOVERRIDES  # the setup must not pull in mono or gecko either
+
+start=$SECONDS
+wine_prefix_ready
+# Detached, so that ctest does not wait on the server holding its pipes.
+wineserver -p </dev/null >/dev/null 2>&1 || true
+echo "fresh $arch prefix in $((SECONDS - start)) s"
+
+status=0
+step() {  # step <what> <command...>: runs it, reports, keeps the worst result
+  local what=$1; shift
+  "$@"
+  local code=$?
+  if [ "$code" = 0 ]; then echo "ok: $what"; else echo "FAIL: $what (exit code $code)"; status=1; fi
+  return $code
+}
+checks() { wine "$checks" --gtest_brief=1 "--gtest_filter=$1" </dev/null; }
+
+if step "setup /S ends with exit code 0" wine "$setup" /S </dev/null; then
+  step "after the install" checks 'Installed.*'
+  step "the uninstaller" checks 'Uninstall.*'
+  step "after the uninstall" checks 'Uninstalled.*'
+fi
+echo "install and uninstall checked in $((SECONDS - start)) s"
+exit $status
