@@ -4,6 +4,7 @@
 // Windows 98 or as NT and pick the suites that fit; each suite checks first
 // that the platform is the one it needs.
 #include <windows.h>
+#include <gdiplus.h>
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,10 @@
 
 #include "host/app_win.h"
 #include "host/password_win.h"
+#include "host/saver_window_win.h"
 #include "password_double_record.h"
+#include "render/surfaces_win.h"
+#include "settings/saver_settings.h"
 #include "win_test_support.h"
 
 namespace {
@@ -272,6 +276,114 @@ TEST_F(NtFamily, EveryCloseIsGrantedWithoutAsking) {
     EXPECT_EQ(record->checkAttaches, 0);
     EXPECT_EQ(record->checkCalls, 0);
     EXPECT_EQ(GetModuleHandleA("PASSWORD.CPL"), nullptr);
+}
+
+// The real full-screen saver window of this process, closed by a key while
+// a password is set.
+class SaverWindowOnWindows95 : public Windows95Family {
+protected:
+    void SetUp() override {
+        Windows95Family::SetUp();
+        if (HasFatalFailure()) return;
+        Gdiplus::GdiplusStartupInput input;
+        ASSERT_EQ(Gdiplus::GdiplusStartup(&gdiplusToken, &input, nullptr), Gdiplus::Ok);
+        appInstance = GetModuleHandleA(nullptr);
+        lstrcpyA(windowClassName, "ORLIVANE");
+        setDefaultSettings(loadedSettings);
+        ASSERT_NE(registerSaverClass(appInstance), 0);
+
+        // Any close request from here on is refused, so the activation
+        // traffic of a new window cannot end it before the test starts.
+        UsePasswordValue::setNumber(1);
+        record->checkAnswer = 0;
+        faceDirty = 1;
+        ASSERT_EQ(createSaverWindow(appInstance, SW_SHOWNORMAL), 1);
+        window = FindWindowA("ORLIVANE", "Orlivane");
+        ASSERT_NE(window, nullptr);
+        pumpFor(300);
+        ASSERT_FALSE(takeQuit()) << "the saver closed before the test began";
+        record->checkCalls = 0;
+    }
+    void TearDown() override {
+        UsePasswordValue::remove();
+        if (window) DestroyWindow(window);
+        takeQuit();
+        UnregisterClassA("ORLIVANE", appInstance);
+        if (gdiplusToken) Gdiplus::GdiplusShutdown(gdiplusToken);
+        Windows95Family::TearDown();
+    }
+
+    static void pumpFor(DWORD milliseconds) {
+        const DWORD start = GetTickCount();
+        while (GetTickCount() - start < milliseconds) {
+            MSG message;
+            while (PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE)) {
+                if (message.message == WM_QUIT) return;  // left for takeQuit
+                PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);
+                DispatchMessageA(&message);
+            }
+            Sleep(10);
+        }
+    }
+    static bool takeQuit() {
+        MSG message;
+        bool quit = false;
+        while (PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) quit = true;
+        return quit;
+    }
+    // True when a WM_TIMER of timer 1 reaches the window within the time.
+    bool timerTicks(DWORD milliseconds) {
+        const DWORD start = GetTickCount();
+        while (GetTickCount() - start < milliseconds) {
+            MSG message;
+            if (PeekMessageA(&message, window, WM_TIMER, WM_TIMER, PM_REMOVE) && message.wParam == 1) return true;
+            Sleep(10);
+        }
+        return false;
+    }
+    void pressKey() { SendMessageA(window, WM_KEYDOWN, VK_SPACE, 0x00390001); }
+    void expectStillRunning(const char* when) {
+        EXPECT_FALSE(takeQuit()) << when;
+        EXPECT_TRUE(IsWindow(window)) << when;
+        EXPECT_NE(frameSurfaceDC(), nullptr) << "surfaces released " << when;
+        EXPECT_EQ(verifyingPassword, 0) << when;
+    }
+
+    ULONG_PTR gdiplusToken = 0;
+    HWND window = nullptr;
+};
+
+TEST_F(SaverWindowOnWindows95, AWrongPasswordKeepsTheSaverAndTheNextKeyAsksAgain) {
+    pressKey();
+    EXPECT_EQ(record->checkCalls, 1);
+    expectStillRunning("after the first refusal");
+    EXPECT_TRUE(timerTicks(2500)) << "the timer stopped";
+
+    pressKey();
+    EXPECT_EQ(record->checkCalls, 2);
+    expectStillRunning("after the second refusal");
+
+    record->checkAnswer = 1;
+    pressKey();
+    EXPECT_EQ(record->checkCalls, 3);
+    EXPECT_TRUE(takeQuit()) << "a right password ends the saver";
+    EXPECT_EQ(frameSurfaceDC(), nullptr) << "the surfaces go with the accepted close";
+    EXPECT_EQ(verifyingPassword, 0);
+}
+
+TEST_F(SaverWindowOnWindows95, CloseRequestsDuringTheCheckAreIgnored) {
+    // As the system's password dialog does: a close, or the deactivation
+    // that its own window causes, arrives while the check runs.
+    for (UINT message : {static_cast<UINT>(WM_CLOSE), static_cast<UINT>(WM_ACTIVATE)}) {
+        record->checkCalls = 0;
+        record->messageSent = 0;
+        record->windowDuringCheck = reinterpret_cast<uintptr_t>(window);
+        record->messageDuringCheck = message;
+        pressKey();
+        EXPECT_EQ(record->messageSent, 1) << message;
+        EXPECT_EQ(record->checkCalls, 1) << "a second check started, message " << message;
+        expectStillRunning(message == WM_CLOSE ? "after a nested WM_CLOSE" : "after a nested deactivation");
+    }
 }
 
 // What the message box of a failed change showed, read from inside it.

@@ -12,6 +12,10 @@ TEST(PasswordCheckOnWindows98, AsksThePasswordControlPanelOnlyWhenAPasswordIsSet
     EXPECT_EQ(runPasswordChild("win98", nullptr, "Windows95Family.*"), 0);
 }
 
+TEST(PasswordCheckOnWindows98, AWrongPasswordKeepsTheSaverWindowRunning) {
+    EXPECT_EQ(runPasswordChild("win98", nullptr, "SaverWindowOnWindows95.*"), 0);
+}
+
 TEST(PasswordCheckOnNt, GrantsEveryCloseAtOnce) {
     EXPECT_EQ(runPasswordChild("win7", nullptr, "NtFamily.*"), 0);
 }
