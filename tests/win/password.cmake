@@ -45,3 +45,6 @@ foreach(target password_check_child password_verify_test password_change_test)
 endforeach()
 add_dependencies(password_verify_test password_check_child)
 add_dependencies(password_change_test password_check_child orlivane)
+# Both suites share the doubles' named record and the registry values they
+# set (the desktop's password flag, Wine's per-executable defaults).
+set_tests_properties(win.password_verify_test win.password_change_test PROPERTIES RESOURCE_LOCK password_doubles)
