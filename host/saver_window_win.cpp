@@ -105,6 +105,15 @@ LRESULT onPowerBroadcast(HWND window, WPARAM wParam) {
     return 0;
 }
 
+// When the preview's host process dies without destroying its window, Wine
+// tears down our child window from outside: only WM_NCDESTROY arrives, no
+// WM_DESTROY. Without this the saver would live on with no window at all.
+// After a normal WM_DESTROY it only posts the quit message once more.
+LRESULT onNcDestroy(HWND window, WPARAM wParam, LPARAM lParam) {
+    closeSaver();
+    return saverDefaultProc(window, WM_NCDESTROY, wParam, lParam);
+}
+
 }  // namespace
 
 void closeSaver() {
@@ -122,6 +131,7 @@ LRESULT CALLBACK saverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_PAINT: return onPaint(window);
     case WM_CLOSE: return onClose();
     case WM_DESTROY: closeSaver(); return 0;
+    case WM_NCDESTROY: return onNcDestroy(window, wParam, lParam);
     case WM_SETCURSOR: return onSetCursor();
     case WM_ACTIVATE:
     case WM_ACTIVATEAPP:
