@@ -1,6 +1,36 @@
-// Dialog procedures of the configure mode.
+// Dialog procedures of the configure mode, and the two seams through which
+// the settings dialog reaches the platform's colour picker and shell, so
+// that tests can answer them without a person.
 #pragma once
 
 #include <windows.h>
+#include <commdlg.h>
+#include <shellapi.h>
+
+#include <cstdint>
 
 INT_PTR CALLBACK settingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK fontChooserDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK aboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// What a caller hands the font chooser as its creation parameter. The
+// colours and the family name travel through controls of the caller's
+// dialog, named by id; 0 means no such control (white back, black text).
+constexpr int previewTextSize = 260;
+struct FontChooserRequest {
+    char previewText[previewTextSize];
+    int32_t backColorControl;
+    int32_t textColorControl;
+    int32_t fontNameControl;
+};
+
+// The request of the settings dialog's "Select" button.
+extern FontChooserRequest fontChooserRequest;
+
+// ChooseColorA unless a test puts its own answer in.
+using ChooseColorCall = BOOL(WINAPI*)(LPCHOOSECOLORA);
+extern ChooseColorCall chooseColorCall;
+
+// ShellExecuteA unless a test records the call instead of starting a browser.
+using ShellExecuteCall = HINSTANCE(WINAPI*)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT);
+extern ShellExecuteCall shellExecuteCall;

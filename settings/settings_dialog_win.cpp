@@ -1,10 +1,170 @@
-// Placeholder until the settings dialog lands: it closes at once.
-#include "settings/dialogs_win.h"
+// The settings dialog of the configure mode. Between messages the values
+// being edited live in the controls themselves (the swatch's window text is
+// the colour number); the dialog's own record is filled from them on "OK".
+#include <windows.h>
+#include <commdlg.h>
+#include <shellapi.h>
 
-INT_PTR CALLBACK settingsDialogProc(HWND dialog, UINT message, WPARAM, LPARAM) {
-    if (message == WM_INITDIALOG) {
-        EndDialog(dialog, 2);
-        return TRUE;
+#include "build_config.h"
+#include "dialog_ids.h"
+#include "host/app_win.h"
+#include "resource_ids.h"
+#include "settings/dialog_rules.h"
+#include "settings/dialogs_win.h"
+#include "settings/saver_settings.h"
+#include "settings/scoped_gdi_win.h"
+
+ChooseColorCall chooseColorCall = ChooseColorA;
+ShellExecuteCall shellExecuteCall = ShellExecuteA;
+
+FontChooserRequest fontChooserRequest = {"I III V VII XI XI", 0, 0, IDC_FONT_NAME};
+
+namespace {
+
+// A record of its own, loaded when the dialog opens: the process-wide one
+// stays as start-up loaded it.
+SaverSettings dialogSettings;
+HFONT fontNameFont = nullptr;
+
+static_assert(sizeof(wchar_t) == sizeof(char16_t), "UTF-16 wchar_t expected on Windows");
+
+wchar_t* wide(char16_t* text) { return reinterpret_cast<wchar_t*>(text); }
+const wchar_t* wide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
+
+void checkModeRadio(HWND dialog, int firstId, int32_t mode) {
+    CheckRadioButton(dialog, firstId, firstId + 2, firstId + modeChoiceIndex(mode));
+}
+
+int32_t modeFromRadios(HWND dialog, int firstId) {
+    return modeFromChoices(IsDlgButtonChecked(dialog, firstId + 1) == BST_CHECKED,
+                           IsDlgButtonChecked(dialog, firstId + 2) == BST_CHECKED);
+}
+
+void paintColorSwatch(HWND dialog, int controlId) {
+    const COLORREF color = GetDlgItemInt(dialog, controlId, nullptr, FALSE);
+    HWND button = GetDlgItem(dialog, controlId);
+    RECT area;
+    GetClientRect(button, &area);
+
+    ScopedWindowDC dialogDC(dialog);
+    HBITMAP bitmap = CreateCompatibleBitmap(dialogDC.dc, area.right, area.bottom);
+    {
+        ScopedMemoryDC memory(dialogDC.dc);
+        ScopedSelect selected(memory.dc, bitmap);
+        ScopedGdiObject brush(CreateSolidBrush(color));
+        FillRect(memory.dc, &area, static_cast<HBRUSH>(brush.object));
     }
-    return FALSE;
+    // The bitmap must be out of the memory DC before the button draws it.
+    HGDIOBJ previous = reinterpret_cast<HGDIOBJ>(
+        SendMessageA(button, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap)));
+    if (previous) DeleteObject(previous);
+}
+
+void settingsToControls(HWND dialog, const SaverSettings& settings) {
+    checkModeRadio(dialog, IDC_SECONDS_OFF, settings.secondsMode);
+    checkModeRadio(dialog, IDC_LOGO_OFF, settings.logoMode);
+    SetDlgItemInt(dialog, IDC_MARKERS_COLOR, settings.markersColor, FALSE);
+    paintColorSwatch(dialog, IDC_MARKERS_COLOR);
+    SetDlgItemTextW(dialog, IDC_FONT_NAME, wide(settings.fontName));
+    SetDlgItemTextW(dialog, IDC_LOGO_TEXT_EDIT, wide(settings.logoText));
+}
+
+void updateLogoTextEnable(HWND dialog) {
+    EnableWindow(GetDlgItem(dialog, IDC_LOGO_TEXT_EDIT), IsDlgButtonChecked(dialog, IDC_LOGO_TEXT) == BST_CHECKED);
+}
+
+void controlsToSettings(HWND dialog, SaverSettings& settings) {
+    settings.markersColor = GetDlgItemInt(dialog, IDC_MARKERS_COLOR, nullptr, FALSE);
+    settings.secondsMode = modeFromRadios(dialog, IDC_SECONDS_OFF);
+    settings.logoMode = modeFromRadios(dialog, IDC_LOGO_OFF);
+    GetDlgItemTextW(dialog, IDC_FONT_NAME, wide(settings.fontName), settingsTextUnits);
+    GetDlgItemTextW(dialog, IDC_LOGO_TEXT_EDIT, wide(settings.logoText), settingsTextUnits);
+}
+
+// The font name shows in the dialog's own typeface at the heaviest weight.
+void makeFontNameFont(HWND dialog) {
+    HWND line = GetDlgItem(dialog, IDC_FONT_NAME);
+    HFONT dialogFont = reinterpret_cast<HFONT>(SendMessageA(line, WM_GETFONT, 0, 0));
+    LOGFONTA description = {};
+    GetObjectA(dialogFont, sizeof description, &description);
+    description.lfWeight = 1000;
+    fontNameFont = CreateFontIndirectA(&description);
+    SendMessageA(line, WM_SETFONT, reinterpret_cast<WPARAM>(fontNameFont), FALSE);
+}
+
+BOOL onInitDialog(HWND dialog) {
+    loadSettings(dialogSettings, systemRegistry());
+    settingsToControls(dialog, dialogSettings);
+    makeFontNameFont(dialog);
+    SendDlgItemMessageA(dialog, IDC_LOGO_TEXT_EDIT, EM_LIMITTEXT, 20, 0);
+    updateLogoTextEnable(dialog);
+    return TRUE;  // the dialog manager focuses the first tab stop
+}
+
+void onOk(HWND dialog) {
+    controlsToSettings(dialog, dialogSettings);
+    saveSettings(dialogSettings, systemRegistry());
+    EndDialog(dialog, IDOK);
+}
+
+void onSetDefault(HWND dialog) {
+    setDefaultSettings(dialogSettings);
+    settingsToControls(dialog, dialogSettings);
+    updateLogoTextEnable(dialog);
+}
+
+void onPickColor(HWND dialog) {
+    // Set afresh on every opening: custom colours made in the picker are
+    // not kept, and the picker does not start on the current colour.
+    COLORREF customColors[pickerCustomColorCount];
+    for (int i = 0; i < pickerCustomColorCount; ++i) customColors[i] = pickerCustomColors[i];
+    CHOOSECOLORA request = {};
+    request.lStructSize = sizeof request;
+    request.hwndOwner = dialog;
+    request.lpCustColors = customColors;
+    request.Flags = CC_ANYCOLOR;
+    if (!chooseColorCall(&request)) return;
+    SetDlgItemInt(dialog, IDC_MARKERS_COLOR, request.rgbResult, FALSE);
+    paintColorSwatch(dialog, IDC_MARKERS_COLOR);
+    InvalidateRect(dialog, nullptr, FALSE);
+}
+
+void onCommand(HWND dialog, int id) {
+    switch (id) {
+    case IDOK: onOk(dialog); break;
+    case IDCANCEL: EndDialog(dialog, IDCANCEL); break;
+    case IDC_SELECT_FONT:
+        DialogBoxParamA(appInstance, MAKEINTRESOURCEA(IDD_FONT_CHOOSER), dialog, fontChooserDialogProc,
+                        reinterpret_cast<LPARAM>(&fontChooserRequest));
+        break;
+    case IDC_ABOUT: DialogBoxParamA(appInstance, MAKEINTRESOURCEA(IDD_ABOUT), dialog, aboutDialogProc, 0); break;
+    case IDC_SET_DEFAULT: onSetDefault(dialog); break;
+    // The address is a build constant: nothing from outside reaches the shell.
+    case IDC_HOME_PAGE: shellExecuteCall(nullptr, "open", ORLIVANE_HOME_PAGE, nullptr, nullptr, SW_SHOWNORMAL); break;
+    case IDC_LOGO_OFF:
+    case IDC_LOGO_DATE:
+    case IDC_LOGO_TEXT: updateLogoTextEnable(dialog); break;
+    case IDC_MARKERS_COLOR: onPickColor(dialog); break;
+    default: break;
+    }
+}
+
+void onDestroy(HWND dialog) {
+    // The swatch's last bitmap goes with the dialog, as every one it replaced did.
+    HGDIOBJ swatch = reinterpret_cast<HGDIOBJ>(SendDlgItemMessageA(dialog, IDC_MARKERS_COLOR, BM_SETIMAGE, IMAGE_BITMAP, 0));
+    if (swatch) DeleteObject(swatch);
+    SendDlgItemMessageA(dialog, IDC_FONT_NAME, WM_SETFONT, 0, FALSE);
+    if (fontNameFont) DeleteObject(fontNameFont);
+    fontNameFont = nullptr;
+}
+
+}  // namespace
+
+INT_PTR CALLBACK settingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG: return onInitDialog(dialog);
+    case WM_COMMAND: onCommand(dialog, LOWORD(wParam)); return FALSE;
+    case WM_DESTROY: onDestroy(dialog); return FALSE;
+    default: return FALSE;
+    }
 }

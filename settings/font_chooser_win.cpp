@@ -1,0 +1,135 @@
+// The font chooser: the system's TrueType families in a sorted list, a
+// preview of the caller's sample text in the selected family, and "OK"
+// writing the family back into the caller's control. It works in 8-bit
+// text throughout and knows its caller only through the request.
+#include <windows.h>
+
+#include "dialog_ids.h"
+#include "settings/dialogs_win.h"
+#include "settings/scoped_gdi_win.h"
+
+namespace {
+
+// Only one chooser is ever open (it is modal), so its state is process-wide.
+HFONT previewFont = nullptr;
+HWND chooserParent = nullptr;
+const FontChooserRequest* chooserRequest = nullptr;
+
+constexpr int familyNameSize = 256;
+
+int CALLBACK addFontFamily(const LOGFONTA* font, const TEXTMETRICA*, DWORD fontType, LPARAM list) {
+    if (fontType & TRUETYPE_FONTTYPE) {
+        SendMessageA(reinterpret_cast<HWND>(list), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(font->lfFaceName));
+    }
+    return 1;
+}
+
+// The selected family's name; false when nothing is selected (an empty
+// list) or the entry would not fit.
+bool selectedFamily(HWND dialog, char (&name)[familyNameSize]) {
+    HWND list = GetDlgItem(dialog, IDC_FONT_LIST);
+    const LRESULT index = SendMessageA(list, LB_GETCURSEL, 0, 0);
+    if (index == LB_ERR) return false;
+    const LRESULT length = SendMessageA(list, LB_GETTEXTLEN, index, 0);
+    if (length == LB_ERR || length >= familyNameSize) return false;
+    return SendMessageA(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(name)) != LB_ERR;
+}
+
+void createPreviewFont(HWND dialog) {
+    if (previewFont) DeleteObject(previewFont);
+    previewFont = nullptr;
+    char name[familyNameSize];
+    // With no family selected there is nothing to preview.
+    if (!selectedFamily(dialog, name)) return;
+    previewFont = CreateFontA(40, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                              CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, 0, name);
+}
+
+COLORREF colorOfControl(int controlId, COLORREF fallback) {
+    if (controlId == 0) return fallback;
+    return GetDlgItemInt(chooserParent, controlId, nullptr, FALSE);
+}
+
+BOOL onInitDialog(HWND dialog, LPARAM parameter) {
+    chooserRequest = reinterpret_cast<const FontChooserRequest*>(parameter);
+    HWND list = GetDlgItem(dialog, IDC_FONT_LIST);
+    {
+        ScopedWindowDC dc(dialog);
+        // No family name: one callback per family, not per style.
+        EnumFontFamiliesA(dc.dc, nullptr, addFontFamily, reinterpret_cast<LPARAM>(list));
+    }
+    chooserParent = GetParent(dialog);
+
+    char current[255] = "";
+    GetDlgItemTextA(chooserParent, chooserRequest->fontNameControl, current, sizeof current);
+    LRESULT match = SendMessageA(list, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(current));
+    if (match == LB_ERR) match = 0;
+    SendMessageA(list, LB_SETCURSEL, match, 0);
+    createPreviewFont(dialog);
+    return FALSE;  // no initial focus from the dialog manager
+}
+
+void onPaint(HWND dialog) {
+    PAINTSTRUCT paint;
+    BeginPaint(dialog, &paint);
+    // Without a family (an empty list) the preview stays as it is.
+    if (previewFont) {
+        HWND preview = GetDlgItem(dialog, IDC_FONT_PREVIEW);
+        ScopedWindowDC dc(preview);
+        RECT area;
+        GetClientRect(preview, &area);
+        const COLORREF back = colorOfControl(chooserRequest->backColorControl, RGB(255, 255, 255));
+        const COLORREF text = colorOfControl(chooserRequest->textColorControl, RGB(0, 0, 0));
+        SetTextColor(dc.dc, text);
+        {
+            ScopedGdiObject brush(CreateSolidBrush(back));
+            FillRect(dc.dc, &area, static_cast<HBRUSH>(brush.object));
+        }
+        ScopedSelect font(dc.dc, previewFont);
+        SetBkColor(dc.dc, back);
+        DrawTextA(dc.dc, chooserRequest->previewText, -1, &area, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+    }
+    EndPaint(dialog, &paint);
+}
+
+void onOk(HWND dialog) {
+    char name[familyNameSize];
+    // An empty list leaves the caller's name as it was.
+    if (selectedFamily(dialog, name)) SetDlgItemTextA(chooserParent, chooserRequest->fontNameControl, name);
+    EndDialog(dialog, 1);
+}
+
+void onListNotice(HWND dialog, int code) {
+    if (code == LBN_SELCHANGE) {
+        createPreviewFont(dialog);
+        InvalidateRect(dialog, nullptr, FALSE);
+    } else if (code == LBN_DBLCLK) {
+        SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+    }
+}
+
+void onCommand(HWND dialog, int id, int code) {
+    switch (id) {
+    case IDOK: onOk(dialog); break;
+    case IDCANCEL: EndDialog(dialog, 0); break;
+    case IDC_FONT_LIST: onListNotice(dialog, code); break;
+    default: break;
+    }
+}
+
+void onDestroy() {
+    if (previewFont) DeleteObject(previewFont);
+    previewFont = nullptr;
+}
+
+}  // namespace
+
+INT_PTR CALLBACK fontChooserDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG: return onInitDialog(dialog, lParam);
+    case WM_PAINT: onPaint(dialog); return FALSE;
+    case WM_COMMAND: onCommand(dialog, LOWORD(wParam), HIWORD(wParam)); return FALSE;
+    case WM_DESTROY: onDestroy(); return FALSE;
+    default: return FALSE;
+    }
+}

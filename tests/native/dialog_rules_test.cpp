@@ -1,0 +1,74 @@
+// The window-free rules of the configure-mode dialogs.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "settings/dialog_rules.h"
+
+namespace {
+
+TEST(DialogRules, StoredModeToRadioChoice) {
+    struct Case {
+        int32_t mode;
+        int index;
+    } cases[] = {{0, 0}, {1, 1}, {2, 2}, {7, 2}, {9, 2}, {-1, 2}, {INT32_MIN, 2}, {INT32_MAX, 2}};
+    for (const Case& c : cases) EXPECT_EQ(modeChoiceIndex(c.mode), c.index) << c.mode;
+}
+
+TEST(DialogRules, RadioChoiceToStoredMode) {
+    EXPECT_EQ(modeFromChoices(false, false), 0);
+    EXPECT_EQ(modeFromChoices(true, false), 1);
+    EXPECT_EQ(modeFromChoices(false, true), 2);
+    // An odd stored mode shows as the third choice and comes back as 2.
+    for (int32_t odd : {7, 9, -3}) {
+        const int index = modeChoiceIndex(odd);
+        EXPECT_EQ(modeFromChoices(index == 1, index == 2), 2) << odd;
+    }
+    for (int32_t mode : {0, 1, 2}) {
+        const int index = modeChoiceIndex(mode);
+        EXPECT_EQ(modeFromChoices(index == 1, index == 2), mode);
+    }
+}
+
+TEST(DialogRules, CustomColorsRunRoundTheHueCircleThenGreys) {
+    // Checked as red, green, blue of each COLORREF, the way a user reads them.
+    const int rgb[pickerCustomColorCount][3] = {
+        {255, 0, 0},   {255, 128, 0}, {255, 255, 0},   {128, 255, 0},   {0, 255, 0},     {0, 255, 128},
+        {0, 255, 255}, {0, 128, 255}, {0, 0, 255},     {128, 0, 255},   {255, 0, 255},   {255, 0, 128},
+        {100, 100, 100}, {150, 150, 150}, {175, 175, 175}, {200, 200, 200}};
+    for (int i = 0; i < pickerCustomColorCount; ++i) {
+        const uint32_t c = pickerCustomColors[i];
+        EXPECT_EQ(int(c & 0xFF), rgb[i][0]) << i;
+        EXPECT_EQ(int(c >> 8 & 0xFF), rgb[i][1]) << i;
+        EXPECT_EQ(int(c >> 16 & 0xFF), rgb[i][2]) << i;
+        EXPECT_EQ(c >> 24, 0u) << i;
+    }
+    EXPECT_EQ(pickerCustomColors[15], 13158600u) << "the last one is the default markers colour";
+}
+
+TEST(DialogRules, ProductLine) {
+    char line[512];
+    EXPECT_EQ(formatProductLine(line, sizeof line, "Orlivane", "2.02"), 17u);
+    EXPECT_STREQ(line, "Orlivane version 2.02");
+    formatProductLine(line, sizeof line, "", "");
+    EXPECT_STREQ(line, " version ");
+}
+
+TEST(DialogRules, ProductLineIsCutToItsBuffer) {
+    char line[12];
+    std::memset(line, 'x', sizeof line);
+    EXPECT_EQ(formatProductLine(line, 10, "Orlivane", "2.02"), 9u);
+    EXPECT_STREQ(line, "Orlivane ");
+    EXPECT_EQ(line[10], 'x') << "nothing written past the given size";
+    EXPECT_EQ(formatProductLine(line, 1, "Orlivane", "2.02"), 0u);
+    EXPECT_STREQ(line, "");
+    line[0] = 'y';
+    EXPECT_EQ(formatProductLine(line, 0, "Orlivane", "2.02"), 0u);
+    EXPECT_EQ(line[0], 'y');
+    const std::string longName(600, 'n');
+    char big[512];
+    EXPECT_EQ(formatProductLine(big, sizeof big, longName.c_str(), "2.02"), 511u);
+}
+
+}  // namespace
