@@ -465,7 +465,9 @@ TEST_F(SettingsDialog, TemplateLayout) {
         for (const Control& c : controls) {
             HWND control = GetDlgItem(dialog, c.id);
             ASSERT_NE(control, nullptr) << c.id;
-            if (c.text) EXPECT_EQ(dialogItemText(dialog, c.id), c.text);
+            if (c.text) {
+                EXPECT_EQ(dialogItemText(dialog, c.id), c.text);
+            }
             // The dialog manager maps position and size apart, as MapDialogRect
             // maps each field, so the right edge is the mapped x plus width.
             RECT expected = {c.x, c.y, c.width, c.height};
