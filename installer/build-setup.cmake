@@ -21,7 +21,7 @@ endif()
 # makensis takes a few seconds; skip it when neither an input file nor a
 # definition has changed since the last setup.
 set(inputs "${MAKENSIS}|${SCRIPT}|${SCR32}|${SCR64}|${VERSION}|${HOME_PAGE}")
-set(stamp "${OUTFILE}.inputs")
+set(stamp "${STAMP}")
 set(stale TRUE)
 if(EXISTS "${OUTFILE}" AND EXISTS "${stamp}")
   file(READ "${stamp}" previous)

@@ -52,6 +52,7 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
               -DSCR32=${ORLIVANE_SCR32_PATH}
               -DSCR64=$<TARGET_FILE:orlivane>
               -DOUTFILE=${ORLIVANE_SETUP_PATH}
+              -DSTAMP=${CMAKE_BINARY_DIR}/orlivane-setup.inputs
               -DVERSION=${PROJECT_VERSION}
               -DHOME_PAGE=${ORLIVANE_HOME_PAGE}
               -P ${CMAKE_SOURCE_DIR}/installer/build-setup.cmake

@@ -222,6 +222,12 @@ TEST(Installed, TheProgramsListNamesTheProductAndItsUninstaller) {
     EXPECT_EQ(readValue(HKEY_LOCAL_MACHINE, uninstallKey, L"QuietUninstallString", view).text(), uninstall + L" /S");
 }
 
+// Making Orlivane current is a question of the finish page, which a silent
+// install does not ask.
+TEST(Installed, ASilentInstallLeavesTheCurrentScreenSaverAlone) {
+    EXPECT_EQ(readValue(HKEY_CURRENT_USER, desktopKey, L"SCRNSAVE.EXE").status, ERROR_FILE_NOT_FOUND);
+}
+
 TEST(Installed, EachSaverStartsFullScreenAndEndsOnAKeyWithExitCode0) {
     for (const SaverPlace& place : expectedPlaces()) {
         SCOPED_TRACE(place.kind);
@@ -233,6 +239,9 @@ TEST(Installed, EachSaverStartsFullScreenAndEndsOnAKeyWithExitCode0) {
                                        << waitProcess(saver, 5000);
             continue;
         }
+        // Found as soon as it exists; it is shown a moment later.
+        const DWORD start = GetTickCount();
+        while (!IsWindowVisible(window) && GetTickCount() - start < 10000) Sleep(20);
         EXPECT_TRUE(IsWindowVisible(window));
         PostMessageA(window, WM_KEYDOWN, VK_SPACE, 0);
         EXPECT_EQ(waitProcess(saver, 15000), 0);
