@@ -56,7 +56,7 @@ public:
         return check != nullptr;
     }
     // In full screen parentWindow is null, so the system's dialog has no owner.
-    int32_t callCheck() override { return check(parentWindow) ? 1 : 0; }
+    int32_t callCheck() override { return check(parentWindow); }
     void freeCheckLibrary() override {
         FreeLibrary(library);
         library = nullptr;

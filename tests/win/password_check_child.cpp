@@ -412,7 +412,9 @@ LRESULT CALLBACK answerBox(int code, WPARAM wParam, LPARAM lParam) {
         HWND box = reinterpret_cast<HWND>(wParam);
         char className[32] = "";
         GetClassNameA(box, className, sizeof className);
-        if (lstrcmpA(className, "#32770") == 0) {
+        // Only dialogs of this thread: under Wine the hook has also seen
+        // the dialog of another program running on the same server.
+        if (lstrcmpA(className, "#32770") == 0 && GetWindowThreadProcessId(box, nullptr) == GetCurrentThreadId()) {
             char text[512] = "";
             ++shownBox.count;
             GetWindowTextA(box, text, sizeof text);
