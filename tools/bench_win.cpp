@@ -2,8 +2,10 @@
 // sizes and for the preview, with the ratios that show what the cached dial
 // saves, and the drawing-object and memory balance over many frames.
 //
-//   orlivane-bench [--runs N]
+//   orlivane-bench [--runs N] [--font NAME] [--logo off|date|text]
 //
+// Settings are the defaults unless given (the default font is usually not
+// installed, so the numerals get a substitute).
 // Figures only: nothing here passes or fails on a number.
 #include <windows.h>
 #include <gdiplus.h>
@@ -73,12 +75,13 @@ void freeBitmap(Bitmap& b) {
     DeleteDC(b.dc);
 }
 
+// Committed private memory; Wine leaves PrivateUsage at 0, so PagefileUsage
+// (the same figure on Windows) is read.
 SIZE_T privateBytes() {
-    PROCESS_MEMORY_COUNTERS_EX counters{};
+    PROCESS_MEMORY_COUNTERS counters{};
     counters.cb = sizeof(counters);
-    GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                         sizeof(counters));
-    return counters.PrivateUsage;
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
+    return counters.PagefileUsage;
 }
 
 long long liveObjects() {
@@ -161,11 +164,21 @@ void balance(HDC screen, int frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int runs = 201;
-    for (int i = 1; i + 1 < argc; i += 2)
-        if (std::strcmp(argv[i], "--runs") == 0) runs = (std::max)(std::atoi(argv[i + 1]), 3);
-
     setDefaultSettings(loadedSettings);
+    int runs = 201;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--runs") == 0) {
+            runs = (std::max)(std::atoi(argv[i + 1]), 3);
+        } else if (std::strcmp(argv[i], "--font") == 0) {
+            int k = 0;
+            for (; k + 1 < settingsTextUnits && argv[i + 1][k]; ++k)
+                loadedSettings.fontName[k] = static_cast<unsigned char>(argv[i + 1][k]);
+            loadedSettings.fontName[k] = 0;
+        } else if (std::strcmp(argv[i], "--logo") == 0) {
+            const char* v = argv[i + 1];
+            loadedSettings.logoMode = std::strcmp(v, "off") == 0 ? LogoOff : std::strcmp(v, "date") == 0 ? LogoDate : LogoText;
+        }
+    }
     setFrameClock(benchClock);
     Gdiplus::GdiplusStartupInput input;
     ULONG_PTR token = 0;

@@ -2,8 +2,10 @@
 
 #include <gdiplus.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <cwctype>
 
 #include "render/surfaces_win.h"
 
@@ -111,7 +113,7 @@ bool endsWith(const std::wstring& text, const wchar_t* tail) {
     const size_t n = std::wcslen(tail);
     if (text.size() < n) return false;
     for (size_t i = 0; i < n; ++i)
-        if (towlower(text[text.size() - n + i]) != tail[i]) return false;
+        if (std::towlower(text[text.size() - n + i]) != tail[i]) return false;
     return true;
 }
 

@@ -38,8 +38,12 @@ bool parseNumber(const wchar_t* text, long long* value) {
 }
 
 bool parseMode(const wchar_t* text, const wchar_t* const names[3], int32_t* mode) {
-    for (int i = 0; i < 3; ++i)
-        if (named(text, names[i])) return (*mode = i), true;
+    for (int i = 0; i < 3; ++i) {
+        if (named(text, names[i])) {
+            *mode = i;
+            return true;
+        }
+    }
     long long value = 0;
     if (!parseNumber(text, &value)) return false;
     *mode = static_cast<int32_t>(value);
