@@ -49,7 +49,7 @@ TEST(DialogRules, CustomColorsRunRoundTheHueCircleThenGreys) {
 
 TEST(DialogRules, ProductLine) {
     char line[512];
-    EXPECT_EQ(formatProductLine(line, sizeof line, "Orlivane", "2.02"), 17u);
+    EXPECT_EQ(formatProductLine(line, sizeof line, "Orlivane", "2.02"), 21u);
     EXPECT_STREQ(line, "Orlivane version 2.02");
     formatProductLine(line, sizeof line, "", "");
     EXPECT_STREQ(line, " version ");
