@@ -21,7 +21,15 @@ export ORLIVANE_WINEPREFIX=$work/prefix-$arch
 source "$here/../../scripts/wine-env"
 export WINEARCH=$arch
 rm -rf "$WINEPREFIX" "$WINEPREFIX.lock"
-trap 'wineserver -k 2>/dev/null || true' EXIT
+status=0
+# A passed run leaves nothing behind (a prefix is over half a gigabyte); a
+# failed one keeps its prefix for a look.
+finish() {
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+  [ "$status" = 0 ] && rm -rf "$WINEPREFIX" "$WINEPREFIX.lock"
+}
+trap finish EXIT
 
 winpath() { echo "Z:${1//\//\\}"; }
 export ORLIVANE_BUILT_SCR32=$(winpath "$scr32")
@@ -34,7 +42,6 @@ wine_prefix_ready
 wineserver -p </dev/null >/dev/null 2>&1 || true
 echo "fresh $arch prefix in $((SECONDS - start)) s"
 
-status=0
 step() {  # step <what> <command...>: runs it, reports, keeps the worst result
   local what=$1; shift
   "$@"
