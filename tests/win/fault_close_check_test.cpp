@@ -1,0 +1,188 @@
+// Close requests that arrive while a close is being verified. The system's
+// password dialog runs a modal loop nested inside our WM_CLOSE handling, and
+// it deactivates the saver as it appears; keys, clicks, a suspend, timer
+// ticks and paints may come in meanwhile. None of those may start a second
+// check or end the saver; only the answer of the one check counts.
+#include <windows.h>
+#include <gdiplus.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "host/app_win.h"
+#include "host/password_rules.h"
+#include "host/password_win.h"
+#include "host/saver_window_win.h"
+#include "render/surfaces_win.h"
+#include "settings/saver_settings.h"
+
+namespace {
+
+HWND saverWindow = nullptr;
+bool insideCheck = false;
+std::vector<WPARAM> deactivationsDuringCheck;
+
+LRESULT CALLBACK recordingDefault(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (insideCheck && (message == WM_ACTIVATE || message == WM_NCACTIVATE) && LOWORD(wParam) == 0)
+        deactivationsDuringCheck.push_back(message);
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// The password services of the Windows 95 family with a password set; the
+// check itself behaves like the system's dialog.
+class ReentrantPasswordCheck final : public PasswordCheckPlatform {
+public:
+    int32_t answer = 0;
+    int calls = 0;
+    bool quitDuringCheck = false;
+    bool verifyingDuringCheck = false;
+
+    uint32_t platformId() override { return windows95Family; }
+    bool openDesktopKey() override { return true; }
+    bool readUsePassword(uint32_t* value) override {
+        *value = 1;
+        return true;
+    }
+    void closeDesktopKey() override {}
+    bool loadCheckLibrary() override { return true; }
+    bool findCheckEntry() override { return true; }
+    void freeCheckLibrary() override {}
+
+    int32_t callCheck() override {
+        ++calls;
+        insideCheck = true;
+        verifyingDuringCheck = verifyingPassword != 0;
+        // The dialog appears and takes the activation.
+        HWND dialog = CreateWindowExA(WS_EX_TOPMOST, "FaultPasswordDialog", "Password", WS_POPUP | WS_VISIBLE, 100,
+                                      100, 200, 100, nullptr, nullptr, appInstance, nullptr);
+        SetActiveWindow(dialog);
+        SetForegroundWindow(dialog);
+        // Input and system requests reach the saver while it waits.
+        SendMessageA(saverWindow, WM_CLOSE, 0, 0);
+        SendMessageA(saverWindow, WM_KEYDOWN, VK_SPACE, 0);
+        SendMessageA(saverWindow, WM_POWERBROADCAST, PBT_APMSUSPEND, 0);
+        SendMessageA(saverWindow, WM_ACTIVATEAPP, FALSE, 0);
+        PostMessageA(saverWindow, WM_CLOSE, 0, 0);
+        PostMessageA(saverWindow, WM_LBUTTONDOWN, 0, 0);
+        PostMessageA(saverWindow, WM_TIMER, 1, 0);
+        InvalidateRect(saverWindow, nullptr, FALSE);
+        // The dialog's modal loop.
+        const DWORD start = GetTickCount();
+        MSG msg;
+        while (GetTickCount() - start < 300) {
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                if (msg.message == WM_QUIT) {
+                    quitDuringCheck = true;
+                    continue;
+                }
+                TranslateMessage(&msg);
+                DispatchMessageA(&msg);
+            }
+            Sleep(10);
+        }
+        DestroyWindow(dialog);
+        insideCheck = false;
+        return answer;
+    }
+};
+
+ReentrantPasswordCheck* platform = nullptr;
+int closeThroughCheck() { return decideCloseWithPassword(saverMode, *platform, &verifyingPassword); }
+
+bool takeQuit() {
+    MSG msg;
+    bool quit = false;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            quit = true;
+        } else {
+            DispatchMessageA(&msg);
+        }
+    }
+    return quit;
+}
+
+class Environment : public testing::Environment {
+public:
+    void SetUp() override {
+        Gdiplus::GdiplusStartupInput input;
+        ASSERT_EQ(Gdiplus::GdiplusStartup(&token, &input, nullptr), Gdiplus::Ok);
+        appInstance = GetModuleHandleA(nullptr);
+        std::strcpy(windowClassName, "ORLIVANE");
+        std::strcpy(productName, "Orlivane");
+        setDefaultSettings(loadedSettings);
+        ASSERT_NE(registerSaverClass(appInstance), 0);
+        WNDCLASSA dialogClass = {};
+        dialogClass.lpfnWndProc = dialogProc;
+        dialogClass.hInstance = appInstance;
+        dialogClass.lpszClassName = "FaultPasswordDialog";
+        ASSERT_NE(RegisterClassA(&dialogClass), 0);
+    }
+    void TearDown() override { Gdiplus::GdiplusShutdown(token); }
+    ULONG_PTR token = 0;
+};
+testing::Environment* const environment = testing::AddGlobalTestEnvironment(new Environment);
+
+class FaultCloseCheck : public testing::Test {
+protected:
+    void SetUp() override {
+        platform = &check;
+        saverCloseCheck = closeThroughCheck;
+        saverDefaultProc = recordingDefault;
+        deactivationsDuringCheck.clear();
+        verifyingPassword = 0;
+        saverMode = SaverMode::FullScreen;
+        faceDirty = 1;
+        ASSERT_EQ(createSaverWindow(appInstance, SW_SHOWNORMAL), 1);
+        saverWindow = FindWindowA("ORLIVANE", "Orlivane");
+        ASSERT_NE(saverWindow, nullptr);
+        SetForegroundWindow(saverWindow);
+        takeQuit();
+    }
+    void TearDown() override {
+        saverCloseCheck = verifyPasswordOnClose;
+        saverDefaultProc = DefWindowProcA;
+        if (IsWindow(saverWindow)) DestroyWindow(saverWindow);
+        takeQuit();
+        platform = nullptr;
+    }
+    ReentrantPasswordCheck check;
+};
+
+TEST_F(FaultCloseCheck, ARefusedPasswordWithCloseRequestsDuringTheCheckKeepsTheSaver) {
+    check.answer = 0;
+    SendMessageA(saverWindow, WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_EQ(check.calls, 1) << "the requests during the check started no second one";
+    EXPECT_TRUE(check.verifyingDuringCheck);
+    EXPECT_FALSE(deactivationsDuringCheck.empty()) << "the dialog did deactivate the saver during the check";
+    EXPECT_FALSE(check.quitDuringCheck);
+    EXPECT_FALSE(takeQuit()) << "the saver stays";
+    EXPECT_EQ(verifyingPassword, 0);
+    EXPECT_TRUE(IsWindow(saverWindow));
+    EXPECT_NE(frameSurfaceDC(), nullptr) << "the surfaces are intact";
+
+    // The next request asks again, once, and this time the answer is yes.
+    check.answer = 1;
+    SendMessageA(saverWindow, WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_EQ(check.calls, 2);
+    EXPECT_TRUE(takeQuit());
+    EXPECT_EQ(frameSurfaceDC(), nullptr);
+}
+
+TEST_F(FaultCloseCheck, AnAcceptedPasswordEndsTheSaverOnceAfterTheCheck) {
+    check.answer = 1;
+    SendMessageA(saverWindow, WM_CLOSE, 0, 0);
+    EXPECT_EQ(check.calls, 1);
+    EXPECT_FALSE(check.quitDuringCheck) << "no request during the check ended the saver early";
+    EXPECT_TRUE(takeQuit());
+    EXPECT_EQ(verifyingPassword, 0);
+    EXPECT_EQ(frameSurfaceDC(), nullptr);
+}
+
+}  // namespace

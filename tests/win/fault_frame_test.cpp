@@ -1,0 +1,230 @@
+// Frames under faults of the platform: surfaces that could not be made
+// (an empty preview area, a reference device context that is gone, a size
+// no bitmap can have), and the preview's parent destroyed while a frame is
+// being painted. Each frame must complete, release what it made and leave
+// the target as it was when there was nothing to draw.
+#include <windows.h>
+#include <gdiplus.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "host/app_win.h"
+#include "host/saver_window_win.h"
+#include "render/gdiplus_canvas_win.h"
+#include "render/surfaces_win.h"
+#include "settings/saver_settings.h"
+
+namespace {
+
+const COLORREF marker = RGB(12, 34, 56);
+
+ClockTime frameTime{2026, 3, 3, 4, 10, 7, 30, 0};  // minute 7: the caption too
+ClockTime fixedClock() { return frameTime; }
+
+class Environment : public testing::Environment {
+public:
+    void SetUp() override {
+        Gdiplus::GdiplusStartupInput input;
+        ASSERT_EQ(Gdiplus::GdiplusStartup(&token, &input, nullptr), Gdiplus::Ok);
+        appInstance = GetModuleHandleA(nullptr);
+        std::strcpy(windowClassName, "ORLIVANE");
+        std::strcpy(productName, "Orlivane");
+        setDefaultSettings(loadedSettings);
+        loadedSettings.logoMode = LogoDate;
+        ASSERT_NE(registerSaverClass(appInstance), 0);
+        WNDCLASSA parentClass = {};
+        parentClass.lpfnWndProc = DefWindowProcA;
+        parentClass.hInstance = appInstance;
+        parentClass.lpszClassName = "FaultPreviewParent";
+        ASSERT_NE(RegisterClassA(&parentClass), 0);
+    }
+    void TearDown() override { Gdiplus::GdiplusShutdown(token); }
+    ULONG_PTR token = 0;
+};
+testing::Environment* const environment = testing::AddGlobalTestEnvironment(new Environment);
+
+long long liveObjects() {
+    const DrawingObjectCounts c = drawingObjectCounts();
+    return (c.gdiplusCreated - c.gdiplusReleased) + (c.fontsCreated - c.fontsReleased);
+}
+
+long long createdObjects() {
+    const DrawingObjectCounts c = drawingObjectCounts();
+    return c.gdiplusCreated + c.fontsCreated;
+}
+
+// A memory bitmap standing in for the window, filled with the marker.
+struct Target {
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ previous = nullptr;
+    int width;
+    int height;
+    Target(int w, int h) : width(w), height(h) {
+        HDC screen = GetDC(nullptr);
+        dc = CreateCompatibleDC(screen);
+        bitmap = CreateCompatibleBitmap(screen, w, h);
+        ReleaseDC(nullptr, screen);
+        previous = SelectObject(dc, bitmap);
+        HBRUSH brush = CreateSolidBrush(marker);
+        RECT all = {0, 0, w, h};
+        FillRect(dc, &all, brush);
+        DeleteObject(brush);
+    }
+    ~Target() {
+        SelectObject(dc, previous);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    bool untouched() const {
+        for (int y = 0; y < height; y += 7)
+            for (int x = 0; x < width; x += 7)
+                if (GetPixel(dc, x, y) != marker) return false;
+        return true;
+    }
+};
+
+// The size of the bitmap selected into a surface's device context.
+SIZE selectedBitmapSize(HDC dc) {
+    BITMAP info = {};
+    GetObjectA(GetCurrentObject(dc, OBJ_BITMAP), sizeof info, &info);
+    return SIZE{info.bmWidth, info.bmHeight};
+}
+
+class FaultFrame : public testing::Test {
+protected:
+    void SetUp() override {
+        setFrameClock(fixedClock);
+        faceDirty = 1;
+        liveBefore = liveObjects();
+    }
+    void TearDown() override {
+        setFrameClock(nullptr);
+        EXPECT_EQ(liveObjects(), liveBefore) << "every drawing object made was released";
+    }
+    long long liveBefore = 0;
+};
+
+TEST_F(FaultFrame, AnEmptyPreviewAreaGivesEmptySurfacesAndNoPicture) {
+    const struct {
+        int width;
+        int height;
+        bool preview;
+    } cases[] = {{0, 0, true}, {0, 112, true}, {152, 0, true}, {0, 0, false}, {0, 300, false}};
+    HDC screen = GetDC(nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << (c.preview ? " preview" : " full screen"));
+        createSurfacesFor(screen, c.width, c.height, c.preview);
+        EXPECT_EQ(renderSurfaceWidth() * renderSurfaceHeight(), 0);
+        Target target(152, 112);
+        const long long made = createdObjects();
+        faceDirty = 1;
+        presentFrameTo(target.dc, c.width, c.height);
+        EXPECT_EQ(faceDirty, 0) << "the paint completed";
+        EXPECT_EQ(createdObjects(), made) << "nothing is drawn on an empty surface";
+        EXPECT_TRUE(target.untouched());
+        releaseSurfaces();
+    }
+    ReleaseDC(nullptr, screen);
+}
+
+TEST_F(FaultFrame, SurfacesWhoseDeviceContextsCouldNotBeMade) {
+    // A device context that no longer exists: every creation fails.
+    HDC gone = CreateCompatibleDC(nullptr);
+    DeleteDC(gone);
+    for (bool preview : {true, false}) {
+        SCOPED_TRACE(preview ? "preview" : "full screen");
+        createSurfacesFor(gone, 152, 112, preview);
+        ASSERT_EQ(frameSurfaceDC(), nullptr) << "the premise: no surface could be made";
+        Target target(152, 112);
+        for (int frame = 0; frame < 3; ++frame) {
+            faceDirty = frame == 0;
+            presentFrameTo(target.dc, 152, 112);
+            EXPECT_EQ(faceDirty, 0);
+        }
+        EXPECT_TRUE(target.untouched()) << "nothing was copied from surfaces that do not exist";
+        releaseSurfaces();
+    }
+}
+
+TEST_F(FaultFrame, SurfacesWhoseBitmapsCouldNotBeMade) {
+    // A bitmap whose byte count does not fit 32 bits cannot be made,
+    // whatever the memory: the device contexts exist, but keep their
+    // one-pixel default bitmap. (The dial is drawn at this size all the
+    // same, into the one pixel: 70,000 keeps its glyphs cheap enough.)
+    HDC screen = GetDC(nullptr);
+    const int side = 70000;
+    createSurfacesFor(screen, side, side, false);
+    ASSERT_NE(frameSurfaceDC(), nullptr);
+    const SIZE selected = selectedBitmapSize(frameSurfaceDC());
+    ASSERT_EQ(selected.cx, 1) << "the premise: the bitmap could not be made";
+    Target target(64, 48);
+    for (int frame = 0; frame < 3; ++frame) {
+        faceDirty = frame == 0;
+        presentFrameTo(target.dc, side, side);
+        EXPECT_EQ(faceDirty, 0);
+    }
+    releaseSurfaces();
+    ReleaseDC(nullptr, screen);
+}
+
+// The preview's parent goes away from inside a frame: the frame clock, read
+// between BeginPaint and EndPaint, destroys it.
+HWND parentToDestroy = nullptr;
+int framesUntilDestroy = 0;
+ClockTime destroyingClock() {
+    if (parentToDestroy && --framesUntilDestroy == 0) {
+        DestroyWindow(parentToDestroy);
+        parentToDestroy = nullptr;
+    }
+    return frameTime;
+}
+
+bool quitPosted() {
+    MSG msg;
+    bool quit = false;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            quit = true;
+        } else {
+            DispatchMessageA(&msg);
+        }
+    }
+    return quit;
+}
+
+TEST_F(FaultFrame, PreviewParentDestroyedWhileAFrameIsPainted) {
+    for (int dial : {1, 0}) {
+        SCOPED_TRACE(dial ? "while the dial is drawn" : "over the cached dial");
+        HWND parent = CreateWindowExA(0, "FaultPreviewParent", "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200,
+                                      160, nullptr, nullptr, appInstance, nullptr);
+        ASSERT_NE(parent, nullptr);
+        saverMode = SaverMode::Preview;
+        parentWindow = parent;
+        faceDirty = 1;
+        ASSERT_EQ(createSaverWindow(appInstance, SW_SHOWNORMAL), 1);
+        HWND window = FindWindowExA(parent, nullptr, "ORLIVANE", nullptr);
+        ASSERT_NE(window, nullptr);
+        EXPECT_FALSE(quitPosted());
+        ASSERT_NE(frameSurfaceDC(), nullptr);
+
+        setFrameClock(destroyingClock);
+        parentToDestroy = parent;
+        framesUntilDestroy = 1;
+        faceDirty = dial;
+        InvalidateRect(window, nullptr, FALSE);
+        UpdateWindow(window);
+        setFrameClock(fixedClock);
+
+        EXPECT_EQ(parentToDestroy, nullptr) << "the parent went during the paint";
+        EXPECT_FALSE(IsWindow(parent));
+        EXPECT_FALSE(IsWindow(window)) << "the preview went with it";
+        EXPECT_EQ(frameSurfaceDC(), nullptr) << "the surfaces were released";
+        EXPECT_TRUE(quitPosted()) << "the saver ends";
+        EXPECT_EQ(liveObjects(), liveBefore) << "the interrupted frame released what it made";
+    }
+}
+
+}  // namespace
