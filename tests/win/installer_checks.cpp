@@ -156,17 +156,6 @@ int waitPumping(Process& process, DWORD timeoutMs) {
     return waitProcess(process, 0);
 }
 
-// Text of the message box captioned Orlivane that the process shows; the
-// box is dismissed.
-std::string takeMessageBox(const Process& process) {
-    HWND box = waitForWindow(process.id, "#32770", "Orlivane", 15000);
-    if (!box) return "(no message box captioned Orlivane)";
-    char text[512] = "";
-    GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
-    PostMessageA(box, WM_COMMAND, IDOK, 0);
-    return text;
-}
-
 // What a saver that shows no window shows instead, for the failure report.
 std::string messageBoxText(const Process& process) {
     HWND box = waitForWindow(process.id, "#32770", "Orlivane", 0);

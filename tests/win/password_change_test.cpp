@@ -84,17 +84,6 @@ TEST_F(PasswordChange, TheSystemsDialogGetsTheProviderAndTheWindowNumber) {
     }
 }
 
-// Reads the text of the message box that the process shows under the
-// product's caption, then dismisses it.
-std::string takeMessageBox(const Process& process) {
-    HWND box = waitForWindow(process.id, "#32770", "Orlivane", 15000);
-    if (!box) return "(no message box captioned Orlivane)";
-    char text[512] = "";
-    GetDlgItemTextA(box, 0xFFFF, text, sizeof text);  // the message's static control
-    PostMessageA(box, WM_COMMAND, IDOK, 0);
-    return text;
-}
-
 TEST_F(PasswordChange, AMissingServiceIsReportedAndEndsWithExitCode1) {
     struct Case {
         const char* folder;

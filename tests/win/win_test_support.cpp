@@ -91,6 +91,15 @@ HWND waitForWindow(DWORD processId, const char* className, const char* caption, 
     }
 }
 
+std::string takeMessageBox(const Process& process) {
+    HWND box = waitForWindow(process.id, "#32770", "Orlivane", 15000);
+    if (!box) return "(no message box captioned Orlivane)";
+    char text[512] = "";
+    GetDlgItemTextA(box, 0xFFFF, text, sizeof text);  // the message's static control
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    return text;
+}
+
 void writeInstallKey(const wchar_t* path) {
     HKEY key = nullptr;
     if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, installKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) ==

@@ -25,6 +25,10 @@ int runProcess(const std::string& commandLine, DWORD timeoutMs);
 // (either may be null), polling up to timeoutMs. Null when none appeared.
 HWND waitForWindow(DWORD processId, const char* className, const char* caption, DWORD timeoutMs);
 
+// Reads the text of the message box that the process shows under the
+// product's caption ("Orlivane"), then dismisses it.
+std::string takeMessageBox(const Process& process);
+
 // The installer's key in the registry view of the running test. Tests that
 // change it restore it with InstallKeyGuard.
 void writeInstallKey(const wchar_t* path);
