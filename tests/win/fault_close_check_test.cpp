@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "saver_test_support.h"
+
 #include <cstring>
 #include <vector>
 
@@ -95,37 +97,12 @@ public:
 ReentrantPasswordCheck* platform = nullptr;
 int closeThroughCheck() { return decideCloseWithPassword(saverMode, *platform, &verifyingPassword); }
 
-bool takeQuit() {
-    MSG msg;
-    bool quit = false;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) {
-            quit = true;
-        } else {
-            DispatchMessageA(&msg);
-        }
-    }
-    return quit;
-}
-
-class Environment : public testing::Environment {
+class Environment : public SaverProcessEnvironment {
 public:
     void SetUp() override {
-        Gdiplus::GdiplusStartupInput input;
-        ASSERT_EQ(Gdiplus::GdiplusStartup(&token, &input, nullptr), Gdiplus::Ok);
-        appInstance = GetModuleHandleA(nullptr);
-        std::strcpy(windowClassName, "ORLIVANE");
-        std::strcpy(productName, "Orlivane");
-        setDefaultSettings(loadedSettings);
-        ASSERT_NE(registerSaverClass(appInstance), 0);
-        WNDCLASSA dialogClass = {};
-        dialogClass.lpfnWndProc = dialogProc;
-        dialogClass.hInstance = appInstance;
-        dialogClass.lpszClassName = "FaultPasswordDialog";
-        ASSERT_NE(RegisterClassA(&dialogClass), 0);
+        SaverProcessEnvironment::SetUp();
+        registerTestClass("FaultPasswordDialog", dialogProc);
     }
-    void TearDown() override { Gdiplus::GdiplusShutdown(token); }
-    ULONG_PTR token = 0;
 };
 testing::Environment* const environment = testing::AddGlobalTestEnvironment(new Environment);
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "saver_test_support.h"
+
 #include <cstring>
 
 #include "host/app_win.h"
@@ -23,25 +25,13 @@ const COLORREF marker = RGB(12, 34, 56);
 ClockTime frameTime{2026, 3, 3, 4, 10, 7, 30, 0};  // minute 7: the caption too
 ClockTime fixedClock() { return frameTime; }
 
-class Environment : public testing::Environment {
+class Environment : public SaverProcessEnvironment {
 public:
     void SetUp() override {
-        Gdiplus::GdiplusStartupInput input;
-        ASSERT_EQ(Gdiplus::GdiplusStartup(&token, &input, nullptr), Gdiplus::Ok);
-        appInstance = GetModuleHandleA(nullptr);
-        std::strcpy(windowClassName, "ORLIVANE");
-        std::strcpy(productName, "Orlivane");
-        setDefaultSettings(loadedSettings);
+        SaverProcessEnvironment::SetUp();
         loadedSettings.logoMode = LogoDate;
-        ASSERT_NE(registerSaverClass(appInstance), 0);
-        WNDCLASSA parentClass = {};
-        parentClass.lpfnWndProc = DefWindowProcA;
-        parentClass.hInstance = appInstance;
-        parentClass.lpszClassName = "FaultPreviewParent";
-        ASSERT_NE(RegisterClassA(&parentClass), 0);
+        registerTestClass("FaultPreviewParent", DefWindowProcA);
     }
-    void TearDown() override { Gdiplus::GdiplusShutdown(token); }
-    ULONG_PTR token = 0;
 };
 testing::Environment* const environment = testing::AddGlobalTestEnvironment(new Environment);
 
@@ -182,19 +172,6 @@ ClockTime destroyingClock() {
     return frameTime;
 }
 
-bool quitPosted() {
-    MSG msg;
-    bool quit = false;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) {
-            quit = true;
-        } else {
-            DispatchMessageA(&msg);
-        }
-    }
-    return quit;
-}
-
 TEST_F(FaultFrame, PreviewParentDestroyedWhileAFrameIsPainted) {
     for (int dial : {1, 0}) {
         SCOPED_TRACE(dial ? "while the dial is drawn" : "over the cached dial");
@@ -207,7 +184,7 @@ TEST_F(FaultFrame, PreviewParentDestroyedWhileAFrameIsPainted) {
         ASSERT_EQ(createSaverWindow(appInstance, SW_SHOWNORMAL), 1);
         HWND window = FindWindowExA(parent, nullptr, "ORLIVANE", nullptr);
         ASSERT_NE(window, nullptr);
-        EXPECT_FALSE(quitPosted());
+        EXPECT_FALSE(takeQuit());
         ASSERT_NE(frameSurfaceDC(), nullptr);
 
         setFrameClock(destroyingClock);
@@ -222,7 +199,7 @@ TEST_F(FaultFrame, PreviewParentDestroyedWhileAFrameIsPainted) {
         EXPECT_FALSE(IsWindow(parent));
         EXPECT_FALSE(IsWindow(window)) << "the preview went with it";
         EXPECT_EQ(frameSurfaceDC(), nullptr) << "the surfaces were released";
-        EXPECT_TRUE(quitPosted()) << "the saver ends";
+        EXPECT_TRUE(takeQuit()) << "the saver ends";
         EXPECT_EQ(liveObjects(), liveBefore) << "the interrupted frame released what it made";
     }
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "saver_test_support.h"
+
 #include <cstring>
 #include <vector>
 
@@ -31,41 +33,12 @@ LRESULT CALLBACK recordingDefault(HWND window, UINT message, WPARAM wParam, LPAR
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-bool takeQuit() {
-    MSG msg;
-    bool quit = false;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) {
-            quit = true;
-        } else {
-            DispatchMessageA(&msg);
-        }
-    }
-    return quit;
-}
-
-LRESULT CALLBACK parentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
-class Environment : public testing::Environment {
+class Environment : public SaverProcessEnvironment {
 public:
     void SetUp() override {
-        Gdiplus::GdiplusStartupInput input;
-        ASSERT_EQ(Gdiplus::GdiplusStartup(&token, &input, nullptr), Gdiplus::Ok);
-        appInstance = GetModuleHandleA(nullptr);
-        std::strcpy(windowClassName, "ORLIVANE");
-        std::strcpy(productName, "Orlivane");
-        setDefaultSettings(loadedSettings);
-        ASSERT_NE(registerSaverClass(appInstance), 0);
-        WNDCLASSA parentClass = {};
-        parentClass.lpfnWndProc = parentProc;
-        parentClass.hInstance = appInstance;
-        parentClass.lpszClassName = "TestPreviewParent";
-        ASSERT_NE(RegisterClassA(&parentClass), 0);
+        SaverProcessEnvironment::SetUp();
+        registerTestClass("TestPreviewParent", DefWindowProcA);
     }
-    void TearDown() override { Gdiplus::GdiplusShutdown(token); }
-    ULONG_PTR token = 0;
 };
 testing::Environment* const environment = testing::AddGlobalTestEnvironment(new Environment);
 

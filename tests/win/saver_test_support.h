@@ -1,0 +1,59 @@
+// For tests that run the saver window inside the test process: what
+// start-up prepares before the window exists, and a look at the quit
+// message that closeSaver posts.
+#pragma once
+
+#include <windows.h>
+#include <gdiplus.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "host/app_win.h"
+#include "host/saver_window_win.h"
+#include "settings/saver_settings.h"
+
+// Dispatches what is waiting in this thread's queue; true when a quit
+// message was among it.
+inline bool takeQuit() {
+    MSG msg;
+    bool quit = false;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            quit = true;
+        } else {
+            DispatchMessageA(&msg);
+        }
+    }
+    return quit;
+}
+
+// Registers a plain top-level window class of this test (a preview's host,
+// a stand-in password dialog).
+inline void registerTestClass(const char* name, WNDPROC procedure) {
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = appInstance;
+    windowClass.lpszClassName = name;
+    ASSERT_NE(RegisterClassA(&windowClass), 0) << name;
+}
+
+// GDI+ running, the texts and instance start-up keeps, default settings and
+// the saver's window class registered, as in the program before its window.
+class SaverProcessEnvironment : public testing::Environment {
+public:
+    void SetUp() override {
+        Gdiplus::GdiplusStartupInput input;
+        ASSERT_EQ(Gdiplus::GdiplusStartup(&token, &input, nullptr), Gdiplus::Ok);
+        appInstance = GetModuleHandleA(nullptr);
+        std::strcpy(windowClassName, "ORLIVANE");
+        std::strcpy(productName, "Orlivane");
+        setDefaultSettings(loadedSettings);
+        ASSERT_NE(registerSaverClass(appInstance), 0);
+    }
+    void TearDown() override { Gdiplus::GdiplusShutdown(token); }
+
+private:
+    ULONG_PTR token = 0;
+};
