@@ -14,6 +14,15 @@ namespace {
 // Asked from a fresh process each time: Wine keeps a process's first answer.
 bool saverRunningFlag() { return runProcess("\"" + windowsPath(SPI_PROBE_PATH) + "\"", 15000) == 1; }
 
+bool saverRunningFlagWithin(DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    while (!saverRunningFlag()) {
+        if (GetTickCount() - start > timeoutMs) return false;
+        Sleep(100);
+    }
+    return true;
+}
+
 // Waits for the process while handling this thread's messages: a preview
 // child of our window may send its parent messages.
 int waitPumping(Process& process, DWORD timeoutMs, DWORD* elapsedMs) {
@@ -63,8 +72,9 @@ TEST_F(ScrWindow, FullScreenSetsTheRunningFlagAndEndsOnAKey) {
     ASSERT_NE(saver.handle, nullptr);
     HWND window = waitForWindow(saver.id, "ORLIVANE", "Orlivane", 15000);
     ASSERT_NE(window, nullptr);
-    Sleep(300);  // the flag is set after the first paint, just before the loop
-    EXPECT_TRUE(saverRunningFlag());
+    // The flag is set after the first paint, just before the loop; the first
+    // paint draws the whole dial, which takes a while on a loaded machine.
+    EXPECT_TRUE(saverRunningFlagWithin(10000));
     // System commands other than monitor power are swallowed.
     PostMessageA(window, WM_SYSCOMMAND, SC_SCREENSAVE, 0);
     PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
