@@ -150,28 +150,10 @@ TEST_F(AboutDialog, TemplateLayout) {
                     {IDC_ABOUT_NOTICE, 7, 89, 137, 12}};
     DialogScript script;
     script.then(aboutCaption, [&](HWND about) {
-        RECT client;
-        GetClientRect(about, &client);
-        RECT units = {0, 0, 208, 108};
-        MapDialogRect(about, &units);
-        EXPECT_EQ(client.right, units.right);
-        EXPECT_EQ(client.bottom, units.bottom);
+        expectClientInUnits(about, 208, 108);
         for (const Control& c : controls) {
+            expectControlInUnits(about, c.id, c.x, c.y, c.width, c.height);
             HWND control = GetDlgItem(about, c.id);
-            ASSERT_NE(control, nullptr) << c.id;
-            // The dialog manager maps position and size apart, as MapDialogRect
-            // maps each field, so the right edge is the mapped x plus width.
-            RECT expected = {c.x, c.y, c.width, c.height};
-            MapDialogRect(about, &expected);
-            expected.right += expected.left;
-            expected.bottom += expected.top;
-            RECT actual;
-            GetWindowRect(control, &actual);
-            MapWindowPoints(nullptr, about, reinterpret_cast<POINT*>(&actual), 2);
-            EXPECT_EQ(actual.left, expected.left) << c.id;
-            EXPECT_EQ(actual.top, expected.top) << c.id;
-            EXPECT_EQ(actual.right, expected.right) << c.id;
-            EXPECT_EQ(actual.bottom, expected.bottom) << c.id;
             if (c.id != IDOK) {
                 EXPECT_NE(GetWindowLongA(control, GWL_STYLE) & SS_CENTER, 0) << c.id;
                 EXPECT_NE(GetWindowLongA(control, GWL_EXSTYLE) & WS_EX_STATICEDGE, 0) << c.id;

@@ -111,6 +111,35 @@ inline std::wstring dialogItemTextW(HWND dialog, int id) {
     return text;
 }
 
+// The dialog's client area is the template's size in dialog units.
+inline void expectClientInUnits(HWND dialog, int width, int height) {
+    RECT client;
+    GetClientRect(dialog, &client);
+    RECT units = {0, 0, width, height};
+    MapDialogRect(dialog, &units);
+    EXPECT_EQ(client.right, units.right);
+    EXPECT_EQ(client.bottom, units.bottom);
+}
+
+// A control sits where its template line puts it. The dialog manager maps
+// position and size apart, as MapDialogRect maps each field, so the right
+// edge is the mapped x plus the mapped width.
+inline void expectControlInUnits(HWND dialog, int id, int x, int y, int width, int height) {
+    HWND control = GetDlgItem(dialog, id);
+    ASSERT_NE(control, nullptr) << id;
+    RECT expected = {x, y, width, height};
+    MapDialogRect(dialog, &expected);
+    expected.right += expected.left;
+    expected.bottom += expected.top;
+    RECT actual;
+    GetWindowRect(control, &actual);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&actual), 2);
+    EXPECT_EQ(actual.left, expected.left) << id;
+    EXPECT_EQ(actual.top, expected.top) << id;
+    EXPECT_EQ(actual.right, expected.right) << id;
+    EXPECT_EQ(actual.bottom, expected.bottom) << id;
+}
+
 inline void clickButton(HWND dialog, int id) { SendMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
 
 // 32-bit pixels of a window's client area as COLORREF values, row by row.

@@ -456,31 +456,12 @@ TEST_F(SettingsDialog, TemplateLayout) {
     };
     DialogScript script;
     script.then(settingsCaption, [&](HWND dialog) {
-        RECT client;
-        GetClientRect(dialog, &client);
-        RECT units = {0, 0, 275, 159};
-        MapDialogRect(dialog, &units);
-        EXPECT_EQ(client.right, units.right);
-        EXPECT_EQ(client.bottom, units.bottom);
+        expectClientInUnits(dialog, 275, 159);
         for (const Control& c : controls) {
-            HWND control = GetDlgItem(dialog, c.id);
-            ASSERT_NE(control, nullptr) << c.id;
+            expectControlInUnits(dialog, c.id, c.x, c.y, c.width, c.height);
             if (c.text) {
                 EXPECT_EQ(dialogItemText(dialog, c.id), c.text);
             }
-            // The dialog manager maps position and size apart, as MapDialogRect
-            // maps each field, so the right edge is the mapped x plus width.
-            RECT expected = {c.x, c.y, c.width, c.height};
-            MapDialogRect(dialog, &expected);
-            expected.right += expected.left;
-            expected.bottom += expected.top;
-            RECT actual;
-            GetWindowRect(control, &actual);
-            MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&actual), 2);
-            EXPECT_EQ(actual.left, expected.left) << c.id;
-            EXPECT_EQ(actual.top, expected.top) << c.id;
-            EXPECT_EQ(actual.right, expected.right) << c.id;
-            EXPECT_EQ(actual.bottom, expected.bottom) << c.id;
         }
         // Tab order is template order: the children in creation order, and
         // which of them are tab stops.
