@@ -52,8 +52,13 @@ xdotool mousemove 500 500
 "$run" "$bits" "$scr" /s &
 pid=$!
 if wait_window >/dev/null; then
-  sleep 1
-  import -window root "$work/fullscreen.png"
+  # The window is mapped before its first frame is drawn, which takes a
+  # while on a loaded machine: wait for the dial's white ground.
+  for i in $(seq 1 40); do
+    sleep 0.25
+    import -window root "$work/fullscreen.png"
+    [ "$(pixel "$work/fullscreen.png" 3 3)" = "255,255,255" ] && break
+  done
   read -r width height < <(screen_size)
   [ "$(pixel "$work/fullscreen.png" 3 3)" = "255,255,255" ] && pass "full screen: white ground at the corner" \
     || fail "full screen: corner is $(pixel "$work/fullscreen.png" 3 3)"
