@@ -12,6 +12,8 @@ char versionText[appTextSize] = "";
 SaverMode saverMode = SaverMode::FullScreen;
 HWND parentWindow = nullptr;
 
+void showStopMessage(const char* text) { MessageBoxA(nullptr, text, productName, MB_OK | MB_ICONHAND); }
+
 void loadAppTexts(HINSTANCE instance) {
     LoadStringA(instance, IDS_NOTICE, noticeText, appTextSize);
     LoadStringA(instance, IDS_PRODUCT_NAME, productName, appTextSize);

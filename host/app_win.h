@@ -16,5 +16,9 @@ extern char versionText[appTextSize];
 extern SaverMode saverMode;
 extern HWND parentWindow;
 
+// A message box under the product's name with the stop icon, owned by no
+// window: how start-up and the password change report what stops them.
+void showStopMessage(const char* text);
+
 // Loads the four texts of the string table that start-up keeps.
 void loadAppTexts(HINSTANCE instance);

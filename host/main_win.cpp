@@ -16,8 +16,6 @@ namespace {
 int gdiplusStarted = 0;
 ULONG_PTR gdiplusToken = 0;
 
-void showStartupError(const char* text) { MessageBoxA(nullptr, text, productName, MB_OK | MB_ICONHAND); }
-
 int finish(int exitCode) {
     if (gdiplusStarted) {
         Gdiplus::GdiplusShutdown(gdiplusToken);
@@ -57,14 +55,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showState) {
     loadAppTexts(instance);
 
     if (!checkInstallKey(systemRegistry())) {
-        showStartupError("Registry information is damaged. Please reinstall screen saver");
+        showStopMessage("Registry information is damaged. Please reinstall screen saver");
         return 1;
     }
     loadSettings(loadedSettings, systemRegistry());
 
     Gdiplus::GdiplusStartupInput input;  // version 1, no callback, background thread, codecs
     if (Gdiplus::GdiplusStartup(&gdiplusToken, &input, nullptr) != Gdiplus::Ok) {
-        showStartupError("Error loading GDI+ library.");
+        showStopMessage("Error loading GDI+ library.");
         return 1;
     }
     gdiplusStarted = 1;

@@ -86,7 +86,7 @@ public:
         library = nullptr;
         change = nullptr;
     }
-    void showError(const char* text) override { MessageBoxA(nullptr, text, productName, MB_OK | MB_ICONHAND); }
+    void showError(const char* text) override { showStopMessage(text); }
 
 private:
     HWND owner;

@@ -5,13 +5,13 @@
 
 #include <gdiplus.h>
 
+#include "host/utf16_win.h"
+
 namespace gp = Gdiplus::DllExports;
 
 namespace {
 
 DrawingObjectCounts counts{};
-
-const WCHAR* wide(const char16_t* text) { return reinterpret_cast<const WCHAR*>(text); }
 
 Gdiplus::GpGraphics* G(CanvasGraphics* graphics) { return reinterpret_cast<Gdiplus::GpGraphics*>(graphics); }
 Gdiplus::GpBrush* B(CanvasBrush* brush) { return reinterpret_cast<Gdiplus::GpBrush*>(brush); }
@@ -165,7 +165,7 @@ public:
     }
     void selectedFaceName(CanvasSurface* surface, char16_t* name, int capacity) override {
         name[0] = 0;
-        if (GetTextFaceW(surfaceDC(surface), capacity, reinterpret_cast<WCHAR*>(name)) <= 0) name[0] = 0;
+        if (GetTextFaceW(surfaceDC(surface), capacity, wide(name)) <= 0) name[0] = 0;
         name[capacity - 1] = 0;
     }
     void setTextColor(CanvasSurface* surface, uint32_t colorref) override { SetTextColor(surfaceDC(surface), colorref); }
@@ -192,7 +192,7 @@ public:
         date.wMilliseconds = time.milliseconds;
         text[0] = 0;
         // A date the system cannot format leaves the line empty.
-        if (GetDateFormatW(LOCALE_NEUTRAL, 0, &date, nullptr, reinterpret_cast<WCHAR*>(text), capacity) == 0)
+        if (GetDateFormatW(LOCALE_NEUTRAL, 0, &date, nullptr, wide(text), capacity) == 0)
             text[0] = 0;
     }
 };

@@ -19,7 +19,6 @@ struct Surface {
 
 Surface faceSurface;
 Surface frameSurface;
-RECT clientRect{};
 int surfaceWidth = 0;
 int surfaceHeight = 0;
 bool previewMode = false;
@@ -37,9 +36,8 @@ ClockTime readFrameTime() {
 
 void createSurfacesFor(HDC reference, int clientWidth, int clientHeight, bool preview) {
     previewMode = preview;
-    SetRect(&clientRect, 0, 0, clientWidth, clientHeight);
-    surfaceWidth = clientRect.right;
-    surfaceHeight = clientRect.bottom;
+    surfaceWidth = clientWidth;
+    surfaceHeight = clientHeight;
     frameSurface.dc = CreateCompatibleDC(reference);
     faceSurface.dc = CreateCompatibleDC(reference);
     if (preview) {
@@ -48,8 +46,6 @@ void createSurfacesFor(HDC reference, int clientWidth, int clientHeight, bool pr
         const int previewScale = previewScaleFor(surfaceWidth, surfaceHeight);
         surfaceWidth = surfaceWidth * previewScale;
         surfaceHeight = previewScale * surfaceHeight;
-        clientRect.right = surfaceWidth;
-        clientRect.bottom = surfaceHeight;
     }
     frameSurface.bitmap = CreateCompatibleBitmap(reference, surfaceWidth, surfaceHeight);
     faceSurface.bitmap = CreateCompatibleBitmap(reference, surfaceWidth, surfaceHeight);

@@ -1,16 +1,12 @@
 // The registry seam over advapi32's wide calls.
 #include <windows.h>
 
+#include "host/utf16_win.h"
 #include "settings/registry.h"
 
 namespace {
 
 HKEY rootKey(RegistryRoot root) { return root == RegistryRoot::LocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER; }
-
-const wchar_t* wide(const char16_t* text) {
-    static_assert(sizeof(wchar_t) == sizeof(char16_t), "UTF-16 wchar_t expected on Windows");
-    return reinterpret_cast<const wchar_t*>(text);
-}
 
 class Win32Registry final : public Registry {
 public:

@@ -8,6 +8,7 @@
 #include "build_config.h"
 #include "dialog_ids.h"
 #include "host/app_win.h"
+#include "host/utf16_win.h"
 #include "resource_ids.h"
 #include "settings/dialog_rules.h"
 #include "settings/dialogs_win.h"
@@ -25,11 +26,6 @@ namespace {
 // stays as start-up loaded it.
 SaverSettings dialogSettings;
 HFONT fontNameFont = nullptr;
-
-static_assert(sizeof(wchar_t) == sizeof(char16_t), "UTF-16 wchar_t expected on Windows");
-
-wchar_t* wide(char16_t* text) { return reinterpret_cast<wchar_t*>(text); }
-const wchar_t* wide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
 
 void checkModeRadio(HWND dialog, int firstId, int32_t mode) {
     CheckRadioButton(dialog, firstId, firstId + 2, firstId + modeChoiceIndex(mode));

@@ -19,6 +19,8 @@
 #include <cstring>
 #include <string>
 
+#include "tools/snapshot_image_win.h"
+
 namespace {
 
 struct Options {
@@ -81,35 +83,18 @@ bool saveClientArea(HWND window, const std::string& file) {
 
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = h;  // bottom-up, as BMP files store rows
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
     HGDIOBJ old = SelectObject(memory, bitmap);
     BitBlt(memory, 0, 0, w, h, screen, origin.x, origin.y, SRCCOPY);
-    GdiFlush();
-    const DWORD rowBytes = ((w * 3 + 3) / 4) * 4;
-    const DWORD imageBytes = rowBytes * h;
-    BITMAPFILEHEADER fileHeader = {};
-    fileHeader.bfType = 0x4D42;
-    fileHeader.bfOffBits = sizeof fileHeader + sizeof info.bmiHeader;
-    fileHeader.bfSize = fileHeader.bfOffBits + imageBytes;
-    bool ok = false;
-    if (FILE* f = std::fopen(file.c_str(), "wb")) {
-        ok = std::fwrite(&fileHeader, sizeof fileHeader, 1, f) == 1 &&
-             std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, f) == 1 &&
-             std::fwrite(bits, imageBytes, 1, f) == 1;
-        ok = std::fclose(f) == 0 && ok;
-    }
+    const FrameImage image = readImage(memory, w, h);
     SelectObject(memory, old);
     DeleteObject(bitmap);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
-    return ok;
+
+    wchar_t path[MAX_PATH];
+    if (!MultiByteToWideChar(CP_ACP, 0, file.c_str(), -1, path, MAX_PATH)) return false;
+    return saveBmp(image, path);
 }
 
 LRESULT CALLBACK hostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -2,46 +2,11 @@
 
 #include <gdiplus.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <cwctype>
 
-#include "render/surfaces_win.h"
-
 namespace gp = Gdiplus::DllExports;
-
-namespace {
-
-ClockTime snapshotTime{};
-ClockTime fixedSnapshotTime() { return snapshotTime; }
-
-}  // namespace
-
-FrameImage renderSnapshot(const SnapshotRequest& request) {
-    snapshotTime = request.time;
-    setFrameClock(fixedSnapshotTime);
-    HDC screen = GetDC(nullptr);
-    createSurfacesFor(screen, request.width, request.height, request.preview);
-    HDC target = CreateCompatibleDC(screen);
-    HBITMAP targetBitmap = CreateCompatibleBitmap(screen, (std::max)(request.width, 1), (std::max)(request.height, 1));
-    HGDIOBJ previous = SelectObject(target, targetBitmap);
-    // Whatever the frame does not cover shows as mid grey, not as leftovers.
-    RECT all{0, 0, request.width, request.height};
-    HBRUSH grey = CreateSolidBrush(RGB(128, 128, 128));
-    FillRect(target, &all, grey);
-    DeleteObject(grey);
-    faceDirty = 1;
-    presentFrameTo(target, request.width, request.height);
-    FrameImage image = readImage(target, request.width, request.height);
-    SelectObject(target, previous);
-    DeleteObject(targetBitmap);
-    DeleteDC(target);
-    releaseSurfaces();
-    ReleaseDC(nullptr, screen);
-    setFrameClock(nullptr);
-    return image;
-}
 
 FrameImage readImage(HDC dc, int width, int height) {
     FrameImage image;
@@ -60,8 +25,6 @@ FrameImage readImage(HDC dc, int width, int height) {
     for (uint32_t& pixel : image.pixels) pixel &= 0x00FFFFFF;  // GDI leaves the top byte undefined
     return image;
 }
-
-namespace {
 
 bool saveBmp(const FrameImage& image, const std::wstring& path) {
     const int rowBytes = (image.width * 3 + 3) & ~3;
@@ -92,6 +55,8 @@ bool saveBmp(const FrameImage& image, const std::wstring& path) {
     }
     return std::fclose(out) == 0 && ok;
 }
+
+namespace {
 
 bool pngEncoder(CLSID* clsid) {
     UINT count = 0;

@@ -1,6 +1,6 @@
 // Pixels of a rendered frame, read back from a device context, and their
 // saving as PNG (through the GDI+ encoder) or 24-bit BMP. Shared by the
-// snapshot tool and the pixel tests.
+// tools and the pixel tests through the library orlivane_images.
 #pragma once
 
 #include <windows.h>
@@ -37,6 +37,8 @@ FrameImage renderSnapshot(const SnapshotRequest& request);
 
 // The bitmap selected into dc, width x height from (0, 0).
 FrameImage readImage(HDC dc, int width, int height);
+// 24-bit BMP whatever the file name; GDI+ need not be started.
+bool saveBmp(const FrameImage& image, const std::wstring& path);
 // A file name ending in .bmp is written as BMP, anything else as PNG.
 // GDI+ must be started for PNG. Returns false when the file was not written.
 bool saveImage(const FrameImage& image, const std::wstring& path);

@@ -1,8 +1,8 @@
-# The renderer's Windows tests read frames back through the snapshot tool's
-# image code, and one of them runs the tool itself.
+# The renderer's Windows tests read frames back through the tools' image
+# code, and one of them runs the snapshot tool itself.
 foreach(name render_pixels_test render_snapshot_test)
   if(TARGET ${name})
-    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tools/snapshot_image_win.cpp)
+    target_link_libraries(${name} PRIVATE orlivane_images)
   endif()
 endforeach()
 if(TARGET render_snapshot_test)

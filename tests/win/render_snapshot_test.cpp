@@ -13,8 +13,6 @@ namespace {
 
 std::string outputPath(const char* name) { return windowsPath(std::string(ORLIVANE_TEST_OUTPUT_DIR) + "/" + name); }
 
-std::wstring wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
-
 int snapshot(const std::string& arguments) {
     return runProcess("\"" + windowsPath(ORLIVANE_SNAPSHOT_PATH) + "\" " + arguments, 60000);
 }

@@ -12,8 +12,6 @@
 
 namespace {
 
-std::wstring wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
-
 class ScrVersionBlock : public testing::Test {
 protected:
     void SetUp() override {

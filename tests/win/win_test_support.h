@@ -10,6 +10,8 @@
 std::string scrPath();
 // Windows form of a Unix path (Z:\...).
 std::string windowsPath(const std::string& unixPath);
+// The same text in wide characters; for the ASCII paths of the build tree.
+inline std::wstring wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
 // Starts a command line; waits at most timeoutMs. Returns the exit code, or
 // -1 when the process had to be killed or could not start.
