@@ -13,16 +13,6 @@
 
 namespace {
 
-HWND findChild(HWND parent, const char* className, DWORD timeoutMs) {
-    const DWORD start = GetTickCount();
-    for (;;) {
-        HWND child = FindWindowExA(parent, nullptr, className, nullptr);
-        if (child) return child;
-        if (GetTickCount() - start > timeoutMs) return nullptr;
-        Sleep(20);
-    }
-}
-
 // Processes whose parent is the given process and whose image is the saver.
 int saversStartedBy(DWORD parentId) {
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
@@ -53,7 +43,7 @@ void startHostedPreview(HostedPreview* preview) {
     ASSERT_NE(preview->host.handle, nullptr);
     HWND hostWindow = waitForWindow(preview->host.id, "OrlivanePreviewHost", nullptr, 15000);
     ASSERT_NE(hostWindow, nullptr);
-    preview->child = findChild(hostWindow, "ORLIVANE", 15000);
+    preview->child = waitForChild(hostWindow, "ORLIVANE", 15000);
     ASSERT_NE(preview->child, nullptr) << "the saver made no preview child";
     GetWindowThreadProcessId(preview->child, &preview->saverId);
     ASSERT_NE(preview->saverId, preview->host.id) << "the preview runs in a process of its own";

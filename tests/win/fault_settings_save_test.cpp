@@ -21,14 +21,6 @@
 namespace {
 
 const wchar_t parentPath[] = L"Software\\Corvanta";
-const wchar_t keyPath[] = L"Software\\Corvanta\\Orlivane";
-
-bool keyExists(const wchar_t* path) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-    RegCloseKey(key);
-    return true;
-}
 
 // Counts of what a key holds.
 void keyContents(const wchar_t* path, DWORD* subkeys, DWORD* values) {
@@ -72,7 +64,7 @@ protected:
         loadAppTexts(appInstance);
         writeInstallKey(L"C:\\windows\\system32");
         RegDeleteTreeW(HKEY_CURRENT_USER, parentPath);
-        ASSERT_FALSE(keyExists(parentPath));
+        ASSERT_FALSE(keyExists(HKEY_CURRENT_USER, parentPath));
         HKEY parent = nullptr;
         ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, parentPath, 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS,
                                   nullptr, &parent, nullptr),
@@ -80,7 +72,7 @@ protected:
         RegCloseKey(parent);
         // The premise: a lasting key cannot be made under it.
         HKEY probe = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, keyPath, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, orlivaneKeyPath, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
                                   nullptr, &probe, nullptr),
                   ERROR_CHILD_MUST_BE_VOLATILE);
     }
@@ -88,7 +80,7 @@ protected:
         // A volatile parent left behind would make every later save of the
         // settings in this prefix fail until the registry is reloaded.
         RegDeleteTreeW(HKEY_CURRENT_USER, parentPath);
-        EXPECT_FALSE(keyExists(parentPath));
+        EXPECT_FALSE(keyExists(HKEY_CURRENT_USER, parentPath));
     }
 };
 
@@ -101,7 +93,7 @@ TEST_F(FaultSettingsSave, TheStoreWritesNothingAndShowsNothing) {
         saveSettings(settings, systemRegistry());
         EXPECT_TRUE(WindowWatch::created().empty()) << "a window appeared: " << WindowWatch::created().front();
     }
-    EXPECT_FALSE(keyExists(keyPath));
+    EXPECT_FALSE(keyExists(HKEY_CURRENT_USER, orlivaneKeyPath));
     DWORD subkeys = 0, values = 0;
     keyContents(parentPath, &subkeys, &values);
     EXPECT_EQ(subkeys, 0u);
@@ -137,7 +129,7 @@ TEST_F(FaultSettingsSave, TheDialogsOkStillClosesItWithoutAMessage) {
     EXPECT_TRUE(okPressed);
     EXPECT_EQ(result, IDOK) << "the dialog closed as after a successful save";
     EXPECT_EQ(DialogScript::topDialog(), nullptr) << "no dialog is left open";
-    EXPECT_FALSE(keyExists(keyPath));
+    EXPECT_FALSE(keyExists(HKEY_CURRENT_USER, orlivaneKeyPath));
 }
 
 }  // namespace

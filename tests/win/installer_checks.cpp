@@ -22,7 +22,6 @@
 
 namespace {
 
-const wchar_t installKey[] = L"Software\\Corvanta\\Orlivane";
 const wchar_t uninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Orlivane";
 const wchar_t desktopKey[] = L"Control Panel\\Desktop";
 const char damagedMessage[] = "Registry information is damaged. Please reinstall screen saver";
@@ -121,13 +120,6 @@ RegValue readValue(HKEY root, const wchar_t* path, const wchar_t* name, REGSAM v
     return value;
 }
 
-bool keyExists(HKEY root, const wchar_t* path, REGSAM view = 0) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(root, path, 0, KEY_READ | view, &key) != ERROR_SUCCESS) return false;
-    RegCloseKey(key);
-    return true;
-}
-
 bool fileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 std::vector<char> fileBytes(const std::string& path) {
@@ -141,19 +133,6 @@ WORD peMachine(const std::vector<char>& bytes) {
     const DWORD peOffset = *reinterpret_cast<const DWORD*>(&bytes[0x3C]);
     if (peOffset + 6 > bytes.size() || std::string(&bytes[peOffset], 4) != std::string("PE\0\0", 4)) return 0;
     return *reinterpret_cast<const WORD*>(&bytes[peOffset + 4]);
-}
-
-// Waits for a process while pumping this thread's messages, so that a
-// window of another process that sends to ours is never blocked by us.
-int waitPumping(Process& process, DWORD timeoutMs) {
-    const DWORD start = GetTickCount();
-    while (GetTickCount() - start < timeoutMs) {
-        const DWORD result = MsgWaitForMultipleObjects(1, &process.handle, FALSE, 50, QS_ALLINPUT);
-        if (result == WAIT_OBJECT_0) break;
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
-    }
-    return waitProcess(process, 0);
 }
 
 // What a saver that shows no window shows instead, for the failure report.
@@ -173,7 +152,7 @@ TEST(Installed, EachSaverIsACopyOfItsBuildInTheFolderItsInstallPathNames) {
         ASSERT_FALSE(place.folder.empty());
         ASSERT_FALSE(place.builtScr.empty()) << "the built saver is not named in the environment";
 
-        const RegValue installPath = readValue(HKEY_LOCAL_MACHINE, installKey, L"Install path", place.view);
+        const RegValue installPath = readValue(HKEY_LOCAL_MACHINE, orlivaneKeyPath, L"Install path", place.view);
         ASSERT_EQ(installPath.status, ERROR_SUCCESS) << "no \"Install path\" in this registry view";
         EXPECT_EQ(installPath.type, static_cast<DWORD>(REG_SZ));
         EXPECT_LE(installPath.data.size(), 520u) << "the saver reads at most 520 bytes";
@@ -275,12 +254,9 @@ TEST(Installed, EachSaverPreviewsInsideAGivenWindowAndEndsWithIt) {
 // As a user would have it before removing the program: settings of their
 // own, and Orlivane as the current screen saver.
 void setUpUsersChoices(const std::string& currentSaver) {
+    writeSettingDword(L"Color of markers", 0x123456);
+    if (testing::Test::HasFatalFailure()) return;
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, installKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    const DWORD color = 0x123456;
-    RegSetValueExW(key, L"Color of markers", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&color), sizeof color);
-    RegCloseKey(key);
     ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, desktopKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
               ERROR_SUCCESS);
     RegSetValueExA(key, "SCRNSAVE.EXE", 0, REG_SZ, reinterpret_cast<const BYTE*>(currentSaver.c_str()),
@@ -313,7 +289,7 @@ TEST(Uninstalled, TheSaversAndTheInstallersKeyAreGoneInEveryView) {
     for (const SaverPlace& place : expectedPlaces()) {
         SCOPED_TRACE(place.kind);
         EXPECT_FALSE(fileExists(scrIn(place))) << scrIn(place);
-        EXPECT_FALSE(keyExists(HKEY_LOCAL_MACHINE, installKey, place.view));
+        EXPECT_FALSE(keyExists(HKEY_LOCAL_MACHINE, orlivaneKeyPath, place.view));
     }
     const REGSAM view = running64BitWindows() ? KEY_WOW64_64KEY : 0;
     EXPECT_FALSE(keyExists(HKEY_LOCAL_MACHINE, uninstallKey, view));
@@ -327,7 +303,7 @@ TEST(Uninstalled, TheUninstallerAndItsFolderAreGone) {
 }
 
 TEST(Uninstalled, TheUsersSettingsStayAndTheCurrentSaverIsForgotten) {
-    const RegValue color = readValue(HKEY_CURRENT_USER, installKey, L"Color of markers");
+    const RegValue color = readValue(HKEY_CURRENT_USER, orlivaneKeyPath, L"Color of markers");
     ASSERT_EQ(color.status, ERROR_SUCCESS) << "the user's settings key went with the program";
     ASSERT_EQ(color.data.size(), 4u);
     EXPECT_EQ(*reinterpret_cast<const DWORD*>(color.data.data()), 0x123456u);

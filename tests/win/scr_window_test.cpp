@@ -23,41 +23,10 @@ bool saverRunningFlagWithin(DWORD timeoutMs) {
     return true;
 }
 
-// Waits for the process while handling this thread's messages: a preview
-// child of our window may send its parent messages.
-int waitPumping(Process& process, DWORD timeoutMs, DWORD* elapsedMs) {
-    const DWORD start = GetTickCount();
-    for (;;) {
-        DWORD r = MsgWaitForMultipleObjects(1, &process.handle, FALSE, 50, QS_ALLINPUT);
-        if (r == WAIT_OBJECT_0) break;
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-        if (GetTickCount() - start > timeoutMs) break;
-    }
-    if (elapsedMs) *elapsedMs = GetTickCount() - start;
-    return waitProcess(process, 0);
-}
-
+// A process that ends at any moment of the wait cannot be running after it.
 bool stillRunningAfter(const Process& process, DWORD ms) {
-    const DWORD start = GetTickCount();
-    while (GetTickCount() - start < ms) {
-        if (MsgWaitForMultipleObjects(1, &process.handle, FALSE, 50, QS_ALLINPUT) == WAIT_OBJECT_0) return false;
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-    }
+    pumpMessagesFor(ms);
     return WaitForSingleObject(process.handle, 0) == WAIT_TIMEOUT;
-}
-
-HWND findChild(HWND parent, const char* className, DWORD timeoutMs) {
-    const DWORD start = GetTickCount();
-    for (;;) {
-        HWND child = FindWindowExA(parent, nullptr, className, nullptr);
-        if (child) return child;
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-        if (GetTickCount() - start > timeoutMs) return nullptr;
-        Sleep(20);
-    }
 }
 
 class ScrWindow : public testing::Test {
@@ -98,7 +67,7 @@ TEST_F(ScrWindow, PreviewLivesInsideTheNamedWindowAndEndsWithIt) {
     const std::string arguments = "/p " + std::to_string(reinterpret_cast<uintptr_t>(host));
     Process saver = startProcess(scr(arguments));
     ASSERT_NE(saver.handle, nullptr);
-    HWND child = findChild(host, "ORLIVANE", 15000);
+    HWND child = waitForChild(host, "ORLIVANE", 15000);
     ASSERT_NE(child, nullptr);
     RECT hostClient, childRect;
     GetClientRect(host, &hostClient);

@@ -21,7 +21,6 @@
 
 namespace {
 
-const wchar_t keyPath[] = L"Software\\Corvanta\\Orlivane";
 const char settingsCaption[] = "Settings of Orlivane";
 
 struct RawValue {
@@ -30,43 +29,19 @@ struct RawValue {
     bool operator==(const RawValue& other) const { return type == other.type && bytes == other.bytes; }
 };
 
-void storeDword(const wchar_t* name, DWORD value) {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, keyPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4);
-    RegCloseKey(key);
-}
-
-void storeText(const wchar_t* name, const std::wstring& text) {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, keyPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                   static_cast<DWORD>(text.size() * 2));
-    RegCloseKey(key);
-}
-
 void storeSettings(DWORD color, DWORD seconds, DWORD logo, const std::wstring& font, const std::wstring& text) {
-    storeDword(L"Color of markers", color);
-    storeDword(L"Show seconds", seconds);
-    storeDword(L"Show logo", logo);
-    storeText(L"Name of font", font);
-    storeText(L"Logo text", text);
-}
-
-bool settingsKeyExists() {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, keyPath, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-    RegCloseKey(key);
-    return true;
+    writeSettingDword(L"Color of markers", color);
+    writeSettingDword(L"Show seconds", seconds);
+    writeSettingDword(L"Show logo", logo);
+    writeSettingText(L"Name of font", font);
+    writeSettingText(L"Logo text", text);
 }
 
 // Every value of the settings key, by name.
 std::map<std::wstring, RawValue> readAll() {
     std::map<std::wstring, RawValue> values;
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, keyPath, 0, KEY_READ, &key) != ERROR_SUCCESS) return values;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, orlivaneKeyPath, 0, KEY_READ, &key) != ERROR_SUCCESS) return values;
     for (DWORD index = 0;; ++index) {
         wchar_t name[300];
         DWORD nameSize = 300;
@@ -252,7 +227,7 @@ TEST_F(SettingsDialog, StoredModesSelectTheirRadioButtonsAndOddOnesSaveAsTwo) {
 }
 
 TEST_F(SettingsDialog, OkWithoutAKeyCreatesItWithAllFiveDefaults) {
-    ASSERT_FALSE(settingsKeyExists());
+    ASSERT_FALSE(keyExists(HKEY_CURRENT_USER, orlivaneKeyPath));
     DialogScript script;
     script.then(settingsCaption, [&](HWND dialog) {
         EXPECT_EQ(dialogItemText(dialog, IDC_MARKERS_COLOR), "13158600");
@@ -274,7 +249,7 @@ TEST_F(SettingsDialog, CancelSavesNothingEvenWithoutAKey) {
         clickButton(dialog, IDCANCEL);
     });
     EXPECT_EQ(run(script), IDCANCEL);
-    EXPECT_FALSE(settingsKeyExists());
+    EXPECT_FALSE(keyExists(HKEY_CURRENT_USER, orlivaneKeyPath));
 }
 
 TEST_F(SettingsDialog, SetToDefaultThenCancelKeepsTheRegistryThenOkStoresDefaults) {
@@ -359,7 +334,7 @@ TEST_F(SettingsDialog, TypingStopsAtTwentyCharactersButSetTextsStayWhole) {
 
     std::wstring stored;
     for (int i = 0; i < 259; ++i) stored.push_back(static_cast<wchar_t>(L'A' + i % 26));
-    storeText(L"Logo text", stored);
+    writeSettingText(L"Logo text", stored);
     DialogScript longText;
     longText.then(settingsCaption, [&](HWND dialog) {
         EXPECT_EQ(dialogItemTextW(dialog, IDC_LOGO_TEXT_EDIT), stored);

@@ -12,27 +12,6 @@
 
 namespace {
 
-const wchar_t keyPath[] = L"Software\\Corvanta\\Orlivane";
-
-void setRaw(HKEY root, const wchar_t* name, DWORD type, const void* bytes, DWORD size) {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(root, keyPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr), ERROR_SUCCESS);
-    ASSERT_EQ(RegSetValueExW(key, name, 0, type, static_cast<const BYTE*>(bytes), size), ERROR_SUCCESS);
-    RegCloseKey(key);
-}
-
-std::vector<BYTE> readRaw(const wchar_t* name, DWORD* type) {
-    HKEY key = nullptr;
-    std::vector<BYTE> bytes(2048);
-    DWORD size = static_cast<DWORD>(bytes.size());
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, keyPath, 0, KEY_READ, &key) != ERROR_SUCCESS) return {};
-    LONG status = RegQueryValueExW(key, name, nullptr, type, bytes.data(), &size);
-    RegCloseKey(key);
-    if (status != ERROR_SUCCESS) return {};
-    bytes.resize(size);
-    return bytes;
-}
-
 class SettingsStore : public testing::Test {
 protected:
     void SetUp() override { deleteSettingsKey(); }
@@ -62,13 +41,13 @@ TEST_F(SettingsStore, SaveWritesTheStoredByteFormsAndLoadReadsThemBack) {
     saveSettings(s, systemRegistry());
 
     DWORD type = 0;
-    std::vector<BYTE> color = readRaw(L"Color of markers", &type);
+    std::vector<BYTE> color = readSettingValue(L"Color of markers", &type);
     EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
     EXPECT_EQ(color, (std::vector<BYTE>{0x33, 0x22, 0x11, 0x00}));
-    std::vector<BYTE> font = readRaw(L"Name of font", &type);
+    std::vector<BYTE> font = readSettingValue(L"Name of font", &type);
     EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
     EXPECT_EQ(font.size(), 16u) << "no terminator is stored";
-    EXPECT_EQ(readRaw(L"Logo text", &type).size(), 0u);
+    EXPECT_EQ(readSettingValue(L"Logo text", &type).size(), 0u);
     EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
 
     SaverSettings back = {};
@@ -81,13 +60,13 @@ TEST_F(SettingsStore, SaveWritesTheStoredByteFormsAndLoadReadsThemBack) {
 }
 
 TEST_F(SettingsStore, OddValuesKeepTheirDefaults) {
-    setRaw(HKEY_CURRENT_USER, L"Show seconds", REG_SZ, L"0", 4);
+    writeRawValue(HKEY_CURRENT_USER, L"Show seconds", REG_SZ, L"0", 4);
     const DWORD nine = 9;
-    setRaw(HKEY_CURRENT_USER, L"Show logo", REG_DWORD, &nine, 4);
+    writeRawValue(HKEY_CURRENT_USER, L"Show logo", REG_DWORD, &nine, 4);
     std::wstring longName(261, L'a');
-    setRaw(HKEY_CURRENT_USER, L"Name of font", REG_SZ, longName.c_str(), 522);
+    writeRawValue(HKEY_CURRENT_USER, L"Name of font", REG_SZ, longName.c_str(), 522);
     std::wstring full(260, L'b');  // exactly 520 bytes, no zero unit
-    setRaw(HKEY_CURRENT_USER, L"Logo text", REG_SZ, full.c_str(), 520);
+    writeRawValue(HKEY_CURRENT_USER, L"Logo text", REG_SZ, full.c_str(), 520);
     SaverSettings s = {};
     loadSettings(s, systemRegistry());
     EXPECT_EQ(s.secondsMode, 1);
@@ -95,7 +74,7 @@ TEST_F(SettingsStore, OddValuesKeepTheirDefaults) {
     EXPECT_EQ(std::u16string(s.fontName), u"Goodfish");
     EXPECT_EQ(std::u16string(s.logoText), u"QUARTZ");
 
-    setRaw(HKEY_CURRENT_USER, L"Logo text", REG_SZ, L"", 0);
+    writeRawValue(HKEY_CURRENT_USER, L"Logo text", REG_SZ, L"", 0);
     loadSettings(s, systemRegistry());
     EXPECT_EQ(std::u16string(s.logoText), u"");
 }
@@ -106,9 +85,9 @@ TEST_F(SettingsStore, InstallKeyCheck) {
     writeInstallKey(L"");
     EXPECT_EQ(checkInstallKey(systemRegistry()), 1) << "an empty path passes";
     std::wstring longPath(261, L'p');
-    setRaw(HKEY_LOCAL_MACHINE, L"Install path", REG_SZ, longPath.c_str(), 522);
+    writeRawValue(HKEY_LOCAL_MACHINE, L"Install path", REG_SZ, longPath.c_str(), 522);
     EXPECT_EQ(checkInstallKey(systemRegistry()), 0);
-    setRaw(HKEY_LOCAL_MACHINE, L"Install path", REG_EXPAND_SZ, L"%x%", 8);
+    writeRawValue(HKEY_LOCAL_MACHINE, L"Install path", REG_EXPAND_SZ, L"%x%", 8);
     EXPECT_EQ(checkInstallKey(systemRegistry()), 0);
     writeInstallKey(L"C:\\windows\\system32");
     EXPECT_EQ(checkInstallKey(systemRegistry()), 1);
