@@ -216,34 +216,18 @@ TEST(Installed, EachSaverStartsFullScreenAndEndsOnAKeyWithExitCode0) {
     }
 }
 
-LRESULT CALLBACK hostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
 // The display settings' part: a window of ours that the preview lives in.
 TEST(Installed, EachSaverPreviewsInsideAGivenWindowAndEndsWithIt) {
-    WNDCLASSA hostClass = {};
-    hostClass.lpfnWndProc = hostProc;
-    hostClass.hInstance = GetModuleHandleA(nullptr);
-    hostClass.lpszClassName = "OrlivaneInstallerCheckHost";
-    RegisterClassA(&hostClass);
+    registerTestClass("OrlivaneInstallerCheckHost", DefWindowProcA);
     for (const SaverPlace& place : expectedPlaces()) {
         SCOPED_TRACE(place.kind);
-        HWND host = CreateWindowExA(0, hostClass.lpszClassName, "preview host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10,
-                                    10, 200, 160, nullptr, nullptr, hostClass.hInstance, nullptr);
+        HWND host = CreateWindowExA(0, "OrlivaneInstallerCheckHost", "preview host", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                    10, 10, 200, 160, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
         ASSERT_NE(host, nullptr);
         Process saver = startProcess("\"" + scrIn(place) + "\" /p " +
                                      std::to_string(static_cast<unsigned long>(reinterpret_cast<uintptr_t>(host))));
         ASSERT_NE(saver.handle, nullptr);
-        HWND preview = nullptr;
-        const DWORD start = GetTickCount();
-        while (!preview && GetTickCount() - start < 15000) {
-            MSG message;
-            while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
-            preview = FindWindowExA(host, nullptr, "ORLIVANE", nullptr);
-            if (!preview) Sleep(20);
-        }
-        EXPECT_NE(preview, nullptr) << "no preview window appeared inside ours";
+        EXPECT_NE(waitForChild(host, "ORLIVANE", 15000), nullptr) << "no preview window appeared inside ours";
         DestroyWindow(host);
         EXPECT_EQ(waitPumping(saver, 15000), 0);
     }

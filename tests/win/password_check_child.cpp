@@ -241,13 +241,10 @@ LRESULT CALLBACK probeProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 }
 
 TEST_F(Windows95Family, TheFlagIsSetWhileTheSystemChecks) {
-    WNDCLASSA probeClass = {};
-    probeClass.lpfnWndProc = probeProc;
-    probeClass.hInstance = GetModuleHandleA(nullptr);
-    probeClass.lpszClassName = "PasswordFlagProbe";
-    ASSERT_NE(RegisterClassA(&probeClass), 0);
+    registerTestClass("PasswordFlagProbe", probeProc);
+    if (HasFatalFailure()) return;
     HWND probe = CreateWindowA("PasswordFlagProbe", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                               probeClass.hInstance, nullptr);
+                               GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(probe, nullptr);
 
     UsePasswordValue::setNumber(1);
@@ -260,7 +257,7 @@ TEST_F(Windows95Family, TheFlagIsSetWhileTheSystemChecks) {
     EXPECT_EQ(verifyingPassword, 0);
 
     DestroyWindow(probe);
-    UnregisterClassA("PasswordFlagProbe", probeClass.hInstance);
+    UnregisterClassA("PasswordFlagProbe", GetModuleHandleA(nullptr));
 }
 
 TEST_F(NtFamily, EveryCloseIsGrantedWithoutAsking) {

@@ -13,6 +13,7 @@
 #include "host/app_win.h"
 #include "host/saver_window_win.h"
 #include "settings/saver_settings.h"
+#include "win_test_support.h"
 
 // Dispatches what is waiting in this thread's queue; true when a quit
 // message was among it.
@@ -27,16 +28,6 @@ inline bool takeQuit() {
         }
     }
     return quit;
-}
-
-// Registers a plain top-level window class of this test (a preview's host,
-// a stand-in password dialog).
-inline void registerTestClass(const char* name, WNDPROC procedure) {
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = appInstance;
-    windowClass.lpszClassName = name;
-    ASSERT_NE(RegisterClassA(&windowClass), 0) << name;
 }
 
 // GDI+ running, the texts and instance start-up keeps, default settings and

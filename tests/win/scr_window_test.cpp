@@ -56,13 +56,9 @@ TEST_F(ScrWindow, FullScreenSetsTheRunningFlagAndEndsOnAKey) {
 }
 
 TEST_F(ScrWindow, PreviewLivesInsideTheNamedWindowAndEndsWithIt) {
-    WNDCLASSA parentClass = {};
-    parentClass.lpfnWndProc = DefWindowProcA;
-    parentClass.hInstance = GetModuleHandleA(nullptr);
-    parentClass.lpszClassName = "ScrWindowTestHost";
-    RegisterClassA(&parentClass);
+    registerTestClass("ScrWindowTestHost", DefWindowProcA);
     HWND host = CreateWindowExA(0, "ScrWindowTestHost", "preview host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 200,
-                                170, nullptr, nullptr, parentClass.hInstance, nullptr);
+                                170, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(host, nullptr);
     const std::string arguments = "/p " + std::to_string(reinterpret_cast<uintptr_t>(host));
     Process saver = startProcess(scr(arguments));

@@ -87,6 +87,14 @@ HWND waitForChild(HWND parent, const char* className, DWORD timeoutMs) {
     }
 }
 
+void registerTestClass(const char* name, WNDPROC procedure) {
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = name;
+    ASSERT_NE(RegisterClassA(&windowClass), 0) << name;
+}
+
 namespace {
 
 struct WindowSearch {

@@ -35,6 +35,10 @@ void pumpMessagesFor(DWORD ms);
 // thread's messages) up to timeoutMs. Null when none appeared.
 HWND waitForChild(HWND parent, const char* className, DWORD timeoutMs);
 
+// Registers a plain window class of this test executable (a preview's
+// host, a stand-in password dialog); asserts that it was registered.
+void registerTestClass(const char* name, WNDPROC procedure);
+
 // Top-level window of the given process whose class and caption match
 // (either may be null), polling up to timeoutMs. Null when none appeared.
 HWND waitForWindow(DWORD processId, const char* className, const char* caption, DWORD timeoutMs);
