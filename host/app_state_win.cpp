@@ -9,8 +9,6 @@ char noticeText[appTextSize] = "";
 char productName[appTextSize] = "";
 char windowClassName[appTextSize] = "";
 char versionText[appTextSize] = "";
-SaverMode saverMode = SaverMode::FullScreen;
-HWND parentWindow = nullptr;
 
 void showStopMessage(const char* text) { MessageBoxA(nullptr, text, productName, MB_OK | MB_ICONHAND); }
 

@@ -13,8 +13,6 @@ extern char noticeText[appTextSize];
 extern char productName[appTextSize];
 extern char windowClassName[appTextSize];
 extern char versionText[appTextSize];
-extern SaverMode saverMode;
-extern HWND parentWindow;
 
 // A message box under the product's name with the stop icon, owned by no
 // window: how start-up and the password change report what stops them.

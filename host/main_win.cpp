@@ -1,35 +1,29 @@
 // Entry point: start-up, choice of run mode, the window path and its
-// message loop, and the shutdown of GDI+ on every exit after its start.
+// message loop. GDI+ runs from its start-up to every exit after it.
 #include <windows.h>
-#include <gdiplus.h>
 
 #include "host/app_win.h"
 #include "host/command_line.h"
 #include "host/password_win.h"
 #include "host/saver_window_win.h"
+#include "platform/scoped_gdi_win.h"
 #include "resource_ids.h"
 #include "settings/dialogs_win.h"
 #include "settings/saver_settings.h"
 
 namespace {
 
-int gdiplusStarted = 0;
-ULONG_PTR gdiplusToken = 0;
-
-int finish(int exitCode) {
-    if (gdiplusStarted) {
-        Gdiplus::GdiplusShutdown(gdiplusToken);
-        gdiplusStarted = 0;
-    }
-    return exitCode;
-}
-
-int runSaverWindow(int showState) {
-    if (!registerSaverClass(appInstance)) return finish(0);
-    if (!createSaverWindow(appInstance, showState)) return finish(0);
+int runSaverWindow(SaverMode mode, HWND parentWindow, int showState) {
+    if (!registerSaverClass(appInstance)) return 0;
+    SaverWindowSetup setup;
+    setup.mode = mode;
+    setup.parentWindow = parentWindow;
+    setup.settings = &loadedSettings;
+    SaverWindow saver(setup);
+    if (!createSaverWindow(saver, appInstance, showState)) return 0;
     HACCEL accelerators = LoadAcceleratorsA(appInstance, MAKEINTRESOURCEA(IDR_ACCELERATORS));
 
-    const bool fullScreen = saverMode == SaverMode::FullScreen;
+    const bool fullScreen = mode == SaverMode::FullScreen;
     BOOL previousState = FALSE;
     if (fullScreen) SystemParametersInfoA(SPI_SCREENSAVERRUNNING, 1, &previousState, 0);
 
@@ -45,7 +39,7 @@ int runSaverWindow(int showState) {
     }
 
     if (fullScreen) SystemParametersInfoA(SPI_SCREENSAVERRUNNING, 0, &previousState, 0);
-    return finish(static_cast<int>(message.wParam));
+    return static_cast<int>(message.wParam);
 }
 
 }  // namespace
@@ -60,28 +54,26 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showState) {
     }
     loadSettings(loadedSettings, systemRegistry());
 
-    Gdiplus::GdiplusStartupInput input;  // version 1, no callback, background thread, codecs
-    if (Gdiplus::GdiplusStartup(&gdiplusToken, &input, nullptr) != Gdiplus::Ok) {
+    const ScopedGdiplus gdiplus;
+    if (!gdiplus.started) {
         showStopMessage("Error loading GDI+ library.");
         return 1;
     }
-    gdiplusStarted = 1;
 
     const ModeChoice choice = chooseSaverMode(GetCommandLineA());
     // The window number travels as 32 bits, as window handles do between processes.
-    parentWindow = reinterpret_cast<HWND>(static_cast<uintptr_t>(choice.parentWindow));
-    if (!choice.runs) return finish(choice.exitCode);
+    HWND parentWindow = reinterpret_cast<HWND>(static_cast<uintptr_t>(choice.parentWindow));
+    if (!choice.runs) return choice.exitCode;
 
     switch (choice.mode) {
     case SaverMode::Configure:
         DialogBoxParamA(appInstance, MAKEINTRESOURCEA(IDD_SETTINGS), parentWindow, settingsDialogProc, 0);
-        return finish(0);
+        return 0;
     case SaverMode::ChangePassword:
-        return finish(changePassword(parentWindow) ? 0 : 1);
+        return changePassword(parentWindow) ? 0 : 1;
     case SaverMode::Preview:
     case SaverMode::FullScreen:
-        saverMode = choice.mode;
-        return runSaverWindow(showState);
+        return runSaverWindow(choice.mode, parentWindow, showState);
     }
-    return finish(0);
+    return 0;
 }

@@ -6,8 +6,7 @@
 
 #include "host/app_win.h"
 #include "host/password_rules.h"
-
-int verifyingPassword = 0;
+#include "host/saver_window_win.h"
 
 namespace {
 
@@ -23,6 +22,7 @@ Proc findProc(HMODULE library, const char* name) {
 
 class Win32PasswordCheck final : public PasswordCheckPlatform {
 public:
+    explicit Win32PasswordCheck(HWND ownerWindow) : owner(ownerWindow) {}
     uint32_t platformId() override {
         OSVERSIONINFOA version = {};
         version.dwOSVersionInfoSize = sizeof version;  // 148: the record Windows 95 knows
@@ -55,8 +55,8 @@ public:
         check = findProc<VerifyScreenSavePwdProc>(library, "VerifyScreenSavePwd");
         return check != nullptr;
     }
-    // In full screen parentWindow is null, so the system's dialog has no owner.
-    int32_t callCheck() override { return check(parentWindow); }
+    // In full screen there is no parent, so the system's dialog has no owner.
+    int32_t callCheck() override { return check(owner); }
     void freeCheckLibrary() override {
         FreeLibrary(library);
         library = nullptr;
@@ -64,6 +64,7 @@ public:
     }
 
 private:
+    HWND owner;
     HKEY key = nullptr;
     HMODULE library = nullptr;
     VerifyScreenSavePwdProc check = nullptr;
@@ -96,9 +97,9 @@ private:
 
 }  // namespace
 
-int verifyPasswordOnClose() {
-    Win32PasswordCheck platform;
-    return decideCloseWithPassword(saverMode, platform, &verifyingPassword);
+int verifyPasswordOnClose(SaverWindow& saver) {
+    Win32PasswordCheck platform(saver.parentWindow);
+    return decideCloseWithPassword(saver.state.saverMode, platform, &saver.state.verifyingPassword);
 }
 
 bool changePassword(HWND owner) {

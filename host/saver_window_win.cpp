@@ -4,21 +4,36 @@
 
 #include "host/app_win.h"
 #include "host/password_win.h"
-#include "host/saver_rules.h"
+#include "render/gdiplus_canvas_win.h"
 #include "render/surfaces_win.h"
 #include "resource_ids.h"
 #include "settings/saver_settings.h"
 
-int (*saverCloseCheck)() = verifyPasswordOnClose;
-WNDPROC saverDefaultProc = DefWindowProcA;
+SaverWindow::SaverWindow(const SaverWindowSetup& setup)
+    : parentWindow(setup.parentWindow),
+      closeCheck(setup.closeCheck ? setup.closeCheck : verifyPasswordOnClose),
+      defaultProc(setup.defaultProc ? setup.defaultProc : DefWindowProcA) {
+    state.saverMode = setup.mode;
+    state.settings = setup.settings ? setup.settings : &loadedSettings;
+    state.services = setup.services ? *setup.services : systemFrameServices();
+}
+
+SaverWindow::~SaverWindow() {
+    // A window that outlives its record must not reach it any more.
+    if (window) SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+    releaseClockSurfaces(gdiplusCanvas(), state.clock);
+}
 
 namespace {
 
-TimerState timerState;
-CursorPoint lastCursorPos = {0, 0};
-bool surfacesLive = false;
+SaverWindow* saverOf(HWND window) { return reinterpret_cast<SaverWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA)); }
 
-bool fullScreen() { return saverMode == SaverMode::FullScreen; }
+void attach(HWND window, LPARAM lParam) {
+    auto* saver = static_cast<SaverWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+    if (!saver) return;
+    saver->window = window;
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(saver));
+}
 
 // Sent, not posted: the close handling (a password dialog included) runs at
 // once, nested in the handler that saw the input.
@@ -30,78 +45,87 @@ CursorPoint cursorNow() {
     return CursorPoint{p.x, p.y};
 }
 
-LRESULT onCreate(HWND window) {
-    createSurfaces(window, saverMode == SaverMode::Preview);
-    surfacesLive = true;
-    SetTimer(window, 1, 1000, nullptr);
-    lastCursorPos = cursorNow();
+LRESULT onCreate(SaverWindow& saver) {
+    RECT client = {0, 0, 0, 0};
+    GetClientRect(saver.window, &client);
+    createClockSurfaces(gdiplusCanvas(), saver.state.clock, client.right, client.bottom,
+                        saver.state.saverMode == SaverMode::Preview);
+    SetTimer(saver.window, 1, 1000, nullptr);
+    saver.state.lastCursorPos = cursorNow();
     return 0;
 }
 
-LRESULT onTimer(HWND window) {
+LRESULT onTimer(SaverWindow& saver) {
     SYSTEMTIME now;
     GetLocalTime(&now);
+    const SaverSettings& settings = *saver.state.settings;
     const TimerDecision decision =
-        timerTick(timerState, now.wMinute, now.wDay, loadedSettings.secondsMode, loadedSettings.logoMode);
-    if (decision.setFaceDirty) faceDirty = 1;
-    if (decision.invalidate) InvalidateRect(window, nullptr, FALSE);
+        timerTick(saver.state.timer, now.wMinute, now.wDay, settings.secondsMode, settings.logoMode);
+    if (decision.setFaceDirty) saver.state.clock.faceDirty = 1;
+    if (decision.invalidate) InvalidateRect(saver.window, nullptr, FALSE);
     return 0;
 }
 
-LRESULT onPaint(HWND window) {
-    if (surfacesLive) {
-        presentFrame(window);
-    } else {
-        // After an accepted close the quit message may still wait behind a
-        // paint; validate without drawing so the paint is not asked again.
-        PAINTSTRUCT paint;
-        BeginPaint(window, &paint);
-        EndPaint(window, &paint);
+LRESULT onPaint(SaverWindow& saver) {
+    PAINTSTRUCT paint;
+    HDC target = BeginPaint(saver.window, &paint);
+    // After an accepted close the quit message may still wait behind a
+    // paint; it only validates, so the paint is not asked again.
+    if (saver.state.hasSurfaces()) {
+        SaverState& state = saver.state;
+        RECT client{};
+        if (state.clock.preview) GetClientRect(saver.window, &client);
+        paintClock(gdiplusCanvas(), target, state.clock, *state.settings, state.services, state.fullScreen(),
+                   client.right, client.bottom);
     }
+    EndPaint(saver.window, &paint);
     return 0;
 }
 
-LRESULT onClose() {
+LRESULT onClose(SaverWindow& saver) {
     // A close request that arrives while the password is being checked (the
     // check's own dialog deactivates us) must not start a second check.
-    if (verifyingPassword) return 0;
-    if (saverCloseCheck()) closeSaver();
+    if (saver.state.verifyingPassword) return 0;
+    if (saver.closeCheck(saver)) closeSaver(saver);
     return 0;
 }
 
-LRESULT onSetCursor() {
-    if (fullScreen()) SetCursor(nullptr);
+LRESULT onSetCursor(SaverWindow& saver) {
+    if (saver.state.fullScreen()) SetCursor(nullptr);
     return 0;  // no default processing: it would put the arrow back
 }
 
-LRESULT onActivation(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT onActivation(SaverWindow& saver, UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND window = saver.window;
     if (wParam == 0) requestClose(window);
-    return saverDefaultProc(window, message, wParam, lParam);
+    return saver.defaultProc(window, message, wParam, lParam);
 }
 
-LRESULT onInput(HWND window) {
-    if (fullScreen()) requestClose(window);
+LRESULT onInput(SaverWindow& saver) {
+    if (saver.state.fullScreen()) requestClose(saver.window);
     return 0;
 }
 
-LRESULT onMouseMove(HWND window) {
+LRESULT onMouseMove(SaverWindow& saver) {
     // The message's own coordinates are client-relative and may be stale;
     // the cursor position in screen coordinates is what the test compares.
-    if (fullScreen() && mouseMoveCloses(lastCursorPos, cursorNow())) requestClose(window);
+    if (saver.state.fullScreen() && mouseMoveCloses(saver.state.lastCursorPos, cursorNow()))
+        requestClose(saver.window);
     return 0;
 }
 
-LRESULT onSysCommand(HWND window, WPARAM wParam, LPARAM lParam) {
+LRESULT onSysCommand(SaverWindow& saver, WPARAM wParam, LPARAM lParam) {
     // Only the monitor's power-saving request goes on, so the screen may
     // still sleep; every other command (the saver itself, close, task
     // switching) is swallowed.
-    if (fullScreen() && wParam == SC_MONITORPOWER) return saverDefaultProc(window, WM_SYSCOMMAND, wParam, lParam);
+    if (saver.state.fullScreen() && wParam == SC_MONITORPOWER)
+        return saver.defaultProc(saver.window, WM_SYSCOMMAND, wParam, lParam);
     return 0;
 }
 
-LRESULT onPowerBroadcast(HWND window, WPARAM wParam) {
+LRESULT onPowerBroadcast(SaverWindow& saver, WPARAM wParam) {
     if (wParam == PBT_APMQUERYSUSPEND) return 1;
-    if (wParam == PBT_APMSUSPEND) requestClose(window);
+    if (wParam == PBT_APMSUSPEND) requestClose(saver.window);
     return 0;
 }
 
@@ -109,42 +133,47 @@ LRESULT onPowerBroadcast(HWND window, WPARAM wParam) {
 // tears down our child window from outside: only WM_NCDESTROY arrives, no
 // WM_DESTROY. Without this the saver would live on with no window at all.
 // After a normal WM_DESTROY it only posts the quit message once more.
-LRESULT onNcDestroy(HWND window, WPARAM wParam, LPARAM lParam) {
-    closeSaver();
-    return saverDefaultProc(window, WM_NCDESTROY, wParam, lParam);
+LRESULT onNcDestroy(SaverWindow& saver, WPARAM wParam, LPARAM lParam) {
+    HWND window = saver.window;
+    closeSaver(saver);
+    const LRESULT result = saver.defaultProc(window, WM_NCDESTROY, wParam, lParam);
+    SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+    saver.window = nullptr;
+    return result;
 }
 
 }  // namespace
 
-void closeSaver() {
-    if (surfacesLive) {
-        releaseSurfaces();
-        surfacesLive = false;
-    }
+void closeSaver(SaverWindow& saver) {
+    if (saver.state.hasSurfaces()) releaseClockSurfaces(gdiplusCanvas(), saver.state.clock);
     PostQuitMessage(0);
 }
 
 LRESULT CALLBACK saverWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) attach(window, lParam);
+    SaverWindow* found = saverOf(window);
+    if (!found) return DefWindowProcA(window, message, wParam, lParam);
+    SaverWindow& saver = *found;
     switch (message) {
-    case WM_CREATE: return onCreate(window);
-    case WM_TIMER: return onTimer(window);
-    case WM_PAINT: return onPaint(window);
-    case WM_CLOSE: return onClose();
-    case WM_DESTROY: closeSaver(); return 0;
-    case WM_NCDESTROY: return onNcDestroy(window, wParam, lParam);
-    case WM_SETCURSOR: return onSetCursor();
+    case WM_CREATE: return onCreate(saver);
+    case WM_TIMER: return onTimer(saver);
+    case WM_PAINT: return onPaint(saver);
+    case WM_CLOSE: return onClose(saver);
+    case WM_DESTROY: closeSaver(saver); return 0;
+    case WM_NCDESTROY: return onNcDestroy(saver, wParam, lParam);
+    case WM_SETCURSOR: return onSetCursor(saver);
     case WM_ACTIVATE:
     case WM_ACTIVATEAPP:
-    case WM_NCACTIVATE: return onActivation(window, message, wParam, lParam);
+    case WM_NCACTIVATE: return onActivation(saver, message, wParam, lParam);
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN: return onInput(window);
-    case WM_MOUSEMOVE: return onMouseMove(window);
-    case WM_SYSCOMMAND: return onSysCommand(window, wParam, lParam);
-    case WM_POWERBROADCAST: return onPowerBroadcast(window, wParam);
-    default: return saverDefaultProc(window, message, wParam, lParam);
+    case WM_MBUTTONDOWN: return onInput(saver);
+    case WM_MOUSEMOVE: return onMouseMove(saver);
+    case WM_SYSCOMMAND: return onSysCommand(saver, wParam, lParam);
+    case WM_POWERBROADCAST: return onPowerBroadcast(saver, wParam);
+    default: return saver.defaultProc(window, message, wParam, lParam);
     }
 }
 
@@ -160,23 +189,23 @@ ATOM registerSaverClass(HINSTANCE instance) {
     return RegisterClassExA(&windowClass);
 }
 
-int createSaverWindow(HINSTANCE instance, int showState) {
+HWND createSaverWindow(SaverWindow& saver, HINSTANCE instance, int showState) {
     HWND window = nullptr;
-    if (saverMode == SaverMode::Preview) {
+    if (saver.state.saverMode == SaverMode::Preview) {
         RECT client = {0, 0, 0, 0};
-        GetClientRect(parentWindow, &client);
+        GetClientRect(saver.parentWindow, &client);
         window = CreateWindowExA(0, windowClassName, productName, WS_CHILD | WS_VISIBLE, 0, 0, client.right,
-                                 client.bottom, parentWindow, nullptr, instance, nullptr);
+                                 client.bottom, saver.parentWindow, nullptr, instance, &saver);
     } else {
         HDC screen = GetDC(nullptr);
         const int width = GetDeviceCaps(screen, HORZRES);
         const int height = GetDeviceCaps(screen, VERTRES);
         ReleaseDC(nullptr, screen);
         window = CreateWindowExA(WS_EX_TOPMOST, windowClassName, productName, WS_POPUP | WS_VISIBLE, 0, 0, width,
-                                 height, nullptr, nullptr, instance, nullptr);
+                                 height, nullptr, nullptr, instance, &saver);
     }
-    if (!window) return 0;
+    if (!window) return nullptr;
     ShowWindow(window, showState);
     UpdateWindow(window);
-    return 1;
+    return window;
 }

@@ -1,16 +1,42 @@
-// The saver window of the full-screen and preview modes.
+// The saver window of the full-screen and preview modes. Its state lives in
+// one SaverWindow record that the caller owns and that outlives the window;
+// the window reaches it through GWLP_USERDATA.
 #pragma once
 
 #include <windows.h>
 
+#include "host/saver_state.h"
+
+struct SaverWindow;
+
+// What a saver window is made with. The seams default to the program's own:
+// the system's clock and date, the password check before every close, and
+// the default window procedure.
+struct SaverWindowSetup {
+    SaverMode mode = SaverMode::FullScreen;
+    HWND parentWindow = nullptr;  // the preview's parent; null in full screen
+    const SaverSettings* settings = nullptr;
+    const FrameServices* services = nullptr;  // null: the system's
+    int (*closeCheck)(SaverWindow& saver) = nullptr;  // null: the password check
+    WNDPROC defaultProc = nullptr;                    // null: DefWindowProcA
+};
+
+struct SaverWindow {
+    explicit SaverWindow(const SaverWindowSetup& setup);
+    ~SaverWindow();
+    SaverWindow(const SaverWindow&) = delete;
+    SaverWindow& operator=(const SaverWindow&) = delete;
+
+    SaverState state;
+    HWND parentWindow;
+    HWND window = nullptr;  // from WM_NCCREATE to WM_NCDESTROY
+    int (*closeCheck)(SaverWindow& saver);
+    WNDPROC defaultProc;
+};
+
 ATOM registerSaverClass(HINSTANCE instance);
-// 1 when the window exists (shown and painted once), 0 when none was made.
-int createSaverWindow(HINSTANCE instance, int showState);
+// Makes, shows and paints the window once; null when none was made.
+HWND createSaverWindow(SaverWindow& saver, HINSTANCE instance, int showState);
 LRESULT CALLBACK saverWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Releases the surfaces (once) and posts the quit message with exit code 0.
-void closeSaver();
-
-// Seams for tests: the check asked before every close (the password hook by
-// default) and the default window procedure.
-extern int (*saverCloseCheck)();
-extern WNDPROC saverDefaultProc;
+void closeSaver(SaverWindow& saver);

@@ -3,17 +3,14 @@
 void drawHomePageCaption(Canvas& canvas, CanvasSurface* frameSurface, int surfaceWidth, bool fullScreen,
                          const char* address) {
     if (!fullScreen) return;
-    FontRequest request{};
-    request.height = 24;
-    request.charSet = 1;  // DEFAULT_CHARSET
-    request.quality = 4;  // ANTIALIASED_QUALITY
-    CanvasFont* font = canvas.createFontA(request, "Palatino Linotype");
+    const FontRequest request{u"Palatino Linotype", 24, 0, false, 0, FontQuality::Antialiased};
+    CanvasFont* font = canvas.createFont(request);
     CanvasFont* previous = canvas.selectFont(frameSurface, font);
     const IntRect band{0, 0, surfaceWidth, captionBandHeight};
-    canvas.setTextColor(frameSurface, 0x000000);
-    canvas.setBkMode(frameSurface, bkModeTransparent);
-    canvas.setTextAlign(frameSurface, textAlignLeftTop);
-    canvas.drawText(frameSurface, address, -1, band, drawTextSingleLineVCenterRight);
+    canvas.setTextColor(frameSurface, 0xFF000000u);
+    canvas.setBkMode(frameSurface, TextBackground::Transparent);
+    canvas.setTextAlign(frameSurface, TextAnchor::LeftTop);
+    canvas.drawText(frameSurface, address, -1, band, TextBoxLayout::SingleLineVCenterRight);
     canvas.selectFont(frameSurface, previous);
     canvas.deleteFont(font);
 }

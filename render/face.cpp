@@ -27,13 +27,8 @@ constexpr BezelRow bezelRows[4] = {
     {true, false, 0, 0},
 };
 
-FontRequest numeralFontRequest(int height, int k) {
-    FontRequest request{};
-    request.height = height;
-    request.escapement = -300 * k;
-    request.charSet = 1;  // DEFAULT_CHARSET
-    request.quality = 4;  // ANTIALIASED_QUALITY
-    return request;
+FontRequest numeralFontRequest(const char16_t* family, int height, int k) {
+    return FontRequest{family, height, 0, false, -300 * k, FontQuality::Antialiased};
 }
 
 void copyText(char16_t* target, int capacity, const char16_t* source) {
@@ -75,36 +70,32 @@ void drawTicks(Canvas& canvas, CanvasGraphics* graphics, const FrameGeometry& g,
 
 }  // namespace
 
-bool faceLineText(Canvas& canvas, const ClockTime& time, const SaverSettings& settings, char16_t* text,
-                  int capacity) {
+bool faceLineText(const SaverSettings& settings, const char16_t* dateText, char16_t* text, int capacity) {
     text[0] = 0;
     if (settings.logoMode == LogoOff) return false;
-    if (settings.logoMode == LogoDate)
-        canvas.formatShortDate(time, text, capacity);
-    else
-        copyText(text, capacity, settings.logoText);
+    copyText(text, capacity, settings.logoMode == LogoDate ? (dateText ? dateText : u"") : settings.logoText);
     return true;
 }
 
-void drawFace(Canvas& canvas, CanvasSurface* faceSurface, const FrameGeometry& g, const ClockTime& time,
+void drawFace(Canvas& canvas, CanvasSurface* faceSurface, const FrameGeometry& g, const char16_t* dateText,
               const FaceTools& tools, const SaverSettings& settings) {
     const DialGeometry d = computeDialGeometry(g);
 
     CanvasGraphics* graphics = canvas.createGraphics(faceSurface);
-    canvas.setSmoothingMode(graphics, smoothingHighQuality);
+    canvas.setSmoothingMode(graphics, SmoothingMode::HighQuality);
     canvas.fillRectangle(graphics, tools.whiteBrush, 0, 0, g.surfaceWidth, g.surfaceHeight);
 
     CanvasBrush* bezelBrush = canvas.createLineBrush(g.centerX - g.faceRadius, g.centerY - g.faceRadius,
                                                      g.centerX + g.faceRadius, g.centerY + g.faceRadius,
-                                                     0xFF000000u, 0xFF000000u, wrapModeTile);
+                                                     0xFF000000u, 0xFF000000u, WrapMode::Tile);
     drawBezel(canvas, graphics, g, d, tools.whiteBrush, bezelBrush);
     drawTicks(canvas, graphics, g, d, tools.framePen);
 
     CanvasFont* numeralFonts[12];
     for (int k = 0; k < 12; ++k)
-        numeralFonts[k] = canvas.createFontW(numeralFontRequest(d.numeralFontHeight, k), settings.fontName);
-    canvas.setTextColor(faceSurface, 0x000000);
-    canvas.setBkMode(faceSurface, bkModeTransparent);
+        numeralFonts[k] = canvas.createFont(numeralFontRequest(settings.fontName, d.numeralFontHeight, k));
+    canvas.setTextColor(faceSurface, 0xFF000000u);
+    canvas.setBkMode(faceSurface, TextBackground::Transparent);
     CanvasFont* previousFont = canvas.selectFont(faceSurface, numeralFonts[0]);
     // The face GDI matched for the numerals; the text line falls back on it
     // when the named family is not installed, so the line is not lost.
@@ -116,23 +107,23 @@ void drawFace(Canvas& canvas, CanvasSurface* faceSurface, const FrameGeometry& g
         const int x = g.centerX + static_cast<int>(std::sin(theta) * d.numeralRadius);
         const int y = g.centerY - static_cast<int>(std::cos(theta) * d.numeralRadius);
         canvas.selectFont(faceSurface, numeralFonts[h]);
-        canvas.setTextAlign(faceSurface, textAlignBaselineCenter);
+        canvas.setTextAlign(faceSurface, TextAnchor::BaselineCenter);
         const char* numeral = numeralTable[h == 0 ? 12 : h];
         canvas.textOut(faceSurface, x, y, numeral, static_cast<int>(std::strlen(numeral)));
     }
 
     CanvasFontFamily* family = canvas.createFontFamily(settings.fontName);
     if (!family && matchedFace[0] != 0) family = canvas.createFontFamily(matchedFace);
-    CanvasStringFormat* format = canvas.createStringFormat(0, 0);
-    canvas.setStringFormatAlign(format, stringAlignmentCenter);
-    canvas.setStringFormatLineAlign(format, stringAlignmentCenter);
-    CanvasPath* logoPath = canvas.createPath(fillModeAlternate);
+    CanvasStringFormat* format = canvas.createStringFormat();
+    canvas.setStringFormatAlign(format, TextAlignment::Center);
+    canvas.setStringFormatLineAlign(format, TextAlignment::Center);
+    CanvasPath* logoPath = canvas.createPath(FillMode::Alternate);
     canvas.setPenWidth(tools.framePen, 1.0f);
 
     char16_t text[dateTextUnits];
-    if (faceLineText(canvas, time, settings, text, dateTextUnits)) {
+    if (faceLineText(settings, dateText, text, dateTextUnits)) {
         const IntRect logoRect{g.centerX - g.faceRadius, g.centerY, 2 * g.faceRadius, (2 * g.faceRadius) / 3};
-        canvas.addPathString(logoPath, text, -1, family, fontStyleRegular, static_cast<float>(25 * g.strokeUnit),
+        canvas.addPathString(logoPath, text, -1, family, FontStyle::Regular, static_cast<float>(25 * g.strokeUnit),
                              logoRect, format);
         canvas.setSolidFillColor(tools.fillBrush, g.markerArgb);
         canvas.fillPath(graphics, tools.fillBrush, logoPath);

@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "render/canvas.h"
-#include "render/frame_time.h"
 #include "render/geometry.h"
 
 struct SaverSettings;
@@ -21,11 +20,12 @@ struct FaceTools {
 // numeralTable[0] is never drawn; 12 is the top numeral, 4 is "IIII".
 extern const char* const numeralTable[13];
 
-void drawFace(Canvas& canvas, CanvasSurface* faceSurface, const FrameGeometry& geometry, const ClockTime& time,
+// dateText is the frame's short date as the host formats it; only the
+// Date mode shows it.
+void drawFace(Canvas& canvas, CanvasSurface* faceSurface, const FrameGeometry& geometry, const char16_t* dateText,
               const FaceTools& tools, const SaverSettings& settings);
 
 // The text the dial's line shows: the short date in Date mode, the user's
 // text in Text mode and for any other stored value; nothing in Off mode.
 // Returns false when no line is drawn.
-bool faceLineText(Canvas& canvas, const ClockTime& time, const SaverSettings& settings, char16_t* text,
-                  int capacity);
+bool faceLineText(const SaverSettings& settings, const char16_t* dateText, char16_t* text, int capacity);

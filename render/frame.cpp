@@ -13,10 +13,11 @@ FrameGeometry composeFrame(Canvas& canvas, const FrameRequest& request, const Sa
     CanvasBrush* fillBrush = canvas.createSolidFill(0xFF000000u);
     // No cap is set here: every frame starts with flat caps, which the dial's
     // ticks and the hands' start points rely on.
-    CanvasPen* framePen = canvas.createPen(0xFF000000u, 1.0f, unitWorld);
+    CanvasPen* framePen = canvas.createPen(0xFF000000u, 1.0f, PenUnit::World);
 
     if (request.faceDirty != 0)
-        drawFace(canvas, request.faceSurface, geometry, time, FaceTools{whiteBrush, fillBrush, framePen}, settings);
+        drawFace(canvas, request.faceSurface, geometry, request.dateText, FaceTools{whiteBrush, fillBrush, framePen},
+                 settings);
 
     const HandsPass pass{request.faceSurface, request.frameSurface, framePen,           fillBrush,
                          settings.secondsMode, request.fullScreen,  request.captionText};

@@ -16,6 +16,7 @@ struct FrameRequest {
     int faceDirty;
     bool fullScreen;
     const char* captionText;
+    const char16_t* dateText;  // the frame's short date, as the host formats it
 };
 
 // Draws the dial (only while faceDirty is set) and the frame; gives the

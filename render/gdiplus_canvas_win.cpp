@@ -5,7 +5,10 @@
 
 #include <gdiplus.h>
 
-#include "host/utf16_win.h"
+#include <memory>
+
+#include "platform/scoped_gdi_win.h"
+#include "platform/utf16_win.h"
 
 namespace gp = Gdiplus::DllExports;
 
@@ -21,6 +24,32 @@ Gdiplus::GpFontFamily* F(CanvasFontFamily* family) { return reinterpret_cast<Gdi
 Gdiplus::GpStringFormat* S(CanvasStringFormat* format) { return reinterpret_cast<Gdiplus::GpStringFormat*>(format); }
 HFONT Font(CanvasFont* font) { return reinterpret_cast<HFONT>(font); }
 
+Gdiplus::SmoothingMode smoothing(SmoothingMode) { return Gdiplus::SmoothingModeHighQuality; }
+Gdiplus::GpUnit unit(PenUnit) { return Gdiplus::UnitWorld; }
+Gdiplus::GpWrapMode wrap(WrapMode) { return Gdiplus::WrapModeTile; }
+Gdiplus::GpFillMode fill(FillMode) { return Gdiplus::FillModeAlternate; }
+int style(FontStyle) { return Gdiplus::FontStyleRegular; }
+Gdiplus::GpLineCap cap(LineCap c) {
+    switch (c) {
+    case LineCap::Round: return Gdiplus::LineCapRound;
+    case LineCap::Triangle: return Gdiplus::LineCapTriangle;
+    case LineCap::Flat: break;
+    }
+    return Gdiplus::LineCapFlat;
+}
+Gdiplus::StringAlignment alignment(TextAlignment a) {
+    switch (a) {
+    case TextAlignment::Center: return Gdiplus::StringAlignmentCenter;
+    case TextAlignment::Far: return Gdiplus::StringAlignmentFar;
+    case TextAlignment::Near: break;
+    }
+    return Gdiplus::StringAlignmentNear;
+}
+UINT textAlign(TextAnchor anchor) { return anchor == TextAnchor::BaselineCenter ? TA_BASELINE | TA_CENTER : TA_LEFT | TA_TOP; }
+UINT drawTextFormat(TextBoxLayout) { return DT_SINGLELINE | DT_VCENTER | DT_RIGHT; }
+// ARGB 0xAARRGGBB to COLORREF 0x00BBGGRR; GDI text has no alpha.
+COLORREF colorref(uint32_t argb) { return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF); }
+
 template <typename T>
 T counted(T object) {
     if (object) ++counts.gdiplusCreated;
@@ -32,6 +61,20 @@ void releasedOne(const void* object) {
 
 class GdiplusCanvas final : public Canvas {
 public:
+    explicit GdiplusCanvas(HDC referenceDC) : reference(referenceDC) {}
+
+    CanvasSurface* createSurface(int width, int height) override {
+        HDC screen = reference ? nullptr : GetDC(nullptr);
+        auto* picture = new MemoryBitmap(reference ? reference : screen, width, height);
+        if (screen) ReleaseDC(nullptr, screen);
+        if (!picture->dc) {
+            delete picture;
+            return nullptr;
+        }
+        return canvasSurface(picture);
+    }
+    void deleteSurface(CanvasSurface* surface) override { delete reinterpret_cast<MemoryBitmap*>(surface); }
+
     void copySurface(CanvasSurface* target, CanvasSurface* source, int width, int height) override {
         BitBlt(surfaceDC(target), 0, 0, width, height, surfaceDC(source), 0, 0, SRCCOPY);
     }
@@ -41,8 +84,8 @@ public:
         gp::GdipCreateFromHDC(surfaceDC(surface), &graphics);
         return reinterpret_cast<CanvasGraphics*>(counted(graphics));
     }
-    void setSmoothingMode(CanvasGraphics* graphics, int mode) override {
-        gp::GdipSetSmoothingMode(G(graphics), static_cast<Gdiplus::SmoothingMode>(mode));
+    void setSmoothingMode(CanvasGraphics* graphics, SmoothingMode mode) override {
+        gp::GdipSetSmoothingMode(G(graphics), smoothing(mode));
     }
     void deleteGraphics(CanvasGraphics* graphics) override {
         if (gp::GdipDeleteGraphics(G(graphics)) == Gdiplus::Ok) releasedOne(graphics);
@@ -57,11 +100,11 @@ public:
         gp::GdipSetSolidFillColor(static_cast<Gdiplus::GpSolidFill*>(B(brush)), argb);
     }
     CanvasBrush* createLineBrush(int x1, int y1, int x2, int y2, uint32_t argb1, uint32_t argb2,
-                                 int wrapMode) override {
+                                 WrapMode wrapMode) override {
         const Gdiplus::Point from(x1, y1);
         const Gdiplus::Point to(x2, y2);
         Gdiplus::GpLineGradient* brush = nullptr;
-        gp::GdipCreateLineBrushI(&from, &to, argb1, argb2, static_cast<Gdiplus::GpWrapMode>(wrapMode), &brush);
+        gp::GdipCreateLineBrushI(&from, &to, argb1, argb2, wrap(wrapMode), &brush);
         return reinterpret_cast<CanvasBrush*>(static_cast<Gdiplus::GpBrush*>(counted(brush)));
     }
     void setLineColors(CanvasBrush* brush, uint32_t argb1, uint32_t argb2) override {
@@ -71,19 +114,15 @@ public:
         if (gp::GdipDeleteBrush(B(brush)) == Gdiplus::Ok) releasedOne(brush);
     }
 
-    CanvasPen* createPen(uint32_t argb, float width, int unit) override {
+    CanvasPen* createPen(uint32_t argb, float width, PenUnit penUnit) override {
         Gdiplus::GpPen* pen = nullptr;
-        gp::GdipCreatePen1(argb, width, static_cast<Gdiplus::GpUnit>(unit), &pen);
+        gp::GdipCreatePen1(argb, width, unit(penUnit), &pen);
         return reinterpret_cast<CanvasPen*>(counted(pen));
     }
     void setPenColor(CanvasPen* pen, uint32_t argb) override { gp::GdipSetPenColor(P(pen), argb); }
     void setPenWidth(CanvasPen* pen, float width) override { gp::GdipSetPenWidth(P(pen), width); }
-    void setPenStartCap(CanvasPen* pen, int cap) override {
-        gp::GdipSetPenStartCap(P(pen), static_cast<Gdiplus::GpLineCap>(cap));
-    }
-    void setPenEndCap(CanvasPen* pen, int cap) override {
-        gp::GdipSetPenEndCap(P(pen), static_cast<Gdiplus::GpLineCap>(cap));
-    }
+    void setPenStartCap(CanvasPen* pen, LineCap c) override { gp::GdipSetPenStartCap(P(pen), cap(c)); }
+    void setPenEndCap(CanvasPen* pen, LineCap c) override { gp::GdipSetPenEndCap(P(pen), cap(c)); }
     void deletePen(CanvasPen* pen) override {
         if (gp::GdipDeletePen(P(pen)) == Gdiplus::Ok) releasedOne(pen);
     }
@@ -109,29 +148,30 @@ public:
     void deleteFontFamily(CanvasFontFamily* family) override {
         if (gp::GdipDeleteFontFamily(F(family)) == Gdiplus::Ok) releasedOne(family);
     }
-    CanvasStringFormat* createStringFormat(int attributes, int language) override {
+    CanvasStringFormat* createStringFormat() override {
         Gdiplus::GpStringFormat* format = nullptr;
-        gp::GdipCreateStringFormat(attributes, static_cast<LANGID>(language), &format);
+        gp::GdipCreateStringFormat(0, LANG_NEUTRAL, &format);
         return reinterpret_cast<CanvasStringFormat*>(counted(format));
     }
-    void setStringFormatAlign(CanvasStringFormat* format, int align) override {
-        gp::GdipSetStringFormatAlign(S(format), static_cast<Gdiplus::StringAlignment>(align));
+    void setStringFormatAlign(CanvasStringFormat* format, TextAlignment align) override {
+        gp::GdipSetStringFormatAlign(S(format), alignment(align));
     }
-    void setStringFormatLineAlign(CanvasStringFormat* format, int align) override {
-        gp::GdipSetStringFormatLineAlign(S(format), static_cast<Gdiplus::StringAlignment>(align));
+    void setStringFormatLineAlign(CanvasStringFormat* format, TextAlignment align) override {
+        gp::GdipSetStringFormatLineAlign(S(format), alignment(align));
     }
     void deleteStringFormat(CanvasStringFormat* format) override {
         if (gp::GdipDeleteStringFormat(S(format)) == Gdiplus::Ok) releasedOne(format);
     }
-    CanvasPath* createPath(int fillMode) override {
+    CanvasPath* createPath(FillMode fillMode) override {
         Gdiplus::GpPath* path = nullptr;
-        gp::GdipCreatePath(static_cast<Gdiplus::GpFillMode>(fillMode), &path);
+        gp::GdipCreatePath(fill(fillMode), &path);
         return reinterpret_cast<CanvasPath*>(counted(path));
     }
-    void addPathString(CanvasPath* path, const char16_t* text, int length, CanvasFontFamily* family, int style,
-                       float emSize, IntRect layout, CanvasStringFormat* format) override {
+    void addPathString(CanvasPath* path, const char16_t* text, int length, CanvasFontFamily* family,
+                       FontStyle fontStyle, float emSize, IntRect layout, CanvasStringFormat* format) override {
         const Gdiplus::Rect rect(layout.x, layout.y, layout.width, layout.height);
-        gp::GdipAddPathStringI(Path(path), wide(text), length, F(family), style, emSize, &rect, S(format));
+        gp::GdipAddPathStringI(Path(path), wide(text), length, F(family), style(fontStyle), emSize, &rect,
+                           S(format));
     }
     void fillPath(CanvasGraphics* graphics, CanvasBrush* brush, CanvasPath* path) override {
         gp::GdipFillPath(G(graphics), B(brush), Path(path));
@@ -143,17 +183,11 @@ public:
         if (gp::GdipDeletePath(Path(path)) == Gdiplus::Ok) releasedOne(path);
     }
 
-    CanvasFont* createFontW(const FontRequest& r, const char16_t* faceName) override {
-        HFONT font = CreateFontW(r.height, r.width, r.escapement, r.orientation, r.weight, r.italic, r.underline,
-                                 r.strikeOut, r.charSet, r.outPrecision, r.clipPrecision, r.quality,
-                                 r.pitchAndFamily, wide(faceName));
-        if (font) ++counts.fontsCreated;
-        return reinterpret_cast<CanvasFont*>(font);
-    }
-    CanvasFont* createFontA(const FontRequest& r, const char* faceName) override {
-        HFONT font = CreateFontA(r.height, r.width, r.escapement, r.orientation, r.weight, r.italic, r.underline,
-                                 r.strikeOut, r.charSet, r.outPrecision, r.clipPrecision, r.quality,
-                                 r.pitchAndFamily, faceName);
+    CanvasFont* createFont(const FontRequest& r) override {
+        HFONT font = CreateFontW(r.pixelHeight, 0, r.escapement, 0, r.weight, r.italic ? TRUE : FALSE, FALSE, FALSE,
+                                 DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                 r.quality == FontQuality::Antialiased ? ANTIALIASED_QUALITY : DEFAULT_QUALITY,
+                                 DEFAULT_PITCH | FF_DONTCARE, wide(r.family));
         if (font) ++counts.fontsCreated;
         return reinterpret_cast<CanvasFont*>(font);
     }
@@ -168,33 +202,27 @@ public:
         if (GetTextFaceW(surfaceDC(surface), capacity, wide(name)) <= 0) name[0] = 0;
         name[capacity - 1] = 0;
     }
-    void setTextColor(CanvasSurface* surface, uint32_t colorref) override { SetTextColor(surfaceDC(surface), colorref); }
-    void setBkMode(CanvasSurface* surface, int mode) override { SetBkMode(surfaceDC(surface), mode); }
-    void setTextAlign(CanvasSurface* surface, unsigned align) override { SetTextAlign(surfaceDC(surface), align); }
+    void setTextColor(CanvasSurface* surface, uint32_t argb) override {
+        SetTextColor(surfaceDC(surface), colorref(argb));
+    }
+    void setBkMode(CanvasSurface* surface, TextBackground mode) override {
+        SetBkMode(surfaceDC(surface), mode == TextBackground::Transparent ? TRANSPARENT : OPAQUE);
+    }
+    void setTextAlign(CanvasSurface* surface, TextAnchor anchor) override {
+        SetTextAlign(surfaceDC(surface), textAlign(anchor));
+    }
     void textOut(CanvasSurface* surface, int x, int y, const char* text, int length) override {
         TextOutA(surfaceDC(surface), x, y, text, length);
     }
-    void drawText(CanvasSurface* surface, const char* text, int length, IntRect band, unsigned format) override {
+    void drawText(CanvasSurface* surface, const char* text, int length, IntRect band, TextBoxLayout layout) override {
         RECT rect;
         SetRect(&rect, band.x, band.y, band.x + band.width, band.y + band.height);
-        DrawTextA(surfaceDC(surface), text, length, &rect, format);
+        DrawTextA(surfaceDC(surface), text, length, &rect, drawTextFormat(layout));
     }
 
-    void formatShortDate(const ClockTime& time, char16_t* text, int capacity) override {
-        SYSTEMTIME date{};
-        date.wYear = time.year;
-        date.wMonth = time.month;
-        date.wDayOfWeek = time.dayOfWeek;
-        date.wDay = time.day;
-        date.wHour = time.hour;
-        date.wMinute = time.minute;
-        date.wSecond = time.second;
-        date.wMilliseconds = time.milliseconds;
-        text[0] = 0;
-        // A date the system cannot format leaves the line empty.
-        if (GetDateFormatW(LOCALE_NEUTRAL, 0, &date, nullptr, wide(text), capacity) == 0)
-            text[0] = 0;
-    }
+
+private:
+    HDC reference;  // what pictures are made compatible with; null: the screen
 };
 
 }  // namespace
@@ -202,6 +230,30 @@ public:
 DrawingObjectCounts drawingObjectCounts() { return counts; }
 
 Canvas& gdiplusCanvas() {
-    static GdiplusCanvas canvas;
+    static GdiplusCanvas canvas(nullptr);
     return canvas;
+}
+
+std::unique_ptr<Canvas> gdiplusCanvasFor(HDC reference) { return std::make_unique<GdiplusCanvas>(reference); }
+
+void formatShortDate(const ClockTime& time, char16_t* text, int capacity) {
+    SYSTEMTIME date{};
+    date.wYear = time.year;
+    date.wMonth = time.month;
+    date.wDayOfWeek = time.dayOfWeek;
+    date.wDay = time.day;
+    date.wHour = time.hour;
+    date.wMinute = time.minute;
+    date.wSecond = time.second;
+    date.wMilliseconds = time.milliseconds;
+    text[0] = 0;
+    // A date the system cannot format leaves the line empty.
+    if (GetDateFormatW(LOCALE_NEUTRAL, 0, &date, nullptr, wide(text), capacity) == 0) text[0] = 0;
+}
+
+ClockTime localClockTime() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return ClockTime{now.wYear, now.wMonth,  now.wDayOfWeek, now.wDay,
+                     now.wHour, now.wMinute, now.wSecond,    now.wMilliseconds};
 }

@@ -5,7 +5,11 @@
 
 #include <windows.h>
 
+#include <memory>
+
+#include "platform/scoped_gdi_win.h"
 #include "render/canvas.h"
+#include "render/frame_time.h"
 
 struct DrawingObjectCounts {
     long long gdiplusCreated;   // graphics, brushes, pens, paths, families, formats
@@ -16,8 +20,19 @@ struct DrawingObjectCounts {
 
 DrawingObjectCounts drawingObjectCounts();
 
-inline CanvasSurface* canvasSurface(HDC dc) { return reinterpret_cast<CanvasSurface*>(dc); }
-inline HDC surfaceDC(CanvasSurface* surface) { return reinterpret_cast<HDC>(surface); }
+// A picture of this layer is a memory bitmap; its device context is where
+// GDI and GDI+ draw. A null surface has no device context.
+inline CanvasSurface* canvasSurface(MemoryBitmap* picture) { return reinterpret_cast<CanvasSurface*>(picture); }
+inline HDC surfaceDC(CanvasSurface* surface) {
+    return surface ? reinterpret_cast<MemoryBitmap*>(surface)->dc : nullptr;
+}
 
-// The process's one drawing layer; it holds no state but the counters.
+// The process's drawing layer: its pictures are compatible with the screen.
 Canvas& gdiplusCanvas();
+// One whose pictures are compatible with the given device context instead.
+std::unique_ptr<Canvas> gdiplusCanvasFor(HDC reference);
+
+// The host's side of a frame: the local time, and the short date in the
+// user's default form (GetDateFormatW, LOCALE_NEUTRAL).
+ClockTime localClockTime();
+void formatShortDate(const ClockTime& time, char16_t* text, int capacity);

@@ -17,12 +17,12 @@ void drawHand(Canvas& canvas, CanvasGraphics* graphics, CanvasPen* pen, const Cl
     const double theta = isMinute == 1 ? minuteAngle(time) : hourAngle(time);
     canvas.setPenWidth(pen, static_cast<float>(8 * strokeUnit));
     canvas.setPenColor(pen, isShadow == 1 ? shadowArgb : bodyArgb);
-    canvas.setPenEndCap(pen, lineCapTriangle);
+    canvas.setPenEndCap(pen, LineCap::Triangle);
     line(canvas, graphics, pen, PointD{static_cast<double>(centerX), static_cast<double>(centerY)},
          pointAt(centerX, centerY, length, theta));
     if (isShadow == 1) return;
 
-    canvas.setPenEndCap(pen, lineCapFlat);
+    canvas.setPenEndCap(pen, LineCap::Flat);
     canvas.setPenWidth(pen, static_cast<float>(6 * strokeUnit));
     canvas.setPenColor(pen, inlayArgb);
     line(canvas, graphics, pen, pointAt(centerX, centerY, static_cast<int>(0.1 * faceRadius), theta),
@@ -39,18 +39,18 @@ void drawSecondHand(Canvas& canvas, CanvasGraphics* graphics, CanvasPen* pen, co
     const PointD tailEnd = pointAt(centerX, centerY, static_cast<int>(0.15 * length), tail);
     const int innerEnd = static_cast<int>(0.3 * faceRadius);
 
-    canvas.setPenStartCap(pen, lineCapRound);
-    canvas.setPenEndCap(pen, lineCapRound);
+    canvas.setPenStartCap(pen, LineCap::Round);
+    canvas.setPenEndCap(pen, LineCap::Round);
     canvas.setPenWidth(pen, static_cast<float>(2 * strokeUnit));
     canvas.setPenColor(pen, isShadow == 1 ? shadowArgb : bodyArgb);
     line(canvas, graphics, pen, tip, tailEnd);
 
     canvas.setPenWidth(pen, static_cast<float>(6 * strokeUnit));
-    canvas.setPenStartCap(pen, lineCapFlat);
+    canvas.setPenStartCap(pen, LineCap::Flat);
     line(canvas, graphics, pen, pointAt(centerX, centerY, innerEnd, tail), tailEnd);
     if (isShadow == 1) return;
 
-    canvas.setPenEndCap(pen, lineCapFlat);
+    canvas.setPenEndCap(pen, LineCap::Flat);
     canvas.setPenWidth(pen, static_cast<float>(strokeUnit));
     canvas.setPenColor(pen, inlayArgb);
     line(canvas, graphics, pen, pointAt(centerX, centerY, static_cast<int>(0.1 * faceRadius), theta),
@@ -60,7 +60,7 @@ void drawSecondHand(Canvas& canvas, CanvasGraphics* graphics, CanvasPen* pen, co
 void drawHandsPass(Canvas& canvas, const HandsPass& pass, const FrameGeometry& g, const ClockTime& time) {
     canvas.copySurface(pass.frameSurface, pass.faceSurface, g.surfaceWidth, g.surfaceHeight);
     CanvasGraphics* graphics = canvas.createGraphics(pass.frameSurface);
-    canvas.setSmoothingMode(graphics, smoothingHighQuality);
+    canvas.setSmoothingMode(graphics, SmoothingMode::HighQuality);
 
     const int shadowX = g.centerX + shadowOffset;
     const int shadowY = g.centerY + shadowOffset;
@@ -68,7 +68,7 @@ void drawHandsPass(Canvas& canvas, const HandsPass& pass, const FrameGeometry& g
              g.faceRadius, g.markerArgb);
     drawHand(canvas, graphics, pass.framePen, time, g.strokeUnit, 1, 1, g.minuteHandLength, shadowX, shadowY,
              g.faceRadius, g.markerArgb);
-    CanvasPen* secondPen = canvas.createPen(bodyArgb, 1.0f, unitWorld);
+    CanvasPen* secondPen = canvas.createPen(bodyArgb, 1.0f, PenUnit::World);
     drawSecondHand(canvas, graphics, secondPen, time, pass.secondsMode, g.strokeUnit, 1, g.minuteHandLength, shadowX,
                    shadowY, g.faceRadius, g.markerArgb);
     canvas.setSolidFillColor(pass.fillBrush, shadowArgb);

@@ -6,7 +6,7 @@
 
 #include "dialog_ids.h"
 #include "settings/dialogs_win.h"
-#include "settings/scoped_gdi_win.h"
+#include "platform/scoped_gdi_win.h"
 
 namespace {
 

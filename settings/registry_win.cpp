@@ -1,7 +1,7 @@
 // The registry seam over advapi32's wide calls.
 #include <windows.h>
 
-#include "host/utf16_win.h"
+#include "platform/utf16_win.h"
 #include "settings/registry.h"
 
 namespace {

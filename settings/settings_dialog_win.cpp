@@ -8,12 +8,12 @@
 #include "build_config.h"
 #include "dialog_ids.h"
 #include "host/app_win.h"
-#include "host/utf16_win.h"
+#include "platform/utf16_win.h"
 #include "resource_ids.h"
 #include "settings/dialog_rules.h"
 #include "settings/dialogs_win.h"
 #include "settings/saver_settings.h"
-#include "settings/scoped_gdi_win.h"
+#include "platform/scoped_gdi_win.h"
 
 ChooseColorCall chooseColorCall = ChooseColorA;
 ShellExecuteCall shellExecuteCall = ShellExecuteA;

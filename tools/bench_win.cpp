@@ -17,6 +17,8 @@
 #include <cstring>
 #include <vector>
 
+#include "build_config.h"
+#include "platform/scoped_gdi_win.h"
 #include "render/gdiplus_canvas_win.h"
 #include "render/surfaces_win.h"
 #include "settings/saver_settings.h"
@@ -84,6 +86,17 @@ SIZE_T privateBytes() {
     return counters.PagefileUsage;
 }
 
+SaverSettings benchSettings;
+const FrameServices benchServices{benchClock, formatShortDate};
+
+void frame(ClockSurfaces& clock) {
+    renderFrame(gdiplusCanvas(), clock, benchSettings, benchServices, true, ORLIVANE_HOME_PAGE);
+}
+
+void present(ClockSurfaces& clock, HDC target, int clientWidth, int clientHeight) {
+    paintClock(gdiplusCanvas(), target, clock, benchSettings, benchServices, true, clientWidth, clientHeight);
+}
+
 long long liveObjects() {
     const DrawingObjectCounts c = drawingObjectCounts();
     return (c.gdiplusCreated - c.gdiplusReleased) + (c.fontsCreated - c.fontsReleased);
@@ -96,15 +109,16 @@ void screenSize(HDC screen, int width, int height, int runs) {
     freeBitmap(b);
     freeBitmap(a);
 
-    createSurfacesFor(screen, width, height, false);
-    faceDirty = 1;
-    renderFrame(width, height);
-    faceDirty = 0;
-    const double cached = measure(runs, [&] { renderFrame(width, height); });
-    faceDirty = 1;
-    const double dial = measure((std::max)(runs / 3, 11), [&] { renderFrame(width, height); });
-    faceDirty = 0;
-    releaseSurfaces();
+    ClockSurfaces clock;
+    createClockSurfaces(gdiplusCanvas(), clock, width, height, false);
+    clock.faceDirty = 1;
+    frame(clock);
+    clock.faceDirty = 0;
+    const double cached = measure(runs, [&] { frame(clock); });
+    clock.faceDirty = 1;
+    const double dial = measure((std::max)(runs / 3, 11), [&] { frame(clock); });
+    clock.faceDirty = 0;
+    releaseClockSurfaces(gdiplusCanvas(), clock);
 
     std::printf("%dx%d  bare copy %.3f ms  cached frame %.3f ms  dial frame %.3f ms  "
                 "cached/bare %.2f  dial/cached %.2f\n",
@@ -114,42 +128,44 @@ void screenSize(HDC screen, int width, int height, int runs) {
 void preview(HDC screen, int runs) {
     const int clientWidth = 152;
     const int clientHeight = 112;
-    createSurfacesFor(screen, clientWidth, clientHeight, true);
+    ClockSurfaces clock;
+    createClockSurfaces(gdiplusCanvas(), clock, clientWidth, clientHeight, true);
     Bitmap target = makeBitmap(screen, clientWidth, clientHeight);
-    faceDirty = 1;
-    presentFrameTo(target.dc, clientWidth, clientHeight);
-    const double frame = measure(runs, [&] { presentFrameTo(target.dc, clientWidth, clientHeight); });
-    faceDirty = 1;
+    clock.faceDirty = 1;
+    present(clock, target.dc, clientWidth, clientHeight);
+    const double frame = measure(runs, [&] { present(clock, target.dc, clientWidth, clientHeight); });
+    clock.faceDirty = 1;
     const double dial = measure((std::max)(runs / 3, 11), [&] {
-        faceDirty = 1;
-        presentFrameTo(target.dc, clientWidth, clientHeight);
+        clock.faceDirty = 1;
+        present(clock, target.dc, clientWidth, clientHeight);
     });
-    std::printf("preview %dx%d reduced to %dx%d  frame %.3f ms  with dial %.3f ms\n", renderSurfaceWidth(),
-                renderSurfaceHeight(), clientWidth, clientHeight, frame, dial);
+    std::printf("preview %dx%d reduced to %dx%d  frame %.3f ms  with dial %.3f ms\n", clock.surfaceWidth,
+                clock.surfaceHeight, clientWidth, clientHeight, frame, dial);
     freeBitmap(target);
-    releaseSurfaces();
+    releaseClockSurfaces(gdiplusCanvas(), clock);
 }
 
-void balance(HDC screen, int frames) {
+void balance(int frames) {
     const int width = 1920;
     const int height = 1080;
-    createSurfacesFor(screen, width, height, false);
-    faceDirty = 1;
-    renderFrame(width, height);
-    faceDirty = 0;
-    for (int i = 0; i < 50; ++i) renderFrame(width, height);  // let the heaps settle
+    ClockSurfaces clock;
+    createClockSurfaces(gdiplusCanvas(), clock, width, height, false);
+    clock.faceDirty = 1;
+    frame(clock);
+    clock.faceDirty = 0;
+    for (int i = 0; i < 50; ++i) frame(clock);  // let the heaps settle
     const long long objectsBefore = liveObjects();
     const SIZE_T bytesBefore = privateBytes();
     const DrawingObjectCounts countsBefore = drawingObjectCounts();
     for (int i = 0; i < frames; ++i) {
         benchTime.second = static_cast<uint16_t>(i % 60);
         benchTime.minute = static_cast<uint16_t>((i / 60) % 60);
-        faceDirty = i % 100 == 0;  // a dial redraw now and then, as at a change of day
-        renderFrame(width, height);
+        clock.faceDirty = i % 100 == 0;  // a dial redraw now and then, as at a change of day
+        frame(clock);
     }
     const SIZE_T bytesAfter = privateBytes();
     const DrawingObjectCounts countsAfter = drawingObjectCounts();
-    releaseSurfaces();
+    releaseClockSurfaces(gdiplusCanvas(), clock);
     std::printf("%d frames at %dx%d: drawing objects created %lld, released %lld, alive before %lld, after %lld; "
                 "private bytes before %llu KiB, after %llu KiB\n",
                 frames, width, height,
@@ -164,7 +180,7 @@ void balance(HDC screen, int frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    setDefaultSettings(loadedSettings);
+    setDefaultSettings(benchSettings);
     int runs = 201;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--runs") == 0) {
@@ -172,17 +188,15 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--font") == 0) {
             int k = 0;
             for (; k + 1 < settingsTextUnits && argv[i + 1][k]; ++k)
-                loadedSettings.fontName[k] = static_cast<unsigned char>(argv[i + 1][k]);
-            loadedSettings.fontName[k] = 0;
+                benchSettings.fontName[k] = static_cast<unsigned char>(argv[i + 1][k]);
+            benchSettings.fontName[k] = 0;
         } else if (std::strcmp(argv[i], "--logo") == 0) {
             const char* v = argv[i + 1];
-            loadedSettings.logoMode = std::strcmp(v, "off") == 0 ? LogoOff : std::strcmp(v, "date") == 0 ? LogoDate : LogoText;
+            benchSettings.logoMode = std::strcmp(v, "off") == 0 ? LogoOff : std::strcmp(v, "date") == 0 ? LogoDate : LogoText;
         }
     }
-    setFrameClock(benchClock);
-    Gdiplus::GdiplusStartupInput input;
-    ULONG_PTR token = 0;
-    if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) {
+    const ScopedGdiplus gdiplus;
+    if (!gdiplus.started) {
         std::fprintf(stderr, "GDI+ did not start\n");
         return 1;
     }
@@ -192,8 +206,7 @@ int main(int argc, char** argv) {
     screenSize(screen, 1920, 1080, runs);
     screenSize(screen, 3840, 2160, runs);
     preview(screen, runs);
-    balance(screen, 1000);
+    balance(1000);
     ReleaseDC(nullptr, screen);
-    Gdiplus::GdiplusShutdown(token);
     return 0;
 }

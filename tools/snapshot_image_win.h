@@ -11,6 +11,8 @@
 
 #include "render/frame_time.h"
 
+struct SaverSettings;
+
 struct FrameImage {
     int width = 0;
     int height = 0;
@@ -23,7 +25,7 @@ struct FrameImage {
 };
 
 // One frame rendered through the saver's own surfaces and frame cycle, at a
-// fixed local time and with loadedSettings, as the window would show it:
+// fixed local time and with the given settings, as the window would show it:
 // full screen at width x height, or a preview whose client area is
 // width x height (supersampled, then reduced). The surfaces are made and
 // released inside; the dial is drawn afresh.
@@ -33,7 +35,7 @@ struct SnapshotRequest {
     bool preview;
     ClockTime time;
 };
-FrameImage renderSnapshot(const SnapshotRequest& request);
+FrameImage renderSnapshot(const SnapshotRequest& request, const SaverSettings& settings);
 
 // The bitmap selected into dc, width x height from (0, 0).
 FrameImage readImage(HDC dc, int width, int height);

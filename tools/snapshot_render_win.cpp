@@ -5,7 +5,10 @@
 
 #include <algorithm>
 
+#include "platform/scoped_gdi_win.h"
+#include "render/gdiplus_canvas_win.h"
 #include "render/surfaces_win.h"
+#include "settings/saver_settings.h"
 
 namespace {
 
@@ -14,28 +17,21 @@ ClockTime fixedSnapshotTime() { return snapshotTime; }
 
 }  // namespace
 
-FrameImage renderSnapshot(const SnapshotRequest& request) {
+FrameImage renderSnapshot(const SnapshotRequest& request, const SaverSettings& settings) {
     snapshotTime = request.time;
-    setFrameClock(fixedSnapshotTime);
-    HDC screen = GetDC(nullptr);
-    createSurfacesFor(screen, request.width, request.height, request.preview);
-    HDC target = CreateCompatibleDC(screen);
-    HBITMAP targetBitmap = CreateCompatibleBitmap(screen, (std::max)(request.width, 1), (std::max)(request.height, 1));
-    HGDIOBJ previous = SelectObject(target, targetBitmap);
+    const FrameServices services{fixedSnapshotTime, formatShortDate};
+    Canvas& canvas = gdiplusCanvas();
+    ClockSurfaces clock;  // a fresh clock: the dial is drawn
+    createClockSurfaces(canvas, clock, request.width, request.height, request.preview);
+    const ScopedWindowDC screen(nullptr);
+    MemoryBitmap target(screen.dc, (std::max)(request.width, 1), (std::max)(request.height, 1));
     // Whatever the frame does not cover shows as mid grey, not as leftovers.
     RECT all{0, 0, request.width, request.height};
     HBRUSH grey = CreateSolidBrush(RGB(128, 128, 128));
-    FillRect(target, &all, grey);
+    FillRect(target.dc, &all, grey);
     DeleteObject(grey);
-    faceDirty = 1;
-    presentFrameTo(target, request.width, request.height);
-    FrameImage image = readImage(target, request.width, request.height);
-    SelectObject(target, previous);
-    DeleteObject(targetBitmap);
-    DeleteDC(target);
-    releaseSurfaces();
-    ReleaseDC(nullptr, screen);
-    setFrameClock(nullptr);
+    paintClock(canvas, target.dc, clock, settings, services, !request.preview, request.width, request.height);
+    FrameImage image = readImage(target.dc, request.width, request.height);
+    releaseClockSurfaces(canvas, clock);
     return image;
 }
-

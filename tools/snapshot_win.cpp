@@ -12,13 +12,13 @@
 // load them. --color takes a COLORREF (0x00BBGGRR, hex with 0x or decimal).
 // Exit code 0 when the file was written, 1 when it was not, 2 on bad usage.
 #include <windows.h>
-#include <gdiplus.h>
 #include <shellapi.h>
 
 #include <cstdio>
 #include <cwchar>
 #include <string>
 
+#include "platform/scoped_gdi_win.h"
 #include "settings/saver_settings.h"
 #include "tools/snapshot_image_win.h"
 
@@ -27,6 +27,7 @@ namespace {
 struct Options {
     SnapshotRequest request{1920, 1080, false, ClockTime{2026, 3, 3, 4, 10, 9, 36, 0}};
     std::wstring out = L"clock.png";
+    SaverSettings settings{};
 };
 
 bool named(const wchar_t* text, const wchar_t* name) { return _wcsicmp(text, name) == 0; }
@@ -88,15 +89,15 @@ bool parse(int argc, wchar_t** argv, Options* o) {
         } else if (named(a, L"--color")) {
             long long value = 0;
             if (!parseNumber(v, &value) || value < 0 || value > 0xFFFFFFFFll) return false;
-            loadedSettings.markersColor = static_cast<uint32_t>(value);
+            o->settings.markersColor = static_cast<uint32_t>(value);
         } else if (named(a, L"--font")) {
-            copyText(loadedSettings.fontName, v);
+            copyText(o->settings.fontName, v);
         } else if (named(a, L"--seconds")) {
-            if (!parseMode(v, secondsNames, &loadedSettings.secondsMode)) return false;
+            if (!parseMode(v, secondsNames, &o->settings.secondsMode)) return false;
         } else if (named(a, L"--logo")) {
-            if (!parseMode(v, logoNames, &loadedSettings.logoMode)) return false;
+            if (!parseMode(v, logoNames, &o->settings.logoMode)) return false;
         } else if (named(a, L"--text")) {
-            copyText(loadedSettings.logoText, v);
+            copyText(o->settings.logoText, v);
         } else if (named(a, L"--out")) {
             o->out = v;
         } else {
@@ -116,10 +117,10 @@ uint16_t dayOfWeek(int y, int m, int d) {
 }  // namespace
 
 int main() {
-    loadSettings(loadedSettings, systemRegistry());
+    Options options;
+    loadSettings(options.settings, systemRegistry());
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    Options options;
     const bool ok = argv && parse(argc, argv, &options);
     if (argv) LocalFree(argv);
     if (!ok) {
@@ -132,15 +133,13 @@ int main() {
     ClockTime& t = options.request.time;
     t.dayOfWeek = dayOfWeek(t.year, t.month, t.day);
 
-    Gdiplus::GdiplusStartupInput input;
-    ULONG_PTR token = 0;
-    if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) {
+    const ScopedGdiplus gdiplus;
+    if (!gdiplus.started) {
         std::fprintf(stderr, "GDI+ did not start\n");
         return 1;
     }
-    const FrameImage image = renderSnapshot(options.request);
+    const FrameImage image = renderSnapshot(options.request, options.settings);
     const bool saved = saveImage(image, options.out);
-    Gdiplus::GdiplusShutdown(token);
     if (!saved) {
         std::fprintf(stderr, "could not write %ls\n", options.out.c_str());
         return 1;

@@ -15,7 +15,6 @@
 // than one byte for each frame of the rest of a day: a leak on every frame
 // shows), 1 otherwise, 2 on bad usage.
 #include <windows.h>
-#include <gdiplus.h>
 #include <psapi.h>
 
 #include <cstdio>
@@ -27,6 +26,7 @@
 #include "host/password_win.h"
 #include "host/saver_rules.h"
 #include "host/saver_window_win.h"
+#include "platform/scoped_gdi_win.h"
 #include "render/gdiplus_canvas_win.h"
 #include "render/surfaces_win.h"
 #include "settings/saver_settings.h"
@@ -151,24 +151,29 @@ int main(int argc, char** argv) {
     }
     const long firstHour = frames < 3600 ? frames : 3600;
 
-    Gdiplus::GdiplusStartupInput input;
-    ULONG_PTR token = 0;
-    if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) {
+    const ScopedGdiplus gdiplus;
+    if (!gdiplus.started) {
         std::fprintf(stderr, "GDI+ did not start\n");
         return 1;
     }
     appInstance = GetModuleHandleA(nullptr);
     std::strcpy(windowClassName, "ORLIVANE");
     std::strcpy(productName, "Orlivane");
-    setDefaultSettings(loadedSettings);
-    loadedSettings.secondsMode = SecondsNormal;
-    loadedSettings.logoMode = LogoDate;
+    SaverSettings settings;
+    setDefaultSettings(settings);
+    settings.secondsMode = SecondsNormal;
+    settings.logoMode = LogoDate;
     simulated = start;
-    setFrameClock(simulatedClock);
+    const FrameServices services{simulatedClock, formatShortDate};
 
+    SaverWindowSetup setup;
+    setup.settings = &settings;
+    setup.services = &services;
+    // The saver ends on deactivation; nothing here should take it away.
+    setup.closeCheck = [](SaverWindow&) { return 0; };
     HWND host = nullptr;
     if (fullScreen) {
-        saverMode = SaverMode::FullScreen;
+        setup.mode = SaverMode::FullScreen;
     } else {
         WNDCLASSA hostClass = {};
         hostClass.lpfnWndProc = hostProc;
@@ -180,18 +185,17 @@ int main(int argc, char** argv) {
         host = CreateWindowExA(0, hostClass.lpszClassName, "Orlivane soak", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 30, 30,
                                frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, appInstance,
                                nullptr);
-        saverMode = SaverMode::Preview;
-        parentWindow = host;
+        setup.mode = SaverMode::Preview;
+        setup.parentWindow = host;
     }
-    if (!registerSaverClass(appInstance) || !createSaverWindow(appInstance, SW_SHOWNORMAL)) {
+    SaverWindow saver(setup);
+    if (!registerSaverClass(appInstance) || !createSaverWindow(saver, appInstance, SW_SHOWNORMAL)) {
         std::fprintf(stderr, "no saver window\n");
         return 1;
     }
-    HWND window = fullScreen ? FindWindowA("ORLIVANE", "Orlivane") : FindWindowExA(host, nullptr, "ORLIVANE", nullptr);
+    HWND window = saver.window;
     // This run keeps the time: the window's own timer would read the clock.
     KillTimer(window, 1);
-    // The saver ends on deactivation; nothing here should take it away.
-    saverCloseCheck = [] { return 0; };
 
     RECT client;
     GetClientRect(window, &client);
@@ -199,7 +203,7 @@ int main(int argc, char** argv) {
                 "(surfaces %dx%d), second hand on, date on the dial\n",
                 frames, start.wYear, start.wMonth, start.wDay, start.wHour, start.wMinute, start.wSecond,
                 fullScreen ? "full screen" : "preview", static_cast<long>(client.right),
-                static_cast<long>(client.bottom), renderSurfaceWidth(), renderSurfaceHeight());
+                static_cast<long>(client.bottom), saver.state.clock.surfaceWidth, saver.state.clock.surfaceHeight);
     std::fflush(stdout);
 
     TimerState timer;
@@ -209,9 +213,9 @@ int main(int argc, char** argv) {
     const DWORD began = GetTickCount();
     for (long frame = 0; frame < frames; ++frame) {
         const TimerDecision decision = timerTick(timer, simulated.wMinute, simulated.wDay,
-                                                 loadedSettings.secondsMode, loadedSettings.logoMode);
-        if (decision.setFaceDirty) faceDirty = 1;
-        if (faceDirty) ++dialFrames;
+                                                 settings.secondsMode, settings.logoMode);
+        if (decision.setFaceDirty) saver.state.clock.faceDirty = 1;
+        if (saver.state.clock.faceDirty) ++dialFrames;
         if (simulated.wMinute == 7) ++captionFrames;
         if (decision.invalidate) {
             InvalidateRect(window, nullptr, FALSE);
@@ -246,11 +250,8 @@ int main(int argc, char** argv) {
                 "KiB\n",
                 objectGrowth, heapGrowth, commitGrowth / 1024);
 
-    saverCloseCheck = verifyPasswordOnClose;
     DestroyWindow(window);
     if (host) DestroyWindow(host);
     pump();
-    setFrameClock(nullptr);
-    Gdiplus::GdiplusShutdown(token);
     return objectGrowth == 0 && heapGrowth <= heapTolerance ? 0 : 1;
 }

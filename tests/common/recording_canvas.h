@@ -37,7 +37,6 @@ public:
     std::set<std::u16string> installedFamilies;
     bool anyFamilyInstalled = true;
     std::u16string matchedFace = u"Matched Face";
-    std::u16string dateText = u"04/03/2026";
     std::set<uintptr_t> live;
     long long created = 0;
     long long released = 0;
@@ -71,6 +70,16 @@ public:
     // Handles the tests pass in as surfaces.
     static CanvasSurface* surface(uintptr_t n) { return reinterpret_cast<CanvasSurface*>(n); }
 
+    // Surfaces are handles like the others; a size the test names in
+    // failingSurfaceWidth is refused.
+    int failingSurfaceWidth = -1;
+    CanvasSurface* createSurface(int width, int height) override {
+        const uintptr_t handle = width == failingSurfaceWidth ? 0 : make();
+        add("createSurface", 0, handle).args = {double(width), double(height)};
+        return reinterpret_cast<CanvasSurface*>(handle);
+    }
+    void deleteSurface(CanvasSurface* s) override { drop("deleteSurface", id(s)); }
+
     void copySurface(CanvasSurface* target, CanvasSurface* source, int width, int height) override {
         RecordedCall& call = add("copySurface", id(target), id(source));
         call.args = {static_cast<double>(width), static_cast<double>(height)};
@@ -80,7 +89,7 @@ public:
         add("createGraphics", id(s), handle);
         return reinterpret_cast<CanvasGraphics*>(handle);
     }
-    void setSmoothingMode(CanvasGraphics* graphics, int mode) override {
+    void setSmoothingMode(CanvasGraphics* graphics, SmoothingMode mode) override {
         add("setSmoothingMode", id(graphics)).args = {static_cast<double>(mode)};
     }
     void deleteGraphics(CanvasGraphics* graphics) override { drop("deleteGraphics", id(graphics)); }
@@ -96,7 +105,7 @@ public:
         add("setSolidFillColor", 0, id(brush)).args = {static_cast<double>(argb)};
     }
     CanvasBrush* createLineBrush(int x1, int y1, int x2, int y2, uint32_t argb1, uint32_t argb2,
-                                 int wrapMode) override {
+                                 WrapMode wrapMode) override {
         const uintptr_t handle = make();
         brushes[handle] = Brush{0, argb1, argb2, true};
         add("createLineBrush", 0, handle).args = {double(x1), double(y1), double(x2), double(y2), double(argb1),
@@ -110,7 +119,7 @@ public:
     }
     void deleteBrush(CanvasBrush* brush) override { drop("deleteBrush", id(brush)); }
 
-    CanvasPen* createPen(uint32_t argb, float width, int unit) override {
+    CanvasPen* createPen(uint32_t argb, float width, PenUnit unit) override {
         const uintptr_t handle = make();
         pens[handle] = Pen{width, argb, 0, 0};
         add("createPen", 0, handle).args = {double(argb), double(width), double(unit)};
@@ -124,12 +133,12 @@ public:
         pens[id(pen)].width = width;
         add("setPenWidth", 0, id(pen)).args = {double(width)};
     }
-    void setPenStartCap(CanvasPen* pen, int cap) override {
-        pens[id(pen)].startCap = cap;
+    void setPenStartCap(CanvasPen* pen, LineCap cap) override {
+        pens[id(pen)].startCap = static_cast<int>(cap);
         add("setPenStartCap", 0, id(pen)).args = {double(cap)};
     }
-    void setPenEndCap(CanvasPen* pen, int cap) override {
-        pens[id(pen)].endCap = cap;
+    void setPenEndCap(CanvasPen* pen, LineCap cap) override {
+        pens[id(pen)].endCap = static_cast<int>(cap);
         add("setPenEndCap", 0, id(pen)).args = {double(cap)};
     }
     void deletePen(CanvasPen* pen) override { drop("deletePen", id(pen)); }
@@ -156,24 +165,24 @@ public:
         return reinterpret_cast<CanvasFontFamily*>(handle);
     }
     void deleteFontFamily(CanvasFontFamily* family) override { drop("deleteFontFamily", id(family)); }
-    CanvasStringFormat* createStringFormat(int attributes, int language) override {
+    CanvasStringFormat* createStringFormat() override {
         const uintptr_t handle = make();
-        add("createStringFormat", 0, handle).args = {double(attributes), double(language)};
+        add("createStringFormat", 0, handle);
         return reinterpret_cast<CanvasStringFormat*>(handle);
     }
-    void setStringFormatAlign(CanvasStringFormat* format, int align) override {
+    void setStringFormatAlign(CanvasStringFormat* format, TextAlignment align) override {
         add("setStringFormatAlign", 0, id(format)).args = {double(align)};
     }
-    void setStringFormatLineAlign(CanvasStringFormat* format, int align) override {
+    void setStringFormatLineAlign(CanvasStringFormat* format, TextAlignment align) override {
         add("setStringFormatLineAlign", 0, id(format)).args = {double(align)};
     }
     void deleteStringFormat(CanvasStringFormat* format) override { drop("deleteStringFormat", id(format)); }
-    CanvasPath* createPath(int fillMode) override {
+    CanvasPath* createPath(FillMode fillMode) override {
         const uintptr_t handle = make();
         add("createPath", 0, handle).args = {double(fillMode)};
         return reinterpret_cast<CanvasPath*>(handle);
     }
-    void addPathString(CanvasPath* path, const char16_t* text, int length, CanvasFontFamily* family, int style,
+    void addPathString(CanvasPath* path, const char16_t* text, int length, CanvasFontFamily* family, FontStyle style,
                        float emSize, IntRect layout, CanvasStringFormat* format) override {
         RecordedCall& call = add("addPathString", id(path), id(family));
         call.wideText = text;
@@ -189,18 +198,12 @@ public:
     }
     void deletePath(CanvasPath* path) override { drop("deletePath", id(path)); }
 
-    CanvasFont* createFontW(const FontRequest& r, const char16_t* faceName) override {
+    CanvasFont* createFont(const FontRequest& r) override {
         const uintptr_t handle = make();
-        RecordedCall& call = add("createFontW", 0, handle);
-        call.args = fontArgs(r);
-        call.wideText = faceName;
-        return reinterpret_cast<CanvasFont*>(handle);
-    }
-    CanvasFont* createFontA(const FontRequest& r, const char* faceName) override {
-        const uintptr_t handle = make();
-        RecordedCall& call = add("createFontA", 0, handle);
-        call.args = fontArgs(r);
-        call.text = faceName;
+        RecordedCall& call = add("createFont", 0, handle);
+        call.args = {double(r.pixelHeight), double(r.weight), double(r.italic), double(r.escapement),
+                     double(r.quality)};
+        call.wideText = r.family;
         return reinterpret_cast<CanvasFont*>(handle);
     }
     CanvasFont* selectFont(CanvasSurface* s, CanvasFont* font) override {
@@ -220,29 +223,24 @@ public:
         for (; i + 1 < capacity && i < static_cast<int>(matchedFace.size()); ++i) name[i] = matchedFace[i];
         name[i] = 0;
     }
-    void setTextColor(CanvasSurface* s, uint32_t colorref) override {
-        add("setTextColor", id(s)).args = {double(colorref)};
+    void setTextColor(CanvasSurface* s, uint32_t argb) override { add("setTextColor", id(s)).args = {double(argb)}; }
+    void setBkMode(CanvasSurface* s, TextBackground mode) override {
+        add("setBkMode", id(s)).args = {double(mode)};
     }
-    void setBkMode(CanvasSurface* s, int mode) override { add("setBkMode", id(s)).args = {double(mode)}; }
-    void setTextAlign(CanvasSurface* s, unsigned align) override { add("setTextAlign", id(s)).args = {double(align)}; }
+    void setTextAlign(CanvasSurface* s, TextAnchor anchor) override {
+        add("setTextAlign", id(s)).args = {double(anchor)};
+    }
     void textOut(CanvasSurface* s, int x, int y, const char* text, int length) override {
         RecordedCall& call = add("textOut", id(s), selected[id(s)]);
         call.args = {double(x), double(y), double(length)};
         call.text = std::string(text, static_cast<size_t>(length));
     }
-    void drawText(CanvasSurface* s, const char* text, int length, IntRect band, unsigned format) override {
+    void drawText(CanvasSurface* s, const char* text, int length, IntRect band, TextBoxLayout format) override {
         RecordedCall& call = add("drawText", id(s), selected[id(s)]);
         call.args = {double(length), double(band.x), double(band.y), double(band.width), double(band.height),
                      double(format)};
         call.text = text;
     }
-    void formatShortDate(const ClockTime& time, char16_t* text, int capacity) override {
-        add("formatShortDate").args = {double(time.year), double(time.month), double(time.day), double(capacity)};
-        int i = 0;
-        for (; i + 1 < capacity && i < static_cast<int>(dateText.size()); ++i) text[i] = dateText[i];
-        text[i] = 0;
-    }
-
     static constexpr uintptr_t systemFont = 999999;
 
 private:
@@ -297,11 +295,5 @@ private:
         call.gradientTo = state.to;
         call.gradient = state.gradient;
         return call;
-    }
-    static std::vector<double> fontArgs(const FontRequest& r) {
-        return {double(r.height),      double(r.width),        double(r.escapement), double(r.orientation),
-                double(r.weight),      double(r.italic),       double(r.underline),  double(r.strikeOut),
-                double(r.charSet),     double(r.outPrecision), double(r.clipPrecision), double(r.quality),
-                double(r.pitchAndFamily)};
     }
 };

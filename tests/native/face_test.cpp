@@ -16,7 +16,8 @@ class Face : public testing::Test {
 protected:
     RecordingCanvas canvas;
     SaverSettings settings{};
-    ClockTime time{2026, 3, 3, 4, 10, 15, 30, 0};
+    // What the host formatted as the frame's short date.
+    std::u16string dateText = u"04/03/2026";
     CanvasBrush* whiteBrush = nullptr;
     CanvasBrush* fillBrush = nullptr;
     CanvasPen* framePen = nullptr;
@@ -28,11 +29,11 @@ protected:
     FrameGeometry draw(int width, int height) {
         whiteBrush = canvas.createSolidFill(0xFFFFFFFF);
         fillBrush = canvas.createSolidFill(0xFF000000);
-        framePen = canvas.createPen(0xFF000000, 1.0f, 0);
+        framePen = canvas.createPen(0xFF000000, 1.0f, PenUnit::World);
         canvas.clear();
         const FrameGeometry g = computeFrameGeometry(width, height, settings.markersColor);
-        drawFace(canvas, RecordingCanvas::surface(faceSurfaceId), g, time, FaceTools{whiteBrush, fillBrush, framePen},
-                 settings);
+        drawFace(canvas, RecordingCanvas::surface(faceSurfaceId), g, dateText.c_str(),
+                 FaceTools{whiteBrush, fillBrush, framePen}, settings);
         return g;
     }
 };
@@ -41,7 +42,7 @@ TEST_F(Face, GroundAndBezelAt1920x1080) {
     draw(1920, 1080);
     const RecordedCall graphics = canvas.only("createGraphics").at(0);
     EXPECT_EQ(graphics.target, faceSurfaceId);
-    EXPECT_EQ(canvas.only("setSmoothingMode").at(0).args, (std::vector<double>{2}));
+    EXPECT_EQ(canvas.only("setSmoothingMode").at(0).args, (std::vector<double>{double(SmoothingMode::HighQuality)}));
 
     const auto rects = canvas.only("fillRectangle");
     ASSERT_EQ(rects.size(), 1u);
@@ -51,7 +52,7 @@ TEST_F(Face, GroundAndBezelAt1920x1080) {
     const auto brush = canvas.only("createLineBrush").at(0);
     EXPECT_EQ(std::vector<double>(brush.args.begin(), brush.args.begin() + 4),
               (std::vector<double>{960 - 513, 540 - 513, 960 + 513, 540 + 513}));
-    EXPECT_EQ(brush.args[6], 0) << "WrapModeTile";
+    EXPECT_EQ(brush.args[6], double(WrapMode::Tile));
 
     struct Disc {
         int radius;
@@ -87,8 +88,8 @@ TEST_F(Face, SixtyTicksBetweenTwoCircles) {
         const double theta = 6 * i * (3.14 / 180);
         EXPECT_FLOAT_EQ(lines[i].penWidth, i % 5 == 0 ? 24.0f : 1.0f);
         EXPECT_EQ(lines[i].penColor, 0xFF000000u);
-        EXPECT_EQ(lines[i].startCap, 0);
-        EXPECT_EQ(lines[i].endCap, 0) << "flat caps: nothing set them yet";
+        EXPECT_EQ(lines[i].startCap, static_cast<int>(LineCap::Flat));
+        EXPECT_EQ(lines[i].endCap, static_cast<int>(LineCap::Flat)) << "flat caps: nothing set them yet";
         EXPECT_FLOAT_EQ(lines[i].args[0], static_cast<float>(960 + 423 * std::sin(theta)));
         EXPECT_FLOAT_EQ(lines[i].args[1], static_cast<float>(540 - 423 * std::cos(theta)));
         EXPECT_FLOAT_EQ(lines[i].args[2], static_cast<float>(960 + 410 * std::sin(theta)));
@@ -116,11 +117,12 @@ TEST_F(Face, StrokeUnitOneAsksForWidthZeroMinuteTicks) {
 
 TEST_F(Face, NumeralsTurnedAlongTheRim) {
     draw(1920, 1080);
-    const auto fonts = canvas.only("createFontW");
+    const auto fonts = canvas.only("createFont");
     ASSERT_EQ(fonts.size(), 12u);
     for (int k = 0; k < 12; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(fonts[k].args, (std::vector<double>{120, 0, -300.0 * k, 0, 0, 0, 0, 0, 1, 0, 0, 4, 0}));
+        // Height 120, normal weight, upright, turned -30 degrees a numeral, anti-aliased.
+        EXPECT_EQ(fonts[k].args, (std::vector<double>{120, 0, 0, -300.0 * k, double(FontQuality::Antialiased)}));
         EXPECT_EQ(fonts[k].wideText, u"Goodfish");
     }
     const int points[12][2] = {{960, 243},  {1108, 283}, {1217, 392}, {1256, 540}, {1217, 688}, {1108, 797},
@@ -136,13 +138,13 @@ TEST_F(Face, NumeralsTurnedAlongTheRim) {
         EXPECT_EQ(numerals[h].object, fonts[h].object) << "numeral h in font h";
         EXPECT_EQ(numerals[h].target, faceSurfaceId);
     }
-    // Each numeral is drawn with alignment 30 set just before it.
+    // Each numeral is drawn anchored at its baseline centre, set just before it.
     for (int i = canvas.indexOf("textOut"); i >= 0; i = canvas.indexOf("textOut", i + 1)) {
         ASSERT_EQ(canvas.calls[i - 1].op, "setTextAlign");
-        EXPECT_EQ(canvas.calls[i - 1].args[0], 30);
+        EXPECT_EQ(canvas.calls[i - 1].args[0], double(TextAnchor::BaselineCenter));
     }
-    EXPECT_EQ(canvas.only("setTextColor").at(0).args[0], 0);
-    EXPECT_EQ(canvas.only("setBkMode").at(0).args[0], 1);
+    EXPECT_EQ(canvas.only("setTextColor").at(0).args[0], double(0xFF000000u)) << "opaque black";
+    EXPECT_EQ(canvas.only("setBkMode").at(0).args[0], double(TextBackground::Transparent));
 }
 
 TEST_F(Face, NumeralTableUsesFourStrokes) {
@@ -156,15 +158,16 @@ TEST_F(Face, TextLineInTheMarkersColourWithAThinOutline) {
     settings.markersColor = 0x00112233;
     draw(1920, 1080);
     const auto format = canvas.only("createStringFormat").at(0);
-    EXPECT_EQ(format.args, (std::vector<double>{0, 0}));
-    EXPECT_EQ(canvas.only("setStringFormatAlign").at(0).args[0], 1);
-    EXPECT_EQ(canvas.only("setStringFormatLineAlign").at(0).args[0], 1) << "asked for, though Wine ignores it";
-    EXPECT_EQ(canvas.only("createPath").at(0).args[0], 0);
+    EXPECT_EQ(canvas.only("setStringFormatAlign").at(0).args[0], double(TextAlignment::Center));
+    EXPECT_EQ(canvas.only("setStringFormatLineAlign").at(0).args[0], double(TextAlignment::Center))
+        << "asked for, though Wine ignores it";
+    EXPECT_EQ(canvas.only("createPath").at(0).args[0], double(FillMode::Alternate));
 
     const auto text = canvas.only("addPathString");
     ASSERT_EQ(text.size(), 1u);
     EXPECT_EQ(text[0].wideText, u"QUARTZ");
-    EXPECT_EQ(text[0].args, (std::vector<double>{-1, 0, 75, 447, 540, 1026, 342, double(format.object)}));
+    EXPECT_EQ(text[0].args,
+              (std::vector<double>{-1, double(FontStyle::Regular), 75, 447, 540, 1026, 342, double(format.object)}));
     EXPECT_EQ(text[0].object, canvas.only("createFontFamily").at(0).object);
 
     const auto fill = canvas.only("fillPath");
@@ -181,7 +184,7 @@ TEST_F(Face, TextLineInTheMarkersColourWithAThinOutline) {
 
 TEST_F(Face, PreviewSurfaceValues) {
     draw(912, 672);
-    EXPECT_EQ(canvas.only("createFontW").at(0).args[0], 89);
+    EXPECT_EQ(canvas.only("createFont").at(0).args[0], 89);
     const auto text = canvas.only("addPathString").at(0);
     EXPECT_EQ(std::vector<double>(text.args.begin() + 2, text.args.begin() + 7),
               (std::vector<double>{50, 137, 336, 638, 212}));
@@ -216,7 +219,6 @@ TEST_F(Face, LineTextByMode) {
         if (c.drawn) {
             EXPECT_EQ(added[0].wideText, c.shown);
         }
-        EXPECT_EQ(canvas.count("formatShortDate"), c.mode == LogoDate ? 1 : 0);
         // The family, format and path are made and released in every mode.
         EXPECT_EQ(canvas.count("createFontFamily"), 1);
         EXPECT_EQ(canvas.count("deleteFontFamily"), 1);
@@ -227,15 +229,16 @@ TEST_F(Face, LineTextByMode) {
     }
 }
 
-TEST_F(Face, DateLineAsksForTheFramesDayWith260Units) {
+TEST_F(Face, DateLineShowsTheDateTheHostFormatted) {
     settings.logoMode = LogoDate;
-    time.year = 2027;
-    time.month = 12;
-    time.day = 31;
-    canvas.dateText = u"31/12/2027";
+    dateText = u"31/12/2027";
     draw(1920, 1080);
-    EXPECT_EQ(canvas.only("formatShortDate").at(0).args, (std::vector<double>{2027, 12, 31, 260}));
     EXPECT_EQ(canvas.only("addPathString").at(0).wideText, u"31/12/2027");
+    // Only the Date mode shows it.
+    settings.logoMode = LogoText;
+    canvas.clear();
+    draw(1920, 1080);
+    EXPECT_EQ(canvas.only("addPathString").at(0).wideText, u"QUARTZ");
 }
 
 TEST_F(Face, MissingFamilyFallsBackOnTheFaceTheNumeralsGot) {
@@ -252,7 +255,7 @@ TEST_F(Face, MissingFamilyFallsBackOnTheFaceTheNumeralsGot) {
     const int asked = canvas.indexOf("selectedFaceName");
     ASSERT_GT(asked, 0);
     EXPECT_EQ(canvas.calls[asked - 1].op, "selectFont");
-    EXPECT_EQ(canvas.calls[asked - 1].object, canvas.only("createFontW").at(0).object);
+    EXPECT_EQ(canvas.calls[asked - 1].object, canvas.only("createFont").at(0).object);
     EXPECT_EQ(canvas.live.size(), 3u) << "only the frame cycle's three objects remain";
 }
 
@@ -280,7 +283,7 @@ TEST_F(Face, ReleasesEverythingInReverseOrderAndRestoresTheFont) {
     for (const char* op : {"deletePath", "deleteStringFormat", "deleteFontFamily", "deleteBrush", "deleteGraphics"})
         expected.push_back(op);
     EXPECT_EQ(tail, expected);
-    const auto fonts = canvas.only("createFontW");
+    const auto fonts = canvas.only("createFont");
     const auto deleted = canvas.only("deleteFont");
     for (int k = 0; k < 12; ++k) EXPECT_EQ(deleted[k].object, fonts[k].object) << "fonts 0 to 11 in order";
     EXPECT_EQ(canvas.only("deleteBrush").at(0).object, canvas.only("createLineBrush").at(0).object);
@@ -289,7 +292,7 @@ TEST_F(Face, ReleasesEverythingInReverseOrderAndRestoresTheFont) {
 TEST_F(Face, StepsRunInOrder) {
     draw(1920, 1080);
     const char* order[] = {"createGraphics", "setSmoothingMode", "fillRectangle",  "createLineBrush",
-                           "fillEllipse",    "drawLine",         "drawEllipse",    "createFontW",
+                           "fillEllipse",    "drawLine",         "drawEllipse",    "createFont",
                            "textOut",        "createFontFamily", "createStringFormat", "createPath",
                            "addPathString",  "fillPath",         "drawPath",       "deleteFont"};
     int last = -1;

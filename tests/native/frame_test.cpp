@@ -16,7 +16,7 @@ protected:
 
     FrameGeometry compose(int dirty, int width = 1920, int height = 1080, bool fullScreen = true) {
         const FrameRequest request{RecordingCanvas::surface(7), RecordingCanvas::surface(8), width, height, dirty,
-                                   fullScreen, "https://home.example"};
+                                   fullScreen, "https://home.example", u"04/03/2026"};
         return composeFrame(canvas, request, settings, time);
     }
 };
@@ -30,7 +30,7 @@ TEST_F(Frame, PerFrameObjectsAroundTheDialAndTheHands) {
     EXPECT_EQ(canvas.calls[1].op, "createSolidFill");
     EXPECT_EQ(canvas.calls[1].args[0], double(0xFF000000u));
     EXPECT_EQ(canvas.calls[2].op, "createPen");
-    EXPECT_EQ(canvas.calls[2].args, (std::vector<double>{double(0xFF000000u), 1.0, 0}));
+    EXPECT_EQ(canvas.calls[2].args, (std::vector<double>{double(0xFF000000u), 1.0, double(PenUnit::World)}));
     const size_t n = canvas.calls.size();
     EXPECT_EQ(canvas.calls[n - 3].op, "deletePen");
     EXPECT_EQ(canvas.calls[n - 3].object, canvas.calls[2].object);
@@ -47,7 +47,7 @@ TEST_F(Frame, PerFrameObjectsAroundTheDialAndTheHands) {
 TEST_F(Frame, CleanDialIsOnlyCopied) {
     compose(0);
     EXPECT_EQ(canvas.count("fillRectangle"), 0);
-    EXPECT_EQ(canvas.count("createFontW"), 0);
+    EXPECT_EQ(canvas.count("createFont"), 0);
     EXPECT_EQ(canvas.count("copySurface"), 1);
     EXPECT_EQ(canvas.count("drawLine"), 11);
     EXPECT_EQ(canvas.count("createGraphics"), 1);

@@ -20,6 +20,10 @@ struct Stroke {
     double x1, y1, x2, y2;
 };
 
+constexpr int capFlat = static_cast<int>(LineCap::Flat);
+constexpr int capRound = static_cast<int>(LineCap::Round);
+constexpr int capTriangle = static_cast<int>(LineCap::Triangle);
+
 PointD P(int x0, int y0, int r, double theta) { return PointD{x0 + r * std::sin(theta), y0 - r * std::cos(theta)}; }
 
 class Hands : public testing::Test {
@@ -31,7 +35,7 @@ protected:
 
     void run(const ClockTime& time, int32_t secondsMode, bool fullScreen = true, int width = 1920,
              int height = 1080) {
-        framePen = canvas.createPen(0xFF000000, 1.0f, 0);
+        framePen = canvas.createPen(0xFF000000, 1.0f, PenUnit::World);
         fillBrush = canvas.createSolidFill(0xFF000000);
         canvas.clear();
         g = computeFrameGeometry(width, height, 0x00112233);
@@ -72,19 +76,19 @@ TEST_F(Hands, StrokesAt1920x1080InOrder) {
     const PointD centre{960, 540};
     const Stroke expected[] = {
         // shadows: hour, minute, second needle, counterweight
-        stroke(24, shadow, 0, 3, shadowCentre, P(966, 546, 277, th)),
-        stroke(24, shadow, 0, 3, shadowCentre, P(966, 546, 364, tm)),
-        stroke(6, shadow, 2, 2, P(966, 546, 364, ts), P(966, 546, 54, tail)),
-        stroke(18, shadow, 0, 2, P(966, 546, 153, tail), P(966, 546, 54, tail)),
+        stroke(24, shadow, capFlat, capTriangle, shadowCentre, P(966, 546, 277, th)),
+        stroke(24, shadow, capFlat, capTriangle, shadowCentre, P(966, 546, 364, tm)),
+        stroke(6, shadow, capRound, capRound, P(966, 546, 364, ts), P(966, 546, 54, tail)),
+        stroke(18, shadow, capFlat, capRound, P(966, 546, 153, tail), P(966, 546, 54, tail)),
         // hour body and inlay, minute body and inlay
-        stroke(24, black, 0, 3, centre, P(cx, cy, 277, th)),
-        stroke(18, inlay, 0, 0, P(cx, cy, 51, th), P(cx, cy, 153, th)),
-        stroke(24, black, 0, 3, centre, P(cx, cy, 364, tm)),
-        stroke(18, inlay, 0, 0, P(cx, cy, 51, tm), P(cx, cy, 153, tm)),
+        stroke(24, black, capFlat, capTriangle, centre, P(cx, cy, 277, th)),
+        stroke(18, inlay, capFlat, capFlat, P(cx, cy, 51, th), P(cx, cy, 153, th)),
+        stroke(24, black, capFlat, capTriangle, centre, P(cx, cy, 364, tm)),
+        stroke(18, inlay, capFlat, capFlat, P(cx, cy, 51, tm), P(cx, cy, 153, tm)),
         // second needle, counterweight, inlay
-        stroke(6, black, 2, 2, P(cx, cy, 364, ts), P(cx, cy, 54, tail)),
-        stroke(18, black, 0, 2, P(cx, cy, 153, tail), P(cx, cy, 54, tail)),
-        stroke(3, inlay, 0, 0, P(cx, cy, 51, ts), P(cx, cy, 153, ts)),
+        stroke(6, black, capRound, capRound, P(cx, cy, 364, ts), P(cx, cy, 54, tail)),
+        stroke(18, black, capFlat, capRound, P(cx, cy, 153, tail), P(cx, cy, 54, tail)),
+        stroke(3, inlay, capFlat, capFlat, P(cx, cy, 51, ts), P(cx, cy, 153, ts)),
     };
     const auto lines = canvas.only("drawLine");
     ASSERT_EQ(lines.size(), 11u);
@@ -125,9 +129,9 @@ TEST_F(Hands, CopiesTheDialFirstAndReleasesItsOwnObjects) {
     EXPECT_EQ(canvas.calls.at(1).op, "createGraphics");
     EXPECT_EQ(canvas.calls.at(1).target, frameSurfaceId);
     EXPECT_EQ(canvas.calls.at(2).op, "setSmoothingMode");
-    EXPECT_EQ(canvas.calls.at(2).args[0], 2);
+    EXPECT_EQ(canvas.calls.at(2).args[0], double(SmoothingMode::HighQuality));
     const auto pen = canvas.only("createPen").at(0);
-    EXPECT_EQ(pen.args, (std::vector<double>{double(0xFF000000u), 1.0, 0}));
+    EXPECT_EQ(pen.args, (std::vector<double>{double(0xFF000000u), 1.0, double(PenUnit::World)}));
     const size_t n = canvas.calls.size();
     EXPECT_EQ(canvas.calls[n - 2].op, "deletePen");
     EXPECT_EQ(canvas.calls[n - 2].object, pen.object);

@@ -11,6 +11,7 @@
 #include "saver_test_support.h"
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "host/app_win.h"
@@ -23,6 +24,7 @@
 namespace {
 
 HWND saverWindow = nullptr;
+SaverWindow* saver = nullptr;
 bool insideCheck = false;
 std::vector<WPARAM> deactivationsDuringCheck;
 
@@ -59,7 +61,7 @@ public:
     int32_t callCheck() override {
         ++calls;
         insideCheck = true;
-        verifyingDuringCheck = verifyingPassword != 0;
+        verifyingDuringCheck = saver->state.verifyingPassword != 0;
         // The dialog appears and takes the activation.
         HWND dialog = CreateWindowExA(WS_EX_TOPMOST, "FaultPasswordDialog", "Password", WS_POPUP | WS_VISIBLE, 100,
                                       100, 200, 100, nullptr, nullptr, appInstance, nullptr);
@@ -95,7 +97,9 @@ public:
 };
 
 ReentrantPasswordCheck* platform = nullptr;
-int closeThroughCheck() { return decideCloseWithPassword(saverMode, *platform, &verifyingPassword); }
+int closeThroughCheck(SaverWindow& checked) {
+    return decideCloseWithPassword(checked.state.saverMode, *platform, &checked.state.verifyingPassword);
+}
 
 class Environment : public SaverProcessEnvironment {
 public:
@@ -110,26 +114,31 @@ class FaultCloseCheck : public testing::Test {
 protected:
     void SetUp() override {
         platform = &check;
-        saverCloseCheck = closeThroughCheck;
-        saverDefaultProc = recordingDefault;
         deactivationsDuringCheck.clear();
-        verifyingPassword = 0;
-        saverMode = SaverMode::FullScreen;
-        faceDirty = 1;
-        ASSERT_EQ(createSaverWindow(appInstance, SW_SHOWNORMAL), 1);
-        saverWindow = FindWindowA("ORLIVANE", "Orlivane");
+        SaverWindowSetup setup;
+        setup.mode = SaverMode::FullScreen;
+        setup.settings = &loadedSettings;
+        setup.closeCheck = closeThroughCheck;
+        setup.defaultProc = recordingDefault;
+        owned = std::make_unique<SaverWindow>(setup);
+        saver = owned.get();
+        saverWindow = createSaverWindow(*saver, appInstance, SW_SHOWNORMAL);
         ASSERT_NE(saverWindow, nullptr);
+        ASSERT_EQ(saverWindow, FindWindowA("ORLIVANE", "Orlivane"));
         SetForegroundWindow(saverWindow);
         takeQuit();
     }
     void TearDown() override {
-        saverCloseCheck = verifyPasswordOnClose;
-        saverDefaultProc = DefWindowProcA;
         if (IsWindow(saverWindow)) DestroyWindow(saverWindow);
         takeQuit();
+        saver = nullptr;
+        owned.reset();
         platform = nullptr;
     }
+    // What a frame surface of the saver holds: null once it was released.
+    static CanvasSurface* frameSurface() { return saver->state.clock.frameSurface; }
     ReentrantPasswordCheck check;
+    std::unique_ptr<SaverWindow> owned;
 };
 
 TEST_F(FaultCloseCheck, ARefusedPasswordWithCloseRequestsDuringTheCheckKeepsTheSaver) {
@@ -140,16 +149,16 @@ TEST_F(FaultCloseCheck, ARefusedPasswordWithCloseRequestsDuringTheCheckKeepsTheS
     EXPECT_FALSE(deactivationsDuringCheck.empty()) << "the dialog did deactivate the saver during the check";
     EXPECT_FALSE(check.quitDuringCheck);
     EXPECT_FALSE(takeQuit()) << "the saver stays";
-    EXPECT_EQ(verifyingPassword, 0);
+    EXPECT_EQ(saver->state.verifyingPassword, 0);
     EXPECT_TRUE(IsWindow(saverWindow));
-    EXPECT_NE(frameSurfaceDC(), nullptr) << "the surfaces are intact";
+    EXPECT_NE(frameSurface(), nullptr) << "the surfaces are intact";
 
     // The next request asks again, once, and this time the answer is yes.
     check.answer = 1;
     SendMessageA(saverWindow, WM_KEYDOWN, VK_SPACE, 0);
     EXPECT_EQ(check.calls, 2);
     EXPECT_TRUE(takeQuit());
-    EXPECT_EQ(frameSurfaceDC(), nullptr);
+    EXPECT_EQ(frameSurface(), nullptr);
 }
 
 TEST_F(FaultCloseCheck, AnAcceptedPasswordEndsTheSaverOnceAfterTheCheck) {
@@ -158,8 +167,8 @@ TEST_F(FaultCloseCheck, AnAcceptedPasswordEndsTheSaverOnceAfterTheCheck) {
     EXPECT_EQ(check.calls, 1);
     EXPECT_FALSE(check.quitDuringCheck) << "no request during the check ended the saver early";
     EXPECT_TRUE(takeQuit());
-    EXPECT_EQ(verifyingPassword, 0);
-    EXPECT_EQ(frameSurfaceDC(), nullptr);
+    EXPECT_EQ(saver->state.verifyingPassword, 0);
+    EXPECT_EQ(frameSurface(), nullptr);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "saver_test_support.h"
 
 #include <cstring>
+#include <memory>
 
 #include "host/app_win.h"
 #include "host/saver_window_win.h"
@@ -85,15 +86,13 @@ SIZE selectedBitmapSize(HDC dc) {
 
 class FaultFrame : public testing::Test {
 protected:
-    void SetUp() override {
-        setFrameClock(fixedClock);
-        faceDirty = 1;
-        liveBefore = liveObjects();
+    void SetUp() override { liveBefore = liveObjects(); }
+    void TearDown() override { EXPECT_EQ(liveObjects(), liveBefore) << "every drawing object made was released"; }
+    // One paint of the clock onto target, as the window paints.
+    void paint(Canvas& canvas, ClockSurfaces& clock, HDC target, int clientWidth, int clientHeight) {
+        paintClock(canvas, target, clock, loadedSettings, services, !clock.preview, clientWidth, clientHeight);
     }
-    void TearDown() override {
-        setFrameClock(nullptr);
-        EXPECT_EQ(liveObjects(), liveBefore) << "every drawing object made was released";
-    }
+    const FrameServices services{fixedClock, formatShortDate};
     long long liveBefore = 0;
 };
 
@@ -103,39 +102,39 @@ TEST_F(FaultFrame, AnEmptyPreviewAreaGivesEmptySurfacesAndNoPicture) {
         int height;
         bool preview;
     } cases[] = {{0, 0, true}, {0, 112, true}, {152, 0, true}, {0, 0, false}, {0, 300, false}};
-    HDC screen = GetDC(nullptr);
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << (c.preview ? " preview" : " full screen"));
-        createSurfacesFor(screen, c.width, c.height, c.preview);
-        EXPECT_EQ(renderSurfaceWidth() * renderSurfaceHeight(), 0);
+        ClockSurfaces clock;
+        createClockSurfaces(gdiplusCanvas(), clock, c.width, c.height, c.preview);
+        EXPECT_EQ(clock.surfaceWidth * clock.surfaceHeight, 0);
         Target target(152, 112);
         const long long made = createdObjects();
-        faceDirty = 1;
-        presentFrameTo(target.dc, c.width, c.height);
-        EXPECT_EQ(faceDirty, 0) << "the paint completed";
+        paint(gdiplusCanvas(), clock, target.dc, c.width, c.height);
+        EXPECT_EQ(clock.faceDirty, 0) << "the paint completed";
         EXPECT_EQ(createdObjects(), made) << "nothing is drawn on an empty surface";
         EXPECT_TRUE(target.untouched());
-        releaseSurfaces();
+        releaseClockSurfaces(gdiplusCanvas(), clock);
     }
-    ReleaseDC(nullptr, screen);
 }
 
 TEST_F(FaultFrame, SurfacesWhoseDeviceContextsCouldNotBeMade) {
     // A device context that no longer exists: every creation fails.
     HDC gone = CreateCompatibleDC(nullptr);
     DeleteDC(gone);
+    const std::unique_ptr<Canvas> canvas = gdiplusCanvasFor(gone);
     for (bool preview : {true, false}) {
         SCOPED_TRACE(preview ? "preview" : "full screen");
-        createSurfacesFor(gone, 152, 112, preview);
-        ASSERT_EQ(frameSurfaceDC(), nullptr) << "the premise: no surface could be made";
+        ClockSurfaces clock;
+        createClockSurfaces(*canvas, clock, 152, 112, preview);
+        ASSERT_EQ(clock.frameSurface, nullptr) << "the premise: no surface could be made";
         Target target(152, 112);
         for (int frame = 0; frame < 3; ++frame) {
-            faceDirty = frame == 0;
-            presentFrameTo(target.dc, 152, 112);
-            EXPECT_EQ(faceDirty, 0);
+            clock.faceDirty = frame == 0;
+            paint(*canvas, clock, target.dc, 152, 112);
+            EXPECT_EQ(clock.faceDirty, 0);
         }
         EXPECT_TRUE(target.untouched()) << "nothing was copied from surfaces that do not exist";
-        releaseSurfaces();
+        releaseClockSurfaces(*canvas, clock);
     }
 }
 
@@ -144,20 +143,19 @@ TEST_F(FaultFrame, SurfacesWhoseBitmapsCouldNotBeMade) {
     // whatever the memory: the device contexts exist, but keep their
     // one-pixel default bitmap. (The dial is drawn at this size all the
     // same, into the one pixel: 70,000 keeps its glyphs cheap enough.)
-    HDC screen = GetDC(nullptr);
     const int side = 70000;
-    createSurfacesFor(screen, side, side, false);
-    ASSERT_NE(frameSurfaceDC(), nullptr);
-    const SIZE selected = selectedBitmapSize(frameSurfaceDC());
+    ClockSurfaces clock;
+    createClockSurfaces(gdiplusCanvas(), clock, side, side, false);
+    ASSERT_NE(clock.frameSurface, nullptr);
+    const SIZE selected = selectedBitmapSize(surfaceDC(clock.frameSurface));
     ASSERT_EQ(selected.cx, 1) << "the premise: the bitmap could not be made";
     Target target(64, 48);
     for (int frame = 0; frame < 3; ++frame) {
-        faceDirty = frame == 0;
-        presentFrameTo(target.dc, side, side);
-        EXPECT_EQ(faceDirty, 0);
+        clock.faceDirty = frame == 0;
+        paint(gdiplusCanvas(), clock, target.dc, side, side);
+        EXPECT_EQ(clock.faceDirty, 0);
     }
-    releaseSurfaces();
-    ReleaseDC(nullptr, screen);
+    releaseClockSurfaces(gdiplusCanvas(), clock);
 }
 
 // The preview's parent goes away from inside a frame: the frame clock, read
@@ -178,27 +176,30 @@ TEST_F(FaultFrame, PreviewParentDestroyedWhileAFrameIsPainted) {
         HWND parent = CreateWindowExA(0, "FaultPreviewParent", "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200,
                                       160, nullptr, nullptr, appInstance, nullptr);
         ASSERT_NE(parent, nullptr);
-        saverMode = SaverMode::Preview;
-        parentWindow = parent;
-        faceDirty = 1;
-        ASSERT_EQ(createSaverWindow(appInstance, SW_SHOWNORMAL), 1);
-        HWND window = FindWindowExA(parent, nullptr, "ORLIVANE", nullptr);
+        SaverWindowSetup setup;
+        setup.mode = SaverMode::Preview;
+        setup.parentWindow = parent;
+        setup.settings = &loadedSettings;
+        setup.services = &services;
+        SaverWindow saver(setup);
+        HWND window = createSaverWindow(saver, appInstance, SW_SHOWNORMAL);
         ASSERT_NE(window, nullptr);
+        ASSERT_EQ(window, FindWindowExA(parent, nullptr, "ORLIVANE", nullptr));
         EXPECT_FALSE(takeQuit());
-        ASSERT_NE(frameSurfaceDC(), nullptr);
+        ASSERT_NE(saver.state.clock.frameSurface, nullptr);
 
-        setFrameClock(destroyingClock);
+        saver.state.services.localTime = destroyingClock;
         parentToDestroy = parent;
         framesUntilDestroy = 1;
-        faceDirty = dial;
+        saver.state.clock.faceDirty = dial;
         InvalidateRect(window, nullptr, FALSE);
         UpdateWindow(window);
-        setFrameClock(fixedClock);
+        saver.state.services.localTime = fixedClock;
 
         EXPECT_EQ(parentToDestroy, nullptr) << "the parent went during the paint";
         EXPECT_FALSE(IsWindow(parent));
         EXPECT_FALSE(IsWindow(window)) << "the preview went with it";
-        EXPECT_EQ(frameSurfaceDC(), nullptr) << "the surfaces were released";
+        EXPECT_EQ(saver.state.clock.frameSurface, nullptr) << "the surfaces were released";
         EXPECT_TRUE(takeQuit()) << "the saver ends";
         EXPECT_EQ(liveObjects(), liveBefore) << "the interrupted frame released what it made";
     }

@@ -1,8 +1,6 @@
 # The setup program, tested in a Wine prefix of its own (installer-test.sh),
 # and the manifest and version block of the built saver (scr_resources_test).
-if(TARGET scr_resources_test)
-  target_link_libraries(scr_resources_test PRIVATE version)
-endif()
+target_link_libraries(scr_resources_test PRIVATE version)
 
 add_executable(installer_checks ${CMAKE_CURRENT_SOURCE_DIR}/installer_checks.cpp
                ${CMAKE_SOURCE_DIR}/tests/common/checked_main.cpp ${CMAKE_CURRENT_SOURCE_DIR}/win_test_support.cpp)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,15 @@
 #include "host/password_win.h"
 #include "host/saver_window_win.h"
 #include "password_double_record.h"
+#include "platform/scoped_gdi_win.h"
 #include "render/surfaces_win.h"
 #include "settings/saver_settings.h"
 #include "win_test_support.h"
 
 namespace {
+
+// The saver of the running test, for the probe window that looks at it.
+SaverWindow* currentSaver = nullptr;
 
 const char desktopKey[] = "Control Panel\\Desktop";
 const char usePasswordValue[] = "ScreenSaveUsePassword";
@@ -109,12 +114,19 @@ protected:
             << "the parent test sets HKCU\\Software\\Wine\\AppDefaults\\password_check_child.exe Version";
         ASSERT_TRUE(record.ready());
         lstrcpyA(productName, "Orlivane");
-        saverMode = SaverMode::FullScreen;
-        parentWindow = nullptr;
-        verifyingPassword = 0;
+        // A full-screen saver has no parent window.
+        SaverWindowSetup setup;
+        setup.mode = SaverMode::FullScreen;
+        setup.settings = &loadedSettings;
+        saver = std::make_unique<SaverWindow>(setup);
+        currentSaver = saver.get();
         useDoubles("answering");
     }
-    void TearDown() override { SetDllDirectoryA(nullptr); }
+    void TearDown() override {
+        SetDllDirectoryA(nullptr);
+        currentSaver = nullptr;
+    }
+    int verifyingPassword() const { return saver->state.verifyingPassword; }
 
     // The folder searched for PASSWORD.CPL and MPR.DLL after this
     // executable's own folder, which holds neither.
@@ -122,6 +134,7 @@ protected:
 
     UsePasswordValue savedValue;
     DoubleRecord record;
+    std::unique_ptr<SaverWindow> saver;
 };
 
 class Windows95Family : public PasswordHookTest {
@@ -155,8 +168,8 @@ TEST_F(Windows95Family, WithoutAPasswordTheSaverClosesAndNoLibraryIsLoaded) {
         } else {
             UsePasswordValue::remove();
         }
-        EXPECT_NE(verifyPasswordOnClose(), 0) << c.what;
-        EXPECT_EQ(verifyingPassword, 0) << c.what;
+        EXPECT_NE(verifyPasswordOnClose(*saver), 0) << c.what;
+        EXPECT_EQ(verifyingPassword(), 0) << c.what;
         EXPECT_EQ(record->checkAttaches, 0) << c.what;
         EXPECT_EQ(record->checkCalls, 0) << c.what;
         EXPECT_EQ(GetModuleHandleA("PASSWORD.CPL"), nullptr) << c.what;
@@ -185,14 +198,14 @@ TEST_F(Windows95Family, ThePasswordCheckDecidesAndIsReleasedAfterwards) {
         UsePasswordValue::set(value.type, value.bytes, value.size);
         for (LONG answer : {0L, 1L, -1L}) {
             record->checkAnswer = answer;
-            const int result = verifyPasswordOnClose();
+            const int result = verifyPasswordOnClose(*saver);
             ++calls;
             if (answer == 0) {
                 EXPECT_EQ(result, 0) << value.what;
             } else {
                 EXPECT_NE(result, 0) << value.what << ", answer " << answer;
             }
-            EXPECT_EQ(verifyingPassword, 0) << value.what;
+            EXPECT_EQ(verifyingPassword(), 0) << value.what;
             EXPECT_EQ(record->checkCalls, calls) << value.what;
             EXPECT_EQ(record->checkWindow, 0u) << "full screen has no parent window";
             EXPECT_EQ(record->checkDetaches, record->checkAttaches) << value.what;
@@ -212,8 +225,8 @@ TEST_F(Windows95Family, APasswordThatCannotBeCheckedLetsTheSaverClose) {
         useDoubles(c.folder);
         record->checkAttaches = 0;
         record->checkDetaches = 0;
-        EXPECT_NE(verifyPasswordOnClose(), 0) << c.folder;
-        EXPECT_EQ(verifyingPassword, 0) << c.folder;
+        EXPECT_NE(verifyPasswordOnClose(*saver), 0) << c.folder;
+        EXPECT_EQ(verifyingPassword(), 0) << c.folder;
         EXPECT_EQ(record->checkAttaches, c.attaches) << c.folder;
         EXPECT_EQ(record->checkDetaches, c.attaches) << c.folder;
         EXPECT_EQ(GetModuleHandleA("PASSWORD.CPL"), nullptr) << c.folder;
@@ -221,11 +234,11 @@ TEST_F(Windows95Family, APasswordThatCannotBeCheckedLetsTheSaverClose) {
 }
 
 TEST_F(Windows95Family, ThePreviewNeverAsks) {
-    saverMode = SaverMode::Preview;
+    saver->state.saverMode = SaverMode::Preview;
     UsePasswordValue::setNumber(1);
     record->checkAnswer = 0;
-    EXPECT_NE(verifyPasswordOnClose(), 0);
-    EXPECT_EQ(verifyingPassword, 0);
+    EXPECT_NE(verifyPasswordOnClose(*saver), 0);
+    EXPECT_EQ(verifyingPassword(), 0);
     EXPECT_EQ(record->checkAttaches, 0);
     EXPECT_EQ(record->checkCalls, 0);
 }
@@ -234,7 +247,7 @@ TEST_F(Windows95Family, ThePreviewNeverAsks) {
 std::vector<int> flagSeenByProbe;
 LRESULT CALLBACK probeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CLOSE) {
-        flagSeenByProbe.push_back(verifyingPassword);
+        flagSeenByProbe.push_back(currentSaver->state.verifyingPassword);
         return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
@@ -251,10 +264,10 @@ TEST_F(Windows95Family, TheFlagIsSetWhileTheSystemChecks) {
     record->checkAnswer = 0;
     record->windowDuringCheck = reinterpret_cast<uintptr_t>(probe);
     flagSeenByProbe.clear();
-    EXPECT_EQ(verifyPasswordOnClose(), 0);
+    EXPECT_EQ(verifyPasswordOnClose(*saver), 0);
     EXPECT_EQ(record->messageSent, 1);
     EXPECT_EQ(flagSeenByProbe, std::vector<int>{1});
-    EXPECT_EQ(verifyingPassword, 0);
+    EXPECT_EQ(verifyingPassword(), 0);
 
     DestroyWindow(probe);
     UnregisterClassA("PasswordFlagProbe", GetModuleHandleA(nullptr));
@@ -266,9 +279,9 @@ TEST_F(NtFamily, EveryCloseIsGrantedWithoutAsking) {
     UsePasswordValue::setNumber(1);
     record->checkAnswer = 0;
     for (SaverMode mode : {SaverMode::FullScreen, SaverMode::Preview}) {
-        saverMode = mode;
-        EXPECT_NE(verifyPasswordOnClose(), 0);
-        EXPECT_EQ(verifyingPassword, 0);
+        saver->state.saverMode = mode;
+        EXPECT_NE(verifyPasswordOnClose(*saver), 0);
+        EXPECT_EQ(verifyingPassword(), 0);
     }
     EXPECT_EQ(record->checkAttaches, 0);
     EXPECT_EQ(record->checkCalls, 0);
@@ -282,8 +295,8 @@ protected:
     void SetUp() override {
         Windows95Family::SetUp();
         if (HasFatalFailure()) return;
-        Gdiplus::GdiplusStartupInput input;
-        ASSERT_EQ(Gdiplus::GdiplusStartup(&gdiplusToken, &input, nullptr), Gdiplus::Ok);
+        gdiplus = std::make_unique<ScopedGdiplus>();
+        ASSERT_TRUE(gdiplus->started);
         appInstance = GetModuleHandleA(nullptr);
         lstrcpyA(windowClassName, "ORLIVANE");
         setDefaultSettings(loadedSettings);
@@ -293,10 +306,9 @@ protected:
         // traffic of a new window cannot end it before the test starts.
         UsePasswordValue::setNumber(1);
         record->checkAnswer = 0;
-        faceDirty = 1;
-        ASSERT_EQ(createSaverWindow(appInstance, SW_SHOWNORMAL), 1);
-        window = FindWindowA("ORLIVANE", "Orlivane");
+        window = createSaverWindow(*saver, appInstance, SW_SHOWNORMAL);
         ASSERT_NE(window, nullptr);
+        ASSERT_EQ(window, FindWindowA("ORLIVANE", "Orlivane"));
         pumpFor(300);
         ASSERT_FALSE(takeQuit()) << "the saver closed before the test began";
         record->checkCalls = 0;
@@ -306,7 +318,8 @@ protected:
         if (window) DestroyWindow(window);
         takeQuit();
         UnregisterClassA("ORLIVANE", appInstance);
-        if (gdiplusToken) Gdiplus::GdiplusShutdown(gdiplusToken);
+        saver.reset();
+        gdiplus.reset();
         Windows95Family::TearDown();
     }
 
@@ -342,11 +355,11 @@ protected:
     void expectStillRunning(const char* when) {
         EXPECT_FALSE(takeQuit()) << when;
         EXPECT_TRUE(IsWindow(window)) << when;
-        EXPECT_NE(frameSurfaceDC(), nullptr) << "surfaces released " << when;
-        EXPECT_EQ(verifyingPassword, 0) << when;
+        EXPECT_NE(saver->state.clock.frameSurface, nullptr) << "surfaces released " << when;
+        EXPECT_EQ(verifyingPassword(), 0) << when;
     }
 
-    ULONG_PTR gdiplusToken = 0;
+    std::unique_ptr<ScopedGdiplus> gdiplus;
     HWND window = nullptr;
 };
 
@@ -364,8 +377,8 @@ TEST_F(SaverWindowOnWindows95, AWrongPasswordKeepsTheSaverAndTheNextKeyAsksAgain
     pressKey();
     EXPECT_EQ(record->checkCalls, 3);
     EXPECT_TRUE(takeQuit()) << "a right password ends the saver";
-    EXPECT_EQ(frameSurfaceDC(), nullptr) << "the surfaces go with the accepted close";
-    EXPECT_EQ(verifyingPassword, 0);
+    EXPECT_EQ(saver->state.clock.frameSurface, nullptr) << "the surfaces go with the accepted close";
+    EXPECT_EQ(verifyingPassword(), 0);
 }
 
 TEST_F(SaverWindowOnWindows95, CloseRequestsDuringTheCheckAreIgnored) {

@@ -48,19 +48,20 @@ Probe along(int cx, int cy, double theta, int r, double offset = 0) {
 
 class RenderPixels : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        Gdiplus::GdiplusStartupInput input;
-        Gdiplus::GdiplusStartup(&token, &input, nullptr);
-    }
-    static void TearDownTestSuite() { Gdiplus::GdiplusShutdown(token); }
+    static void SetUpTestSuite() { gdiplus = new ScopedGdiplus; }
+    static void TearDownTestSuite() { delete gdiplus; }
     void SetUp() override { setDefaultSettings(loadedSettings); }
 
     static FrameImage fullScreen(const ClockTime& time, int width = 1920, int height = 1080) {
-        return renderSnapshot(SnapshotRequest{width, height, false, time});
+        return renderSnapshot(SnapshotRequest{width, height, false, time}, loadedSettings);
     }
-    static ULONG_PTR token;
+    static ScopedGdiplus* gdiplus;
 };
-ULONG_PTR RenderPixels::token = 0;
+ScopedGdiplus* RenderPixels::gdiplus = nullptr;
+
+ClockTime frameNow{};
+ClockTime frameClock() { return frameNow; }
+const FrameServices testServices{frameClock, formatShortDate};
 
 TEST_F(RenderPixels, GroundAndDialAreWhiteWhereNothingIsDrawn) {
     const FrameImage image = fullScreen(at(1, 38, 8));
@@ -181,8 +182,8 @@ TEST_F(RenderPixels, CaptionOnlyInFullScreenDuringMinuteSeven) {
     EXPECT_EQ(darkPixels(eight, 1400, 0, 1920, 40), 0);
     EXPECT_EQ(darkPixels(six, 1400, 0, 1920, 40), 0);
 
-    const FrameImage preview = renderSnapshot(SnapshotRequest{152, 112, true, at(13, 7, 30)});
-    const FrameImage previewEight = renderSnapshot(SnapshotRequest{152, 112, true, at(13, 8, 0)});
+    const FrameImage preview = renderSnapshot(SnapshotRequest{152, 112, true, at(13, 7, 30)}, loadedSettings);
+    const FrameImage previewEight = renderSnapshot(SnapshotRequest{152, 112, true, at(13, 8, 0)}, loadedSettings);
     int differing = 0;
     for (int y = 0; y < 8; ++y)
         for (int x = 80; x < 152; ++x) differing += preview.at(x, y) != previewEight.at(x, y);
@@ -222,7 +223,7 @@ TEST_F(RenderPixels, TextLineWithTheDefaultSettings) {
 }
 
 TEST_F(RenderPixels, PreviewIsTheFrameReduced) {
-    const FrameImage image = renderSnapshot(SnapshotRequest{152, 112, true, at(1, 38, 8)});
+    const FrameImage image = renderSnapshot(SnapshotRequest{152, 112, true, at(1, 38, 8)}, loadedSettings);
     ASSERT_EQ(image.width, 152);
     ASSERT_EQ(image.height, 112);
     EXPECT_TRUE(isWhite(image, 1, 1));
@@ -239,48 +240,40 @@ TEST_F(RenderPixels, PreviewSurfaceSizes) {
     } cases[] = {{152, 112, 912, 672}, {1000, 800, 1000, 800}, {0, 112, 0, 0}, {152, 0, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
-        createSurfacesFor(screen, c.width, c.height, true);
-        EXPECT_EQ(renderSurfaceWidth(), c.surfaceWidth);
-        EXPECT_EQ(renderSurfaceHeight(), c.surfaceHeight);
+        ClockSurfaces clock;
+        createClockSurfaces(gdiplusCanvas(), clock, c.width, c.height, true);
+        EXPECT_EQ(clock.surfaceWidth, c.surfaceWidth);
+        EXPECT_EQ(clock.surfaceHeight, c.surfaceHeight);
         const DrawingObjectCounts before = drawingObjectCounts();
-        faceDirty = 1;
-        HDC target = CreateCompatibleDC(screen);
-        HBITMAP bitmap = CreateCompatibleBitmap(screen, 8, 8);
-        HGDIOBJ old = SelectObject(target, bitmap);
-        presentFrameTo(target, c.width, c.height);
-        SelectObject(target, old);
-        DeleteObject(bitmap);
-        DeleteDC(target);
+        {
+            MemoryBitmap target(screen, 8, 8);
+            paintClock(gdiplusCanvas(), target.dc, clock, loadedSettings, testServices, false, c.width, c.height);
+        }
         const DrawingObjectCounts after = drawingObjectCounts();
         if (c.surfaceWidth == 0) {
             EXPECT_EQ(after.gdiplusCreated, before.gdiplusCreated) << "an empty preview draws nothing";
         } else {
             EXPECT_GT(after.gdiplusCreated, before.gdiplusCreated);
         }
-        EXPECT_EQ(faceDirty, 0);
-        releaseSurfaces();
+        EXPECT_EQ(clock.faceDirty, 0);
+        releaseClockSurfaces(gdiplusCanvas(), clock);
     }
     ReleaseDC(nullptr, screen);
 }
 
 TEST_F(RenderPixels, ThousandFramesLeaveNoDrawingObjectAlive) {
-    HDC screen = GetDC(nullptr);
-    createSurfacesFor(screen, 640, 480, false);
-    ClockTime time = at(10, 0, 0);
-    static ClockTime current;
-    current = time;
-    setFrameClock([] { return current; });
+    ClockSurfaces clock;
+    createClockSurfaces(gdiplusCanvas(), clock, 640, 480, false);
+    frameNow = at(10, 0, 0);
     const DrawingObjectCounts before = drawingObjectCounts();
     for (int i = 0; i < 1000; ++i) {
-        current.second = static_cast<uint16_t>(i % 60);
-        current.minute = static_cast<uint16_t>(i / 60);  // passes minute 7: the caption's font too
-        faceDirty = i % 100 == 0;
-        renderFrame(640, 480);
+        frameNow.second = static_cast<uint16_t>(i % 60);
+        frameNow.minute = static_cast<uint16_t>(i / 60);  // passes minute 7: the caption's font too
+        clock.faceDirty = i % 100 == 0;
+        renderFrame(gdiplusCanvas(), clock, loadedSettings, testServices, true, "https://home.example");
     }
     const DrawingObjectCounts after = drawingObjectCounts();
-    setFrameClock(nullptr);
-    releaseSurfaces();
-    ReleaseDC(nullptr, screen);
+    releaseClockSurfaces(gdiplusCanvas(), clock);
     const long long gdiplusMade = after.gdiplusCreated - before.gdiplusCreated;
     const long long fontsMade = after.fontsCreated - before.fontsCreated;
     // Per frame at least the two brushes, two pens and a graphics object;

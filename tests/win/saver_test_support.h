@@ -4,7 +4,6 @@
 #pragma once
 
 #include <windows.h>
-#include <gdiplus.h>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +11,7 @@
 
 #include "host/app_win.h"
 #include "host/saver_window_win.h"
+#include "platform/scoped_gdi_win.h"
 #include "settings/saver_settings.h"
 #include "win_test_support.h"
 
@@ -35,16 +35,16 @@ inline bool takeQuit() {
 class SaverProcessEnvironment : public testing::Environment {
 public:
     void SetUp() override {
-        Gdiplus::GdiplusStartupInput input;
-        ASSERT_EQ(Gdiplus::GdiplusStartup(&token, &input, nullptr), Gdiplus::Ok);
+        gdiplus = new ScopedGdiplus;
+        ASSERT_TRUE(gdiplus->started);
         appInstance = GetModuleHandleA(nullptr);
         std::strcpy(windowClassName, "ORLIVANE");
         std::strcpy(productName, "Orlivane");
         setDefaultSettings(loadedSettings);
         ASSERT_NE(registerSaverClass(appInstance), 0);
     }
-    void TearDown() override { Gdiplus::GdiplusShutdown(token); }
+    void TearDown() override { delete gdiplus; }
 
 private:
-    ULONG_PTR token = 0;
+    ScopedGdiplus* gdiplus = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "saver_test_support.h"
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "host/app_win.h"
@@ -20,7 +21,7 @@ namespace {
 
 int closeAnswer = 1;
 int closeChecks = 0;
-int checkedClose() {
+int checkedClose(SaverWindow&) {
     ++closeChecks;
     return closeAnswer;
 }
@@ -42,29 +43,26 @@ public:
 };
 testing::Environment* const environment = testing::AddGlobalTestEnvironment(new Environment);
 
-class SaverWindow : public testing::Test {
+class SaverWindowMessages : public testing::Test {
 protected:
     void SetUp() override {
-        saverCloseCheck = checkedClose;
-        saverDefaultProc = recordingDefault;
         closeAnswer = 1;
         closeChecks = 0;
         defaultMessages.clear();
         defaultWParams.clear();
-        verifyingPassword = 0;
     }
     void TearDown() override {
         if (window && IsWindow(window)) DestroyWindow(window);
         if (parent) DestroyWindow(parent);
         takeQuit();
-        saverCloseCheck = verifyPasswordOnClose;
-        saverDefaultProc = DefWindowProcA;
+        saver.reset();
     }
     void open(SaverMode mode) {
-        saverMode = mode;
-        // One window per process in the program; here every test makes a
-        // new one, whose fresh surfaces need the dial drawn again.
-        faceDirty = 1;
+        SaverWindowSetup setup;
+        setup.mode = mode;
+        setup.settings = &loadedSettings;
+        setup.closeCheck = checkedClose;
+        setup.defaultProc = recordingDefault;
         if (mode == SaverMode::Preview) {
             // A client area of 152 x 112, the display control panel's size.
             RECT frame = {0, 0, 152, 112};
@@ -73,12 +71,14 @@ protected:
                                      frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, appInstance,
                                      nullptr);
             ASSERT_NE(parent, nullptr);
-            parentWindow = parent;
+            setup.parentWindow = parent;
         }
-        ASSERT_EQ(createSaverWindow(appInstance, SW_SHOWNORMAL), 1);
-        window = mode == SaverMode::Preview ? FindWindowExA(parent, nullptr, "ORLIVANE", nullptr)
-                                            : FindWindowA("ORLIVANE", "Orlivane");
+        // Every test makes a new saver, as every start of the program does.
+        saver = std::make_unique<SaverWindow>(setup);
+        window = createSaverWindow(*saver, appInstance, SW_SHOWNORMAL);
         ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window, mode == SaverMode::Preview ? FindWindowExA(parent, nullptr, "ORLIVANE", nullptr)
+                                                     : FindWindowA("ORLIVANE", "Orlivane"));
         takeQuit();
         defaultMessages.clear();
         defaultWParams.clear();
@@ -98,11 +98,12 @@ protected:
         ReleaseDC(window, dc);
         return c;
     }
+    std::unique_ptr<SaverWindow> saver;
     HWND window = nullptr;
     HWND parent = nullptr;
 };
 
-TEST_F(SaverWindow, FullScreenWindowIsATopmostPopupOverTheScreen) {
+TEST_F(SaverWindowMessages, FullScreenWindowIsATopmostPopupOverTheScreen) {
     open(SaverMode::FullScreen);
     // The system adds WS_CLIPSIBLINGS to every top-level window.
     EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)) & ~DWORD(WS_CLIPSIBLINGS) & 0xFFFF0000u,
@@ -120,7 +121,7 @@ TEST_F(SaverWindow, FullScreenWindowIsATopmostPopupOverTheScreen) {
     EXPECT_TRUE(KillTimer(window, 1)) << "timer 1 runs";
 }
 
-TEST_F(SaverWindow, PreviewIsAChildFillingItsParent) {
+TEST_F(SaverWindowMessages, PreviewIsAChildFillingItsParent) {
     open(SaverMode::Preview);
     EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)) & 0xFFFF0000u, 0x50000000u);
     EXPECT_EQ(GetParent(window), parent);
@@ -136,7 +137,7 @@ TEST_F(SaverWindow, PreviewIsAChildFillingItsParent) {
     EXPECT_EQ(pixel(76, 56), RGB(0, 0, 0));
 }
 
-TEST_F(SaverWindow, FullScreenClosesOnKeysAndButtonsOnly) {
+TEST_F(SaverWindowMessages, FullScreenClosesOnKeysAndButtonsOnly) {
     open(SaverMode::FullScreen);
     for (UINT message : {WM_KEYUP, WM_SYSKEYUP, WM_CHAR, WM_MOUSEWHEEL, WM_XBUTTONDOWN, WM_LBUTTONUP, WM_MOUSEHWHEEL}) {
         EXPECT_FALSE(closesOn(message)) << message;
@@ -146,7 +147,7 @@ TEST_F(SaverWindow, FullScreenClosesOnKeysAndButtonsOnly) {
     }
 }
 
-TEST_F(SaverWindow, PreviewIgnoresInput) {
+TEST_F(SaverWindowMessages, PreviewIgnoresInput) {
     open(SaverMode::Preview);
     for (UINT message : {WM_KEYDOWN, WM_SYSKEYDOWN, WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN}) {
         EXPECT_FALSE(closesOn(message)) << message;
@@ -158,7 +159,7 @@ TEST_F(SaverWindow, PreviewIgnoresInput) {
     SetCursorPos(p.x, p.y);
 }
 
-TEST_F(SaverWindow, MouseMovesOfTenPixelsDriftAndElevenClose) {
+TEST_F(SaverWindowMessages, MouseMovesOfTenPixelsDriftAndElevenClose) {
     SetCursorPos(300, 300);
     open(SaverMode::FullScreen);  // the reference point is taken here
     EXPECT_FALSE(closesOn(WM_MOUSEMOVE));
@@ -172,7 +173,7 @@ TEST_F(SaverWindow, MouseMovesOfTenPixelsDriftAndElevenClose) {
     EXPECT_TRUE(closesOn(WM_MOUSEMOVE)) << "the reference stayed at the point before the jump";
 }
 
-TEST_F(SaverWindow, DeactivationClosesAndStillReachesTheDefault) {
+TEST_F(SaverWindowMessages, DeactivationClosesAndStillReachesTheDefault) {
     for (SaverMode mode : {SaverMode::FullScreen, SaverMode::Preview}) {
         open(mode);
         for (UINT message : {WM_ACTIVATE, WM_ACTIVATEAPP, WM_NCACTIVATE}) {
@@ -190,7 +191,7 @@ TEST_F(SaverWindow, DeactivationClosesAndStillReachesTheDefault) {
     }
 }
 
-TEST_F(SaverWindow, SystemCommandsAreSwallowedButMonitorPower) {
+TEST_F(SaverWindowMessages, SystemCommandsAreSwallowedButMonitorPower) {
     open(SaverMode::FullScreen);
     for (WPARAM command : {WPARAM(SC_SCREENSAVE), WPARAM(SC_CLOSE), WPARAM(SC_NEXTWINDOW), WPARAM(SC_PREVWINDOW),
                            WPARAM(SC_KEYMENU), WPARAM(SC_MONITORPOWER + 1)}) {
@@ -212,7 +213,7 @@ TEST_F(SaverWindow, SystemCommandsAreSwallowedButMonitorPower) {
     EXPECT_TRUE(defaultMessages.empty()) << "the preview swallows every system command";
 }
 
-TEST_F(SaverWindow, PowerBroadcast) {
+TEST_F(SaverWindowMessages, PowerBroadcast) {
     open(SaverMode::FullScreen);
     EXPECT_EQ(SendMessageA(window, WM_POWERBROADCAST, PBT_APMQUERYSUSPEND, 0), 1);
     EXPECT_FALSE(takeQuit());
@@ -221,7 +222,7 @@ TEST_F(SaverWindow, PowerBroadcast) {
     EXPECT_TRUE(closesOn(WM_POWERBROADCAST, PBT_APMSUSPEND));
 }
 
-TEST_F(SaverWindow, CursorIsHiddenInFullScreenOnly) {
+TEST_F(SaverWindowMessages, CursorIsHiddenInFullScreenOnly) {
     HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
     open(SaverMode::FullScreen);
     SetCursor(arrow);
@@ -238,7 +239,7 @@ TEST_F(SaverWindow, CursorIsHiddenInFullScreenOnly) {
     EXPECT_TRUE(defaultMessages.empty());
 }
 
-TEST_F(SaverWindow, ARefusedCloseLeavesTheSaverRunning) {
+TEST_F(SaverWindowMessages, ARefusedCloseLeavesTheSaverRunning) {
     open(SaverMode::FullScreen);
     closeAnswer = 0;
     EXPECT_FALSE(closesOn(WM_KEYDOWN));
@@ -253,16 +254,16 @@ TEST_F(SaverWindow, ARefusedCloseLeavesTheSaverRunning) {
     EXPECT_TRUE(KillTimer(window, 1)) << "the timer was never stopped";
 }
 
-TEST_F(SaverWindow, CloseRequestsWhileVerifyingAreIgnored) {
+TEST_F(SaverWindowMessages, CloseRequestsWhileVerifyingAreIgnored) {
     open(SaverMode::FullScreen);
-    verifyingPassword = 1;
+    saver->state.verifyingPassword = 1;
     EXPECT_FALSE(closesOn(WM_CLOSE));
     EXPECT_EQ(closeChecks, 0);
-    verifyingPassword = 0;
+    saver->state.verifyingPassword = 0;
     EXPECT_TRUE(closesOn(WM_CLOSE));
 }
 
-TEST_F(SaverWindow, DestroyAfterAnAcceptedCloseOnlyPostsQuitAgain) {
+TEST_F(SaverWindowMessages, DestroyAfterAnAcceptedCloseOnlyPostsQuitAgain) {
     open(SaverMode::FullScreen);
     EXPECT_TRUE(closesOn(WM_CLOSE));
     // The surfaces are gone; a paint that still arrives must not touch them.

@@ -1,0 +1,47 @@
+// The frame cycle of one clock, platform-free: its two off-screen pictures
+// (the cached dial and the frame composed over it), when the dial is drawn
+// again, the preview's enlargement, and what one frame reads and draws.
+// The host makes nothing but the pictures' pixels and copies the frame out.
+#pragma once
+
+#include "render/canvas.h"
+#include "render/frame_time.h"
+
+struct SaverSettings;
+
+// What a frame needs from its host: the local time and the short date in
+// the user's form. Tests and tools hand in fixed ones.
+struct FrameServices {
+    ClockTime (*localTime)();
+    // Writes at most capacity units, terminator included; an empty text
+    // when the date cannot be formatted.
+    void (*formatShortDate)(const ClockTime& time, char16_t* text, int capacity);
+};
+
+struct ClockSurfaces {
+    CanvasSurface* faceSurface = nullptr;
+    CanvasSurface* frameSurface = nullptr;
+    int clientWidth = 0;  // the area the frame is shown in
+    int clientHeight = 0;
+    int surfaceWidth = 0;  // the pictures: the client size, enlarged in preview
+    int surfaceHeight = 0;
+    bool preview = false;
+    // 1 while the dial must be drawn again on the next frame; starts at 1.
+    int faceDirty = 1;
+};
+
+// In preview the pictures are enlarged so that the frame can be reduced
+// with filtering when it is shown; an area without width or height gets
+// pictures without pixels, and no frame is drawn into them.
+void createClockSurfaces(Canvas& canvas, ClockSurfaces& clock, int clientWidth, int clientHeight, bool preview);
+void releaseClockSurfaces(Canvas& canvas, ClockSurfaces& clock);
+
+// Composes one frame in the frame surface: reads the time, draws the dial
+// first while faceDirty is set, then the hands and, where caption is true,
+// the home-page caption of minute 7. The time is read before the pictures
+// are looked at, so a clock that ends the saver (its window gone, the
+// pictures released) leaves a frame that draws nowhere.
+void renderFrame(Canvas& canvas, ClockSurfaces& clock, const SaverSettings& settings,
+                 const FrameServices& services, bool caption, const char* captionText);
+// The frame has reached the screen: the dial counts as drawn.
+inline void frameShown(ClockSurfaces& clock) { clock.faceDirty = 0; }

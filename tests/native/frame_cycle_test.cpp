@@ -1,0 +1,180 @@
+#include "render/frame_cycle.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/recording_canvas.h"
+#include "settings/saver_settings.h"
+
+namespace {
+
+ClockTime frameTime{2027, 12, 5, 31, 23, 59, 58, 0};
+int clockReads = 0;
+ClockTime readClock() {
+    ++clockReads;
+    return frameTime;
+}
+
+struct DateRequest {
+    ClockTime time;
+    int capacity;
+};
+std::vector<DateRequest> dateRequests;
+void formatDate(const ClockTime& time, char16_t* text, int capacity) {
+    dateRequests.push_back(DateRequest{time, capacity});
+    const std::u16string date = u"31/12/2027";
+    for (size_t i = 0; i <= date.size(); ++i) text[i] = date.c_str()[i];
+}
+
+// The clock of a host whose window goes away while the time is read: the
+// window's end releases the pictures before the frame looks at them.
+RecordingCanvas* releasingCanvas = nullptr;
+ClockSurfaces* releasedClock = nullptr;
+ClockTime clockThatEndsTheSaver() {
+    releaseClockSurfaces(*releasingCanvas, *releasedClock);
+    return frameTime;
+}
+
+class FrameCycle : public testing::Test {
+protected:
+    RecordingCanvas canvas;
+    SaverSettings settings{};
+    ClockSurfaces clock;
+    FrameServices services{readClock, formatDate};
+
+    void SetUp() override {
+        setDefaultSettings(settings);
+        clockReads = 0;
+        dateRequests.clear();
+    }
+    void TearDown() override {
+        releaseClockSurfaces(canvas, clock);
+        EXPECT_TRUE(canvas.live.empty()) << "every picture and drawing object was released";
+        EXPECT_EQ(canvas.releaseErrors, "");
+    }
+    void frame() { renderFrame(canvas, clock, settings, services, true, "https://home.example"); }
+};
+
+TEST_F(FrameCycle, PicturesAreTheClientSizeOrThePreviewEnlarged) {
+    struct Case {
+        int width, height;
+        bool preview;
+        int surfaceWidth, surfaceHeight;
+    } cases[] = {
+        {1920, 1080, false, 1920, 1080}, {1080, 1920, false, 1080, 1920}, {152, 112, true, 912, 672},
+        {1000, 800, true, 1000, 800},    {0, 112, true, 0, 0},            {152, 0, true, 0, 0},
+        {0, 300, false, 0, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << (c.preview ? " preview" : ""));
+        canvas.clear();
+        ClockSurfaces made;
+        createClockSurfaces(canvas, made, c.width, c.height, c.preview);
+        EXPECT_EQ(made.clientWidth, c.width);
+        EXPECT_EQ(made.clientHeight, c.height);
+        EXPECT_EQ(made.surfaceWidth, c.surfaceWidth);
+        EXPECT_EQ(made.surfaceHeight, c.surfaceHeight);
+        EXPECT_EQ(made.preview, c.preview);
+        EXPECT_EQ(made.faceDirty, 1) << "new pictures need the dial";
+        const auto asked = canvas.only("createSurface");
+        ASSERT_EQ(asked.size(), 2u);
+        for (const auto& call : asked)
+            EXPECT_EQ(call.args, (std::vector<double>{double(c.surfaceWidth), double(c.surfaceHeight)}));
+        EXPECT_NE(made.faceSurface, made.frameSurface);
+        releaseClockSurfaces(canvas, made);
+        EXPECT_EQ(made.faceSurface, nullptr);
+        EXPECT_EQ(made.frameSurface, nullptr);
+        releaseClockSurfaces(canvas, made);  // a second release has nothing left to do
+        EXPECT_EQ(canvas.count("deleteSurface"), 2);
+    }
+}
+
+TEST_F(FrameCycle, APictureThatCouldNotBeMadeIsNotReleased) {
+    canvas.failingSurfaceWidth = 640;
+    createClockSurfaces(canvas, clock, 640, 480, false);
+    EXPECT_EQ(clock.faceSurface, nullptr);
+    EXPECT_EQ(clock.frameSurface, nullptr);
+    frame();  // draws nowhere, but completes and releases what it made
+    releaseClockSurfaces(canvas, clock);
+    EXPECT_EQ(canvas.count("deleteSurface"), 0);
+}
+
+TEST_F(FrameCycle, TheDialIsDrawnWhileDirtyAndTheDateOnlyThen) {
+    settings.logoMode = LogoDate;
+    createClockSurfaces(canvas, clock, 1920, 1080, false);
+    canvas.clear();
+    frame();
+    EXPECT_EQ(canvas.count("fillRectangle"), 1) << "the dial";
+    ASSERT_EQ(dateRequests.size(), 1u);
+    EXPECT_EQ(dateRequests[0].time.year, 2027);
+    EXPECT_EQ(dateRequests[0].time.month, 12);
+    EXPECT_EQ(dateRequests[0].time.day, 31);
+    EXPECT_EQ(dateRequests[0].capacity, 260);
+    EXPECT_EQ(canvas.only("addPathString").at(0).wideText, u"31/12/2027");
+    EXPECT_EQ(clock.faceDirty, 1) << "only the presenter marks the dial drawn";
+
+    frameShown(clock);
+    EXPECT_EQ(clock.faceDirty, 0);
+    canvas.clear();
+    frame();
+    EXPECT_EQ(canvas.count("fillRectangle"), 0) << "the cached dial is only copied";
+    EXPECT_EQ(canvas.count("copySurface"), 1);
+    EXPECT_EQ(dateRequests.size(), 1u) << "no date for a frame over the cached dial";
+    EXPECT_EQ(clockReads, 2) << "every frame reads the time once";
+}
+
+TEST_F(FrameCycle, NoDateIsFormattedOutsideTheDateMode) {
+    for (int32_t mode : {int32_t(LogoOff), int32_t(LogoText), int32_t(7)}) {
+        SCOPED_TRACE(mode);
+        settings.logoMode = mode;
+        ClockSurfaces fresh;
+        createClockSurfaces(canvas, fresh, 800, 600, false);
+        renderFrame(canvas, fresh, settings, services, false, "x");
+        releaseClockSurfaces(canvas, fresh);
+    }
+    EXPECT_TRUE(dateRequests.empty());
+    EXPECT_EQ(clockReads, 3);
+}
+
+TEST_F(FrameCycle, AnEmptyPreviewReadsNoTimeAndDrawsNothing) {
+    createClockSurfaces(canvas, clock, 0, 112, true);
+    canvas.clear();
+    frame();
+    EXPECT_EQ(clockReads, 0);
+    EXPECT_TRUE(canvas.calls.empty());
+}
+
+TEST_F(FrameCycle, TheCaptionFollowsTheHostsChoice) {
+    frameTime.minute = 7;
+    for (bool caption : {true, false}) {
+        SCOPED_TRACE(caption);
+        ClockSurfaces fresh;
+        createClockSurfaces(canvas, fresh, 1920, 1080, false);
+        canvas.clear();
+        renderFrame(canvas, fresh, settings, services, caption, "https://home.example");
+        EXPECT_EQ(canvas.count("drawText"), caption ? 1 : 0);
+        releaseClockSurfaces(canvas, fresh);
+    }
+    frameTime.minute = 59;
+}
+
+TEST_F(FrameCycle, TheTimeIsReadBeforeThePicturesAreLookedAt) {
+    createClockSurfaces(canvas, clock, 640, 480, false);
+    releasingCanvas = &canvas;
+    releasedClock = &clock;
+    services.localTime = clockThatEndsTheSaver;
+    canvas.clear();
+    frame();
+    EXPECT_EQ(canvas.count("deleteSurface"), 2);
+    // The frame still completes, on pictures that are no more: nothing
+    // it draws names a released one.
+    for (const RecordedCall& call : canvas.only("createGraphics")) EXPECT_EQ(call.target, 0u);
+    for (const RecordedCall& call : canvas.only("copySurface")) {
+        EXPECT_EQ(call.target, 0u);
+        EXPECT_EQ(call.object, 0u);
+    }
+}
+
+}  // namespace
