@@ -1,0 +1,388 @@
+#include "render/damage.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/recording_canvas.h"
+#include "render/hands.h"
+#include "settings/saver_settings.h"
+
+namespace {
+
+constexpr uintptr_t faceSurfaceId = 7;
+constexpr uintptr_t frameSurfaceId = 8;
+
+ClockTime at(int hour, int minute, int second) {
+    return ClockTime{2026, 3, 3, 4, static_cast<uint16_t>(hour), static_cast<uint16_t>(minute),
+                     static_cast<uint16_t>(second), 0};
+}
+
+// A continuous outline, as opposed to the integer pixel rectangles under test.
+struct Box {
+    double left, top, right, bottom;
+};
+
+Box boxUnion(const Box& a, const Box& b) {
+    return Box{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+               std::max(a.bottom, b.bottom)};
+}
+
+Box pointBox(double x, double y) { return Box{x, y, x, y}; }
+Box discBox(double x, double y, double r) { return Box{x - r, y - r, x + r, y + r}; }
+
+// The exact outline of a line of width w drawn from (x1, y1) to (x2, y2):
+// a flat cap ends at the two corners across the end point, a triangle cap
+// adds a tip half the width beyond it, a round cap is a half disc of that
+// radius. A line of no length has no direction; its caps then lie anywhere
+// within half the width of the point.
+Box strokeExtent(const RecordedCall& line) {
+    const double x1 = line.args[0], y1 = line.args[1], x2 = line.args[2], y2 = line.args[3];
+    const double half = static_cast<double>(line.penWidth) / 2;
+    const double length = std::hypot(x2 - x1, y2 - y1);
+    if (length == 0) return discBox(x1, y1, half);
+    const double ux = (x2 - x1) / length, uy = (y2 - y1) / length;
+    const double nx = -uy * half, ny = ux * half;
+    auto capBox = [&](double x, double y, double outX, double outY, int cap) {
+        Box b = boxUnion(pointBox(x + nx, y + ny), pointBox(x - nx, y - ny));
+        switch (cap) {
+            case lineCapFlat: return b;
+            case lineCapTriangle: return boxUnion(b, pointBox(x + outX * half, y + outY * half));
+            case lineCapRound: return discBox(x, y, half);
+        }
+        ADD_FAILURE() << "a line cap the damage does not know: " << cap;
+        return discBox(x, y, 1e6);
+    };
+    return boxUnion(capBox(x1, y1, -ux, -uy, line.startCap), capBox(x2, y2, ux, uy, line.endCap));
+}
+
+Box ellipseExtent(const RecordedCall& fill) {
+    return Box{fill.args[0], fill.args[1], fill.args[0] + fill.args[2], fill.args[1] + fill.args[3]};
+}
+
+// Every outline the hands pass draws, with a failure for any drawing call the
+// damage cannot account for.
+std::vector<Box> drawnOutlines(const FrameGeometry& g, const ClockTime& time, int32_t secondsMode, bool fullScreen) {
+    RecordingCanvas canvas;
+    CanvasPen* framePen = canvas.createPen(0xFF000000u, 1.0f, unitWorld);
+    CanvasBrush* fillBrush = canvas.createSolidFill(0xFF000000u);
+    canvas.clear();
+    const HandsPass pass{RecordingCanvas::surface(faceSurfaceId), RecordingCanvas::surface(frameSurfaceId),
+                         framePen, fillBrush, secondsMode, fullScreen, "https://home.example"};
+    drawHandsPass(canvas, pass, g, time);
+    static const std::set<std::string> drawing = {"fillRectangle", "fillEllipse", "drawEllipse", "drawLine",
+                                                  "fillPath",      "drawPath",    "textOut",     "drawText"};
+    std::vector<Box> outlines;
+    for (const RecordedCall& call : canvas.calls) {
+        if (call.op == "drawLine") outlines.push_back(strokeExtent(call));
+        else if (call.op == "fillEllipse") outlines.push_back(ellipseExtent(call));
+        else if (call.op == "drawText" && captionShownAt(time, fullScreen)) continue;  // the caption's own damage
+        else if (drawing.count(call.op) != 0) ADD_FAILURE() << "drawing call outside the damage: " << call.op;
+    }
+    return outlines;
+}
+
+// The outline inside the rectangle, read as the continuous area [x, x + width].
+bool fitsInside(const Box& box, const IntRect& r, int inset) {
+    constexpr double tolerance = 1e-9;  // for this file's own sines and square roots
+    return box.left >= r.x + inset - tolerance && box.top >= r.y + inset - tolerance &&
+           box.right <= r.x + r.width - inset + tolerance && box.bottom <= r.y + r.height - inset + tolerance;
+}
+
+// The pixels an outline covers, with the margin.
+IntRect pixelsOf(const Box& box, int margin) {
+    const int left = static_cast<int>(std::floor(box.left)) - margin;
+    const int top = static_cast<int>(std::floor(box.top)) - margin;
+    return IntRect{left, top, static_cast<int>(std::ceil(box.right)) + margin - left,
+                   static_cast<int>(std::ceil(box.bottom)) + margin - top};
+}
+
+std::string show(const IntRect& r) {
+    return "{" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) + ", " +
+           std::to_string(r.height) + "}";
+}
+
+bool sameRect(const IntRect& a, const IntRect& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+struct Size {
+    int width;
+    int height;
+};
+
+// Screens, previews blown up by previewScaleFor, portrait screens, odd and
+// tiny sizes (where the cap and the shadow offset outgrow the surface).
+std::vector<Size> testSizes() {
+    std::vector<Size> sizes = {{1920, 1080}, {3840, 2160}, {1366, 768}, {1023, 767}, {640, 480},
+                               {1080, 1920}, {768, 1366},  {2560, 1024}, {5120, 1440}, {1, 1},
+                               {2, 2},       {13, 7},      {10, 40},    {0, 0},      {511, 512}};
+    for (const Size preview : {Size{152, 112}, Size{200, 150}, Size{100, 75}, Size{90, 160}, Size{1, 1}}) {
+        const int scale = previewScaleFor(preview.width, preview.height);
+        sizes.push_back(Size{preview.width * scale, preview.height * scale});
+    }
+    std::mt19937 rng(20260304);
+    for (int i = 0; i < 20; ++i)
+        sizes.push_back(Size{static_cast<int>(rng() % 4000) + 1, static_cast<int>(rng() % 4000) + 1});
+    return sizes;
+}
+
+const int32_t testModes[] = {SecondsOff, SecondsNormal, SecondsFullBack, 5, -1};
+
+// Times that matter to the angles (12 not reduced, the tail's wrap at 30 s,
+// the top of the dial), then random ones.
+std::vector<ClockTime> testTimes(std::mt19937& rng, int randomCount) {
+    std::vector<ClockTime> times = {at(0, 0, 0),   at(12, 0, 0),  at(23, 59, 59), at(3, 15, 29),
+                                    at(9, 45, 30), at(6, 30, 45), at(13, 7, 15)};
+    for (int i = 0; i < randomCount; ++i)
+        times.push_back(at(static_cast<int>(rng() % 24), static_cast<int>(rng() % 60), static_cast<int>(rng() % 60)));
+    return times;
+}
+
+TEST(HandsBounds, HoldsEveryDrawnStrokeWithoutTheMarginAndStaysTight) {
+    std::mt19937 rng(7);
+    long long outlinesChecked = 0;
+    for (const Size size : testSizes()) {
+        const FrameGeometry g = computeFrameGeometry(size.width, size.height, 0x00C8C8C8);
+        // The farthest any stroke reaches from its centre: a body's triangle
+        // tip, the needle's round tip, or the cap.
+        const int reach = std::max({g.minuteHandLength + 4 * g.strokeUnit, g.capRadius});
+        const int slack = antialiasMargin + 1;
+        const IntRect square{g.centerX - reach - slack, g.centerY - reach - slack,
+                             2 * reach + shadowOffset + 2 * slack, 2 * reach + shadowOffset + 2 * slack};
+        for (const int32_t mode : testModes) {
+            for (const ClockTime& time : testTimes(rng, 40)) {
+                SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << " mode " << mode << " "
+                                                << time.hour << ":" << time.minute << ":" << time.second);
+                const IntRect bounds = handsBounds(g, time, mode);
+                const std::vector<Box> outlines = drawnOutlines(g, time, mode, false);
+                ASSERT_EQ(outlines.size(), mode == SecondsOff ? 8u : 13u);
+                Box all = outlines.front();
+                for (const Box& outline : outlines) {
+                    all = boxUnion(all, outline);
+                    ++outlinesChecked;
+                    ASSERT_TRUE(fitsInside(outline, bounds, antialiasMargin))
+                        << show(bounds) << " misses [" << outline.left << ", " << outline.right << "] x ["
+                        << outline.top << ", " << outline.bottom << "]";
+                }
+                // Tight: within the square the hands can reach at all, and no
+                // farther from what this frame draws than the margin and half
+                // the widest pen (the most a cap's bound may overshoot).
+                ASSERT_TRUE(containsRect(square, bounds)) << show(bounds) << " outside " << show(square);
+                ASSERT_TRUE(containsRect(pixelsOf(all, antialiasMargin + 4 * g.strokeUnit), bounds))
+                    << show(bounds);
+            }
+        }
+    }
+    EXPECT_GT(outlinesChecked, 100000);
+}
+
+TEST(HandsBounds, WorkedFramesAt1920x1080) {
+    const FrameGeometry g = computeFrameGeometry(1920, 1080, 0x00C8C8C8);
+    // At midnight all hands point up. Without a second hand: the minute body's
+    // triangle tip at 540 - 364 - 12, the cap from 930, its shadow to 996 and
+    // 576; two pixels more on every side.
+    EXPECT_EQ(show(handsBounds(g, at(0, 0, 0), SecondsOff)), show(IntRect{928, 162, 70, 416}));
+    // The second hand's counterweight (width 18, from 153 behind the centre)
+    // then reaches 540 + 153 * 0.99999873 + 9 = 701.9998, its shadow 707.9998,
+    // taken up to 708.
+    EXPECT_EQ(show(handsBounds(g, at(0, 0, 0), SecondsNormal)), show(IntRect{928, 162, 70, 548}));
+    // At 3:00 the hour hand points right (1.57 rad, a hair above the
+    // horizontal): its shadow's tip reaches 966 + 277 * sin(1.57) + 12.
+    const IntRect threeOClock = handsBounds(g, at(3, 0, 0), SecondsOff);
+    EXPECT_EQ(threeOClock.x + threeOClock.width, static_cast<int>(std::ceil(966 + 277 * std::sin(1.57) + 12)) + 2);
+}
+
+TEST(HandsBounds, MovesWithTheHands) {
+    const FrameGeometry g = computeFrameGeometry(1920, 1080, 0x00C8C8C8);
+    // Quarter past: the minute hand lies right of the centre, not above it.
+    const IntRect quarterPast = handsBounds(g, at(3, 15, 0), SecondsOff);
+    const IntRect midnight = handsBounds(g, at(0, 0, 0), SecondsOff);
+    EXPECT_GT(quarterPast.y, midnight.y + 200);
+    EXPECT_GT(quarterPast.x + quarterPast.width, midnight.x + midnight.width + 200);
+    // The second hand adds its own strokes only when it is shown.
+    const IntRect withSeconds = handsBounds(g, at(3, 15, 45), SecondsNormal);
+    EXPECT_LT(withSeconds.x, quarterPast.x - 200) << "the needle at 45 s points left";
+    EXPECT_EQ(show(handsBounds(g, at(3, 15, 45), SecondsOff)), show(quarterPast));
+}
+
+TEST(Rects, UnionIntersectionClampAndContainment) {
+    const IntRect none{0, 0, 0, 0};
+    struct Case {
+        const char* what;
+        IntRect a, b;
+        IntRect unite, meet;
+    } cases[] = {
+        {"overlapping", {0, 0, 10, 10}, {5, 5, 10, 10}, {0, 0, 15, 15}, {5, 5, 5, 5}},
+        {"one inside the other", {-5, -5, 20, 20}, {0, 0, 3, 3}, {-5, -5, 20, 20}, {0, 0, 3, 3}},
+        {"disjoint", {0, 0, 4, 4}, {10, 20, 2, 2}, {0, 0, 12, 22}, none},
+        {"touching edges share no pixel", {0, 0, 4, 4}, {4, 0, 4, 4}, {0, 0, 8, 4}, none},
+        {"negative origins", {-30, -20, 10, 10}, {-25, -15, 10, 10}, {-30, -20, 15, 15}, {-25, -15, 5, 5}},
+        {"an empty one adds nothing", {3, 4, 5, 6}, {-100, -100, 0, 50}, {3, 4, 5, 6}, none},
+        {"an empty first one too", {100, 100, 7, -1}, {3, 4, 5, 6}, {3, 4, 5, 6}, none},
+        {"two empty ones", {5, 5, 0, 0}, {-9, 9, -3, 2}, none, none},
+        {"one pixel each", {7, 7, 1, 1}, {7, 7, 1, 1}, {7, 7, 1, 1}, {7, 7, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(show(unionRect(c.a, c.b)), show(c.unite));
+        EXPECT_EQ(show(unionRect(c.b, c.a)), show(c.unite));
+        EXPECT_EQ(show(intersectRect(c.a, c.b)), show(c.meet));
+        EXPECT_EQ(show(intersectRect(c.b, c.a)), show(c.meet));
+        EXPECT_TRUE(containsRect(unionRect(c.a, c.b), c.a));
+        EXPECT_TRUE(containsRect(unionRect(c.a, c.b), c.b));
+        EXPECT_TRUE(containsRect(c.a, intersectRect(c.a, c.b)));
+    }
+
+    struct Clamp {
+        IntRect r;
+        int width, height;
+        IntRect expected;
+    } clamps[] = {
+        {{-3, -4, 10, 10}, 5, 5, {0, 0, 5, 5}},       {{2, 3, 4, 5}, 100, 100, {2, 3, 4, 5}},
+        {{90, 95, 30, 30}, 100, 100, {90, 95, 10, 5}}, {{-10, 0, 5, 5}, 100, 100, none},
+        {{0, 0, 10, 10}, 0, 0, none},                  {{100, 0, 1, 1}, 100, 100, none},
+    };
+    for (const Clamp& c : clamps) EXPECT_EQ(show(clampToSurface(c.r, c.width, c.height)), show(c.expected));
+
+    EXPECT_TRUE(containsRect(IntRect{0, 0, 1, 1}, none)) << "an empty rectangle lies in any";
+    EXPECT_FALSE(containsRect(none, IntRect{0, 0, 1, 1}));
+    EXPECT_FALSE(containsRect(IntRect{0, 0, 10, 10}, IntRect{5, 5, 6, 1}));
+    EXPECT_TRUE(isEmptyRect(IntRect{5, 5, 0, 3}));
+    EXPECT_TRUE(isEmptyRect(IntRect{5, 5, 3, -1}));
+    EXPECT_FALSE(isEmptyRect(IntRect{-5, -5, 1, 1}));
+}
+
+TEST(TickDamage, WholeClockOrTheTwoFramesHands) {
+    const FrameGeometry g = computeFrameGeometry(1920, 1080, 0x00C8C8C8);
+    const IntRect whole{0, 0, 1920, 1080};
+    const ClockTime before = at(10, 15, 30);
+    const ClockTime now = at(10, 15, 31);
+    const IntRect handsBefore = handsBounds(g, before, SecondsNormal);
+    const IntRect handsNow = handsBounds(g, now, SecondsNormal);
+    const IntRect hands = unionRect(handsBefore, handsNow);
+    struct Case {
+        const char* what;
+        bool havePrevious;
+        bool previousCaption;
+        bool faceDirty;
+        bool captionShown;
+        IntRect expected;
+    } cases[] = {
+        {"first frame", false, false, false, false, whole},
+        {"first frame with the caption", false, false, false, true, whole},
+        {"dial drawn again", true, false, true, false, whole},
+        {"dial drawn again under the caption", true, true, true, true, whole},
+        {"caption appears", true, false, false, true, whole},
+        {"caption goes", true, true, false, false, whole},
+        {"caption stays", true, true, false, true, hands},
+        {"plain tick", true, false, false, false, hands},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DamageState state;
+        state.havePrevious = c.havePrevious;
+        state.previousHands = c.havePrevious ? handsBefore : IntRect{0, 0, 0, 0};
+        state.previousCaption = c.previousCaption;
+        EXPECT_EQ(show(tickDamage(state, g, now, SecondsNormal, c.faceDirty, c.captionShown)), show(c.expected));
+        // The state now describes the frame just damaged.
+        EXPECT_TRUE(state.havePrevious);
+        EXPECT_EQ(show(state.previousHands), show(handsNow));
+        EXPECT_EQ(state.previousCaption, c.captionShown);
+    }
+    EXPECT_LT(hands.width * hands.height, whole.width * whole.height / 4) << "a plain tick is not the whole clock";
+}
+
+TEST(TickDamage, CaptionOnlyInMinuteSevenOfTheFullScreenSaver) {
+    EXPECT_TRUE(captionShownAt(at(0, 7, 0), true));
+    EXPECT_TRUE(captionShownAt(at(23, 7, 59), true));
+    EXPECT_FALSE(captionShownAt(at(5, 6, 59), true));
+    EXPECT_FALSE(captionShownAt(at(5, 8, 0), true));
+    EXPECT_FALSE(captionShownAt(at(0, 7, 30), false));
+
+    // Entering and leaving minute 7 in full screen repaints the whole clock;
+    // the preview, which never shows the caption, keeps damaging the hands.
+    const FrameGeometry g = computeFrameGeometry(912, 672, 0x00C8C8C8);
+    const ClockTime ticks[] = {at(9, 6, 58), at(9, 6, 59), at(9, 7, 0), at(9, 7, 1), at(9, 7, 59), at(9, 8, 0),
+                               at(9, 8, 1)};
+    const bool wholeInFullScreen[] = {true, false, true, false, false, true, false};
+    for (const bool fullScreen : {true, false}) {
+        DamageState state;
+        for (size_t i = 0; i < std::size(ticks); ++i) {
+            SCOPED_TRACE(testing::Message() << "full screen " << fullScreen << ", tick " << i);
+            const IntRect damage =
+                tickDamage(state, g, ticks[i], SecondsNormal, false, captionShownAt(ticks[i], fullScreen));
+            const bool whole = sameRect(damage, IntRect{0, 0, 912, 672});
+            EXPECT_EQ(whole, i == 0 || (fullScreen && wholeInFullScreen[i]));
+        }
+    }
+}
+
+TEST(TickDamage, ClampedWhereTheHandsOutgrowTheSurface) {
+    // On a 13 x 7 surface the 10-pixel cap and the 6-pixel shadow offset
+    // reach past every edge.
+    const FrameGeometry tiny = computeFrameGeometry(13, 7, 0x00C8C8C8);
+    const IntRect bounds = handsBounds(tiny, at(1, 2, 3), SecondsNormal);
+    EXPECT_LT(bounds.x, 0);
+    EXPECT_GT(bounds.x + bounds.width, 13);
+    DamageState state;
+    EXPECT_EQ(show(tickDamage(state, tiny, at(1, 2, 3), SecondsNormal, false, false)), show(IntRect{0, 0, 13, 7}));
+    EXPECT_EQ(show(state.previousHands), show(IntRect{0, 0, 13, 7}));
+    EXPECT_EQ(show(tickDamage(state, tiny, at(1, 2, 4), SecondsNormal, false, false)), show(IntRect{0, 0, 13, 7}));
+
+    // No surface at all: nothing to damage.
+    const FrameGeometry none = computeFrameGeometry(0, 0, 0x00C8C8C8);
+    DamageState empty;
+    EXPECT_TRUE(isEmptyRect(tickDamage(empty, none, at(1, 2, 3), SecondsNormal, false, false)));
+    EXPECT_TRUE(isEmptyRect(tickDamage(empty, none, at(1, 2, 4), SecondsNormal, true, false)));
+}
+
+// What a paint limited to the damage must redraw: every stroke of the frame
+// on the screen (to erase it) and of the new one, with the margin, wherever
+// it lies on the surface. Runs of consecutive seconds, and jumps (a timer
+// late by minutes, a clock set back).
+TEST(TickDamage, CoversBothFramesStrokesOverRunsOfTicks) {
+    std::mt19937 rng(14);
+    long long ticksChecked = 0;
+    for (const Size size : {Size{1920, 1080}, Size{3840, 2160}, Size{912, 672}, Size{1080, 1920}, Size{13, 7}}) {
+        const FrameGeometry g = computeFrameGeometry(size.width, size.height, 0x00112233);
+        for (const int32_t mode : testModes) {
+            DamageState state;
+            int clock = static_cast<int>(rng() % 86400);
+            std::vector<Box> onScreen;
+            for (int tick = 0; tick < 300; ++tick) {
+                clock = (tick % 50 == 49) ? static_cast<int>(rng() % 86400) : (clock + 1) % 86400;
+                const ClockTime time = at(clock / 3600, clock / 60 % 60, clock % 60);
+                SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << " mode " << mode << " at "
+                                                << clock);
+                const bool caption = captionShownAt(time, true);
+                const bool captionChanged = state.havePrevious && caption != state.previousCaption;
+                const IntRect damage = tickDamage(state, g, time, mode, false, caption);
+                const std::vector<Box> drawn = drawnOutlines(g, time, mode, true);
+                if (tick > 0 && !captionChanged && size.width > 100) {
+                    ASSERT_FALSE(sameRect(damage, IntRect{0, 0, size.width, size.height}))
+                        << "a plain tick damaged the whole clock";
+                }
+                std::vector<Box> both = onScreen;
+                both.insert(both.end(), drawn.begin(), drawn.end());
+                for (const Box& outline : both) {
+                    ASSERT_TRUE(containsRect(
+                        damage, clampToSurface(pixelsOf(outline, antialiasMargin), size.width, size.height)))
+                        << show(damage);
+                }
+                onScreen = drawn;
+                ++ticksChecked;
+            }
+        }
+    }
+    EXPECT_EQ(ticksChecked, 5 * 5 * 300);
+}
+
+}  // namespace
