@@ -53,9 +53,9 @@ Box strokeExtent(const RecordedCall& line) {
     auto capBox = [&](double x, double y, double outX, double outY, int cap) {
         Box b = boxUnion(pointBox(x + nx, y + ny), pointBox(x - nx, y - ny));
         switch (cap) {
-            case lineCapFlat: return b;
-            case lineCapTriangle: return boxUnion(b, pointBox(x + outX * half, y + outY * half));
-            case lineCapRound: return discBox(x, y, half);
+            case static_cast<int>(LineCap::Flat): return b;
+            case static_cast<int>(LineCap::Triangle): return boxUnion(b, pointBox(x + outX * half, y + outY * half));
+            case static_cast<int>(LineCap::Round): return discBox(x, y, half);
         }
         ADD_FAILURE() << "a line cap the damage does not know: " << cap;
         return discBox(x, y, 1e6);
@@ -71,7 +71,7 @@ Box ellipseExtent(const RecordedCall& fill) {
 // damage cannot account for.
 std::vector<Box> drawnOutlines(const FrameGeometry& g, const ClockTime& time, int32_t secondsMode, bool fullScreen) {
     RecordingCanvas canvas;
-    CanvasPen* framePen = canvas.createPen(0xFF000000u, 1.0f, unitWorld);
+    CanvasPen* framePen = canvas.createPen(0xFF000000u, 1.0f, PenUnit::World);
     CanvasBrush* fillBrush = canvas.createSolidFill(0xFF000000u);
     canvas.clear();
     const HandsPass pass{RecordingCanvas::surface(faceSurfaceId), RecordingCanvas::surface(frameSurfaceId),
