@@ -1,0 +1,51 @@
+// Where each monitor's clock goes inside the one full-screen window that
+// covers the whole virtual screen. The window's client origin is the
+// virtual screen's top-left corner, so a monitor left of or above the
+// primary (negative screen coordinates) lands at positive client
+// coordinates. Platform-free: the Win32 side gathers the monitors with
+// EnumDisplayMonitors and the virtual screen with GetSystemMetrics.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct ScreenRect {
+    int32_t x, y, width, height;
+};
+
+bool operator==(const ScreenRect& a, const ScreenRect& b);
+bool operator!=(const ScreenRect& a, const ScreenRect& b);
+
+struct MonitorInfo {
+    ScreenRect rect;  // screen coordinates
+    bool primary;
+};
+
+struct Viewport {
+    ScreenRect rect;  // client coordinates of the full-screen window
+    bool caption;     // the home-page caption is shown here
+};
+
+// One viewport per monitor, in the order the monitors come, each clipped to
+// the virtual screen. What a real system can hand over besides the plain
+// case, and what it gives:
+// - no monitors, or none that leaves anything after clipping: one viewport
+//   over the whole virtual screen, with the caption (what a single-screen
+//   saver shows);
+// - an empty virtual screen: no viewports at all, there is nothing to draw;
+// - an empty monitor, or one wholly outside the virtual screen: dropped;
+// - a monitor partly outside the virtual screen: clipped to it;
+// - several monitors with the same rectangle (cloned displays): one
+//   viewport, the first of them, with the caption when any of them is the
+//   primary;
+// - no monitor flagged primary, or the primary dropped: the caption goes to
+//   the viewport whose monitor holds the screen point (0, 0), which Windows
+//   defines as the primary's top-left corner, else to the first viewport;
+//   several flagged primary: the first of them.
+// Whatever comes in, a non-empty result has exactly one viewport with the
+// caption. Monitors that overlap without being equal are kept as they are.
+std::vector<Viewport> layoutViewports(ScreenRect virtualScreen, const std::vector<MonitorInfo>& monitors);
+
+// True when the two viewports have the same width and height, so that one
+// dial drawn for that size serves both.
+bool sameViewportSize(const Viewport& a, const Viewport& b);
