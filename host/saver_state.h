@@ -3,17 +3,29 @@
 // the rules decide over it.
 #pragma once
 
+#include <vector>
+
 #include "host/command_line.h"
 #include "host/saver_rules.h"
+#include "host/screen_layout.h"
 #include "render/frame_cycle.h"
 
 struct SaverSettings;
+
+// One clock of the saver's window: where it shows in the client area, and
+// its own pictures. In full screen every monitor has one; the preview has
+// one over its whole window.
+struct ClockView {
+    ScreenRect rect;
+    bool caption;  // the home-page caption of minute 7 (the primary monitor's)
+    ClockSurfaces surfaces;
+};
 
 struct SaverState {
     SaverMode saverMode = SaverMode::FullScreen;
     const SaverSettings* settings = nullptr;  // read-only, lives longer than the saver
     FrameServices services{};                 // the frame's clock and date
-    ClockSurfaces clock;                      // the pictures and faceDirty
+    std::vector<ClockView> clocks;            // their pictures and faceDirty
     TimerState timer;                         // lastMinute, lastDay
     CursorPoint lastCursorPos{0, 0};
     // 1 while the password check runs, so that the close requests its own
@@ -21,5 +33,14 @@ struct SaverState {
     int verifyingPassword = 0;
 
     bool fullScreen() const { return saverMode == SaverMode::FullScreen; }
-    bool hasSurfaces() const { return clock.frameSurface != nullptr || clock.faceSurface != nullptr; }
+    bool hasSurfaces() const;
 };
+
+// The clocks for these viewports, each with new pictures of its size (in
+// preview enlarged, see createClockSurfaces); whatever clocks there were
+// are released first, so nothing is left of an earlier layout.
+void layOutClocks(Canvas& canvas, SaverState& state, const std::vector<Viewport>& viewports);
+// Releases every clock's pictures; the clocks keep their places.
+void releaseClocks(Canvas& canvas, SaverState& state);
+// Every clock draws its dial again on its next frame (a new day's date).
+void markDialsDirty(SaverState& state);

@@ -3,7 +3,9 @@
 #include "host/saver_window_win.h"
 
 #include "host/app_win.h"
+#include "host/display_monitors_win.h"
 #include "host/password_win.h"
+#include "host/tick_delay.h"
 #include "render/gdiplus_canvas_win.h"
 #include "render/surfaces_win.h"
 #include "resource_ids.h"
@@ -21,7 +23,7 @@ SaverWindow::SaverWindow(const SaverWindowSetup& setup)
 SaverWindow::~SaverWindow() {
     // A window that outlives its record must not reach it any more.
     if (window) SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-    releaseClockSurfaces(gdiplusCanvas(), state.clock);
+    releaseClocks(gdiplusCanvas(), state);
 }
 
 namespace {
@@ -45,23 +47,39 @@ CursorPoint cursorNow() {
     return CursorPoint{p.x, p.y};
 }
 
-LRESULT onCreate(SaverWindow& saver) {
+// The full-screen window's clocks: one per monitor, in the window that
+// covers the whole virtual screen (whose top-left is the client's origin).
+std::vector<Viewport> fullScreenViewports() { return layoutViewports(virtualScreenRect(), displayMonitors()); }
+
+// The preview's one clock fills its window.
+std::vector<Viewport> previewViewports(HWND window) {
     RECT client = {0, 0, 0, 0};
-    GetClientRect(saver.window, &client);
-    createClockSurfaces(gdiplusCanvas(), saver.state.clock, client.right, client.bottom,
-                        saver.state.saverMode == SaverMode::Preview);
-    SetTimer(saver.window, 1, 1000, nullptr);
-    saver.state.lastCursorPos = cursorNow();
+    GetClientRect(window, &client);
+    return {Viewport{ScreenRect{0, 0, client.right, client.bottom}, false}};
+}
+
+// Timer 1 fires a margin after the next whole second of the local clock,
+// re-armed on every tick, so the second hand moves on the second.
+void armTimer(SaverWindow& saver, const ClockTime& now) {
+    SetTimer(saver.window, 1, static_cast<UINT>(tickDelayMs(now.milliseconds, windowsTickMarginMs)), nullptr);
+}
+
+LRESULT onCreate(SaverWindow& saver) {
+    SaverState& state = saver.state;
+    layOutClocks(gdiplusCanvas(), state,
+                 state.fullScreen() ? fullScreenViewports() : previewViewports(saver.window));
+    armTimer(saver, state.services.localTime());
+    state.lastCursorPos = cursorNow();
     return 0;
 }
 
 LRESULT onTimer(SaverWindow& saver) {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    const SaverSettings& settings = *saver.state.settings;
-    const TimerDecision decision =
-        timerTick(saver.state.timer, now.wMinute, now.wDay, settings.secondsMode, settings.logoMode);
-    if (decision.setFaceDirty) saver.state.clock.faceDirty = 1;
+    SaverState& state = saver.state;
+    const ClockTime now = state.services.localTime();
+    armTimer(saver, now);
+    const SaverSettings& settings = *state.settings;
+    const TimerDecision decision = timerTick(state.timer, now.minute, now.day, settings.secondsMode, settings.logoMode);
+    if (decision.setFaceDirty) markDialsDirty(state);
     if (decision.invalidate) InvalidateRect(saver.window, nullptr, FALSE);
     return 0;
 }
@@ -71,14 +89,31 @@ LRESULT onPaint(SaverWindow& saver) {
     HDC target = BeginPaint(saver.window, &paint);
     // After an accepted close the quit message may still wait behind a
     // paint; it only validates, so the paint is not asked again.
-    if (saver.state.hasSurfaces()) {
-        SaverState& state = saver.state;
-        RECT client{};
-        if (state.clock.preview) GetClientRect(saver.window, &client);
-        paintClock(gdiplusCanvas(), target, state.clock, *state.settings, state.services, state.fullScreen(),
-                   client.right, client.bottom);
+    SaverState& state = saver.state;
+    RECT client{};
+    GetClientRect(saver.window, &client);
+    // By index: a frame that ends the saver releases the pictures under it.
+    for (size_t i = 0; i < state.clocks.size() && state.hasSurfaces(); ++i) {
+        ClockView& clock = state.clocks[i];
+        // The preview is reduced to the window's size now, which its host may
+        // have changed since the pictures were made.
+        const int width = clock.surfaces.preview ? client.right : clock.rect.width;
+        const int height = clock.surfaces.preview ? client.bottom : clock.rect.height;
+        paintClock(gdiplusCanvas(), target, clock.surfaces, *state.settings, state.services, clock.caption,
+                   clock.rect.x, clock.rect.y, width, height);
     }
     EndPaint(saver.window, &paint);
+    return 0;
+}
+
+// Monitors came, went or changed size: the window covers the new virtual
+// screen, and the clocks are laid out anew over a black ground.
+LRESULT onDisplayChange(SaverWindow& saver) {
+    if (!saver.state.fullScreen()) return 0;
+    const ScreenRect screen = virtualScreenRect();
+    SetWindowPos(saver.window, HWND_TOPMOST, screen.x, screen.y, screen.width, screen.height, SWP_NOACTIVATE);
+    layOutClocks(gdiplusCanvas(), saver.state, fullScreenViewports());
+    InvalidateRect(saver.window, nullptr, TRUE);
     return 0;
 }
 
@@ -117,8 +152,9 @@ LRESULT onMouseMove(SaverWindow& saver) {
 LRESULT onSysCommand(SaverWindow& saver, WPARAM wParam, LPARAM lParam) {
     // Only the monitor's power-saving request goes on, so the screen may
     // still sleep; every other command (the saver itself, close, task
-    // switching) is swallowed.
-    if (saver.state.fullScreen() && wParam == SC_MONITORPOWER)
+    // switching) is swallowed. The low four bits of a command are the
+    // system's own and say nothing about which command it is.
+    if (saver.state.fullScreen() && (wParam & 0xFFF0) == SC_MONITORPOWER)
         return saver.defaultProc(saver.window, WM_SYSCOMMAND, wParam, lParam);
     return 0;
 }
@@ -145,7 +181,7 @@ LRESULT onNcDestroy(SaverWindow& saver, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void closeSaver(SaverWindow& saver) {
-    if (saver.state.hasSurfaces()) releaseClockSurfaces(gdiplusCanvas(), saver.state.clock);
+    releaseClocks(gdiplusCanvas(), saver.state);
     PostQuitMessage(0);
 }
 
@@ -173,6 +209,7 @@ LRESULT CALLBACK saverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_MOUSEMOVE: return onMouseMove(saver);
     case WM_SYSCOMMAND: return onSysCommand(saver, wParam, lParam);
     case WM_POWERBROADCAST: return onPowerBroadcast(saver, wParam);
+    case WM_DISPLAYCHANGE: return onDisplayChange(saver);
     default: return saver.defaultProc(window, message, wParam, lParam);
     }
 }
@@ -197,12 +234,10 @@ HWND createSaverWindow(SaverWindow& saver, HINSTANCE instance, int showState) {
         window = CreateWindowExA(0, windowClassName, productName, WS_CHILD | WS_VISIBLE, 0, 0, client.right,
                                  client.bottom, saver.parentWindow, nullptr, instance, &saver);
     } else {
-        HDC screen = GetDC(nullptr);
-        const int width = GetDeviceCaps(screen, HORZRES);
-        const int height = GetDeviceCaps(screen, VERTRES);
-        ReleaseDC(nullptr, screen);
-        window = CreateWindowExA(WS_EX_TOPMOST, windowClassName, productName, WS_POPUP | WS_VISIBLE, 0, 0, width,
-                                 height, nullptr, nullptr, instance, &saver);
+        // Every monitor, those left of or above the primary too.
+        const ScreenRect screen = virtualScreenRect();
+        window = CreateWindowExA(WS_EX_TOPMOST, windowClassName, productName, WS_POPUP | WS_VISIBLE, screen.x,
+                                 screen.y, screen.width, screen.height, nullptr, nullptr, instance, &saver);
     }
     if (!window) return nullptr;
     ShowWindow(window, showState);

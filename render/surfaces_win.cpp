@@ -3,21 +3,21 @@
 #include "build_config.h"
 #include "render/gdiplus_canvas_win.h"
 
-void presentFrameTo(HDC target, const ClockSurfaces& clock, int clientWidth, int clientHeight) {
+void presentFrameTo(HDC target, const ClockSurfaces& clock, int x, int y, int clientWidth, int clientHeight) {
     HDC frame = surfaceDC(clock.frameSurface);
     if (clock.preview) {
         SetStretchBltMode(target, HALFTONE);
-        StretchBlt(target, 0, 0, clientWidth, clientHeight, frame, 0, 0, clock.surfaceWidth,
+        StretchBlt(target, x, y, clientWidth, clientHeight, frame, 0, 0, clock.surfaceWidth,
                    clock.surfaceHeight, SRCCOPY);
     } else {
-        BitBlt(target, 0, 0, clock.surfaceWidth, clock.surfaceHeight, frame, 0, 0, SRCCOPY);
+        BitBlt(target, x, y, clock.surfaceWidth, clock.surfaceHeight, frame, 0, 0, SRCCOPY);
     }
 }
 
 void paintClock(Canvas& canvas, HDC target, ClockSurfaces& clock, const SaverSettings& settings,
-                const FrameServices& services, bool caption, int clientWidth, int clientHeight) {
+                const FrameServices& services, bool caption, int x, int y, int clientWidth, int clientHeight) {
     renderFrame(canvas, clock, settings, services, caption, ORLIVANE_HOME_PAGE);
-    presentFrameTo(target, clock, clientWidth, clientHeight);
+    presentFrameTo(target, clock, x, y, clientWidth, clientHeight);
     frameShown(clock);
 }
 

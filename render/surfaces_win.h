@@ -6,16 +6,17 @@
 
 #include "render/frame_cycle.h"
 
-// The frame surface onto target at (0, 0): as it is in full screen, reduced
+// The frame surface onto target at (x, y): as it is in full screen, reduced
 // with halftone filtering to the given client size in preview (the window's
 // size now, which a host may have changed since the pictures were made).
-void presentFrameTo(HDC target, const ClockSurfaces& clock, int clientWidth, int clientHeight);
+void presentFrameTo(HDC target, const ClockSurfaces& clock, int x, int y, int clientWidth, int clientHeight);
 
 // One paint of a clock onto target, the one routine the window's paint, the
 // tools and the tests share: the frame composed (with the home-page caption
 // where caption is true), copied out, and the dial counted as drawn.
+// The clock shows at (x, y) of target.
 void paintClock(Canvas& canvas, HDC target, ClockSurfaces& clock, const SaverSettings& settings,
-                const FrameServices& services, bool caption, int clientWidth, int clientHeight);
+                const FrameServices& services, bool caption, int x, int y, int clientWidth, int clientHeight);
 
 // The local time and short date of the system.
 const FrameServices& systemFrameServices();

@@ -94,7 +94,7 @@ void frame(ClockSurfaces& clock) {
 }
 
 void present(ClockSurfaces& clock, HDC target, int clientWidth, int clientHeight) {
-    paintClock(gdiplusCanvas(), target, clock, benchSettings, benchServices, true, clientWidth, clientHeight);
+    paintClock(gdiplusCanvas(), target, clock, benchSettings, benchServices, true, 0, 0, clientWidth, clientHeight);
 }
 
 long long liveObjects() {

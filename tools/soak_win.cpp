@@ -203,7 +203,8 @@ int main(int argc, char** argv) {
                 "(surfaces %dx%d), second hand on, date on the dial\n",
                 frames, start.wYear, start.wMonth, start.wDay, start.wHour, start.wMinute, start.wSecond,
                 fullScreen ? "full screen" : "preview", static_cast<long>(client.right),
-                static_cast<long>(client.bottom), saver.state.clock.surfaceWidth, saver.state.clock.surfaceHeight);
+                static_cast<long>(client.bottom), saver.state.clocks.at(0).surfaces.surfaceWidth,
+                saver.state.clocks.at(0).surfaces.surfaceHeight);
     std::fflush(stdout);
 
     TimerState timer;
@@ -214,8 +215,8 @@ int main(int argc, char** argv) {
     for (long frame = 0; frame < frames; ++frame) {
         const TimerDecision decision = timerTick(timer, simulated.wMinute, simulated.wDay,
                                                  settings.secondsMode, settings.logoMode);
-        if (decision.setFaceDirty) saver.state.clock.faceDirty = 1;
-        if (saver.state.clock.faceDirty) ++dialFrames;
+        if (decision.setFaceDirty) markDialsDirty(saver.state);
+        if (saver.state.clocks.at(0).surfaces.faceDirty) ++dialFrames;
         if (simulated.wMinute == 7) ++captionFrames;
         if (decision.invalidate) {
             InvalidateRect(window, nullptr, FALSE);

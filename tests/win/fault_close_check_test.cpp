@@ -136,7 +136,7 @@ protected:
         platform = nullptr;
     }
     // What a frame surface of the saver holds: null once it was released.
-    static CanvasSurface* frameSurface() { return saver->state.clock.frameSurface; }
+    static CanvasSurface* frameSurface() { return saver->state.clocks.at(0).surfaces.frameSurface; }
     ReentrantPasswordCheck check;
     std::unique_ptr<SaverWindow> owned;
 };

@@ -90,7 +90,7 @@ protected:
     void TearDown() override { EXPECT_EQ(liveObjects(), liveBefore) << "every drawing object made was released"; }
     // One paint of the clock onto target, as the window paints.
     void paint(Canvas& canvas, ClockSurfaces& clock, HDC target, int clientWidth, int clientHeight) {
-        paintClock(canvas, target, clock, loadedSettings, services, !clock.preview, clientWidth, clientHeight);
+        paintClock(canvas, target, clock, loadedSettings, services, !clock.preview, 0, 0, clientWidth, clientHeight);
     }
     const FrameServices services{fixedClock, formatShortDate};
     long long liveBefore = 0;
@@ -186,12 +186,12 @@ TEST_F(FaultFrame, PreviewParentDestroyedWhileAFrameIsPainted) {
         ASSERT_NE(window, nullptr);
         ASSERT_EQ(window, FindWindowExA(parent, nullptr, "ORLIVANE", nullptr));
         EXPECT_FALSE(takeQuit());
-        ASSERT_NE(saver.state.clock.frameSurface, nullptr);
+        ASSERT_NE(saver.state.clocks.at(0).surfaces.frameSurface, nullptr);
 
         saver.state.services.localTime = destroyingClock;
         parentToDestroy = parent;
         framesUntilDestroy = 1;
-        saver.state.clock.faceDirty = dial;
+        saver.state.clocks.at(0).surfaces.faceDirty = dial;
         InvalidateRect(window, nullptr, FALSE);
         UpdateWindow(window);
         saver.state.services.localTime = fixedClock;
@@ -199,7 +199,7 @@ TEST_F(FaultFrame, PreviewParentDestroyedWhileAFrameIsPainted) {
         EXPECT_EQ(parentToDestroy, nullptr) << "the parent went during the paint";
         EXPECT_FALSE(IsWindow(parent));
         EXPECT_FALSE(IsWindow(window)) << "the preview went with it";
-        EXPECT_EQ(saver.state.clock.frameSurface, nullptr) << "the surfaces were released";
+        EXPECT_EQ(saver.state.clocks.at(0).surfaces.frameSurface, nullptr) << "the surfaces were released";
         EXPECT_TRUE(takeQuit()) << "the saver ends";
         EXPECT_EQ(liveObjects(), liveBefore) << "the interrupted frame released what it made";
     }

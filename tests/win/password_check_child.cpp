@@ -355,7 +355,7 @@ protected:
     void expectStillRunning(const char* when) {
         EXPECT_FALSE(takeQuit()) << when;
         EXPECT_TRUE(IsWindow(window)) << when;
-        EXPECT_NE(saver->state.clock.frameSurface, nullptr) << "surfaces released " << when;
+        EXPECT_NE(saver->state.clocks.at(0).surfaces.frameSurface, nullptr) << "surfaces released " << when;
         EXPECT_EQ(verifyingPassword(), 0) << when;
     }
 
@@ -377,7 +377,7 @@ TEST_F(SaverWindowOnWindows95, AWrongPasswordKeepsTheSaverAndTheNextKeyAsksAgain
     pressKey();
     EXPECT_EQ(record->checkCalls, 3);
     EXPECT_TRUE(takeQuit()) << "a right password ends the saver";
-    EXPECT_EQ(saver->state.clock.frameSurface, nullptr) << "the surfaces go with the accepted close";
+    EXPECT_EQ(saver->state.clocks.at(0).surfaces.frameSurface, nullptr) << "the surfaces go with the accepted close";
     EXPECT_EQ(verifyingPassword(), 0);
 }
 

@@ -247,7 +247,7 @@ TEST_F(RenderPixels, PreviewSurfaceSizes) {
         const DrawingObjectCounts before = drawingObjectCounts();
         {
             MemoryBitmap target(screen, 8, 8);
-            paintClock(gdiplusCanvas(), target.dc, clock, loadedSettings, testServices, false, c.width, c.height);
+            paintClock(gdiplusCanvas(), target.dc, clock, loadedSettings, testServices, false, 0, 0, c.width, c.height);
         }
         const DrawingObjectCounts after = drawingObjectCounts();
         if (c.surfaceWidth == 0) {

@@ -117,6 +117,12 @@ TEST_F(SaverWindowMessages, FullScreenWindowIsATopmostPopupOverTheScreen) {
     EXPECT_EQ(r.right, GetDeviceCaps(screen, HORZRES));
     EXPECT_EQ(r.bottom, GetDeviceCaps(screen, VERTRES));
     ReleaseDC(nullptr, screen);
+    // The whole virtual screen, which on one monitor is that monitor.
+    EXPECT_EQ(r.left, GetSystemMetrics(SM_XVIRTUALSCREEN));
+    EXPECT_EQ(r.right - r.left, GetSystemMetrics(SM_CXVIRTUALSCREEN));
+    EXPECT_EQ(r.bottom - r.top, GetSystemMetrics(SM_CYVIRTUALSCREEN));
+    ASSERT_EQ(saver->state.clocks.size(), 1u);
+    EXPECT_TRUE(saver->state.clocks[0].caption) << "the primary monitor's clock shows the caption";
     EXPECT_EQ(pixel(2, 2), RGB(255, 255, 255)) << "the first frame is painted on creation";
     EXPECT_TRUE(KillTimer(window, 1)) << "timer 1 runs";
 }
@@ -193,17 +199,23 @@ TEST_F(SaverWindowMessages, DeactivationClosesAndStillReachesTheDefault) {
 
 TEST_F(SaverWindowMessages, SystemCommandsAreSwallowedButMonitorPower) {
     open(SaverMode::FullScreen);
+    // The low four bits are the system's own: SC_CLOSE + 2 is still a close.
     for (WPARAM command : {WPARAM(SC_SCREENSAVE), WPARAM(SC_CLOSE), WPARAM(SC_NEXTWINDOW), WPARAM(SC_PREVWINDOW),
-                           WPARAM(SC_KEYMENU), WPARAM(SC_MONITORPOWER + 1)}) {
+                           WPARAM(SC_KEYMENU), WPARAM(SC_CLOSE + 2), WPARAM(SC_SCREENSAVE + 15),
+                           WPARAM(SC_MONITORPOWER + 16)}) {
         defaultMessages.clear();
         EXPECT_EQ(SendMessageA(window, WM_SYSCOMMAND, command, 0), 0) << command;
         EXPECT_TRUE(defaultMessages.empty()) << command;
     }
     EXPECT_FALSE(takeQuit());
-    defaultMessages.clear();
-    SendMessageA(window, WM_SYSCOMMAND, SC_MONITORPOWER, 2);
-    ASSERT_EQ(defaultMessages.size(), 1u);
-    EXPECT_EQ(defaultWParams[0], WPARAM(SC_MONITORPOWER));
+    // The monitor may sleep whatever the low four bits hold.
+    for (WPARAM low : {0, 1, 2, 15}) {
+        defaultMessages.clear();
+        defaultWParams.clear();
+        SendMessageA(window, WM_SYSCOMMAND, SC_MONITORPOWER + low, 2);
+        ASSERT_EQ(defaultMessages.size(), 1u) << low;
+        EXPECT_EQ(defaultWParams[0], WPARAM(SC_MONITORPOWER + low));
+    }
 
     DestroyWindow(window);
     takeQuit();

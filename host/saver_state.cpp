@@ -1,0 +1,30 @@
+#include "host/saver_state.h"
+
+bool SaverState::hasSurfaces() const {
+    for (const ClockView& clock : clocks)
+        if (clock.surfaces.frameSurface || clock.surfaces.faceSurface) return true;
+    return false;
+}
+
+void layOutClocks(Canvas& canvas, SaverState& state, const std::vector<Viewport>& viewports) {
+    releaseClocks(canvas, state);
+    state.clocks.clear();
+    const bool preview = state.saverMode == SaverMode::Preview;
+    state.clocks.resize(viewports.size());
+    for (size_t i = 0; i < viewports.size(); ++i) {
+        ClockView& clock = state.clocks[i];
+        clock.rect = viewports[i].rect;
+        clock.caption = viewports[i].caption && !preview;
+        createClockSurfaces(canvas, clock.surfaces, clock.rect.width, clock.rect.height, preview);
+    }
+}
+
+void releaseClocks(Canvas& canvas, SaverState& state) {
+    // The clocks themselves stay: a paint that the release interrupts (the
+    // window destroyed from inside a frame) still holds one of them.
+    for (ClockView& clock : state.clocks) releaseClockSurfaces(canvas, clock.surfaces);
+}
+
+void markDialsDirty(SaverState& state) {
+    for (ClockView& clock : state.clocks) clock.surfaces.faceDirty = 1;
+}
