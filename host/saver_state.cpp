@@ -1,5 +1,7 @@
 #include "host/saver_state.h"
 
+#include <cstddef>
+
 bool SaverState::hasSurfaces() const {
     for (const ClockView& clock : clocks)
         if (clock.surfaces.frameSurface || clock.surfaces.faceSurface) return true;
