@@ -175,8 +175,10 @@ void onKeyPress(X11Saver& saver, XKeyEvent& e) {
     if (key == XK_q || key == XK_Q || key == XK_Escape) end(saver, 0);
 }
 
-void onButtonPress(X11Saver& saver) {
-    if (inputCloses(saver)) end(saver, 0);
+// The three buttons end the saver; the wheel (buttons 4 to 7) and the extra
+// buttons do not, as on Windows.
+void onButtonPress(X11Saver& saver, const XButtonEvent& e) {
+    if (inputCloses(saver) && e.button >= Button1 && e.button <= Button3) end(saver, 0);
 }
 
 void onMotion(X11Saver& saver, const XMotionEvent& e) {
@@ -207,7 +209,7 @@ void dispatch(X11Saver& saver, XEvent& e) {
     case ConfigureNotify: onConfigure(saver, e.xconfigure); break;
     case DestroyNotify: onDestroy(saver, e.xdestroywindow); break;
     case KeyPress: onKeyPress(saver, e.xkey); break;
-    case ButtonPress: onButtonPress(saver); break;
+    case ButtonPress: onButtonPress(saver, e.xbutton); break;
     case MotionNotify: onMotion(saver, e.xmotion); break;
     case FocusIn: onFocusIn(saver, e.xfocus); break;
     case FocusOut: onFocusOut(saver, e.xfocus); break;
