@@ -11,10 +11,12 @@
 #include <ctime>
 #include <vector>
 
+#include "build_config.h"
 #include "host/monitors_x11.h"
 #include "host/saver_state.h"
 #include "host/tick_delay.h"
 #include "render/cairo_canvas_cairo.h"
+#include "render/damage.h"
 #include "render/surfaces_cairo.h"
 
 namespace {
@@ -45,11 +47,19 @@ struct X11Saver {
     Window window = None;
     bool ownsWindow = false;
     Visual* visual = nullptr;
+    int depth = 0;
     int width = 0;
     int height = 0;
     cairo_surface_t* surface = nullptr;  // the window's, for the frames
+    // The frames' pixels go to the window with XPutImage, rectangle by
+    // rectangle, when the window's format is that of the pictures (24-bit
+    // true colour in 32-bit pixels): Cairo would upload the whole frame
+    // for any part of it. Other windows get them through Cairo.
+    bool directUpload = false;
+    GC gc = nullptr;
     SaverSettings settings{};
     SaverState state;
+    std::vector<DamageState> damage;  // one per clock: what its last frame showed
     Atom wmProtocols = None;
     Atom wmDeleteWindow = None;
     bool hadFocus = false;
@@ -108,21 +118,82 @@ std::vector<Viewport> viewportsOf(X11Saver& saver) {
     return {Viewport{ScreenRect{0, 0, saver.width, saver.height}, true}};
 }
 
-void layOut(X11Saver& saver) { layOutClocks(cairoCanvas(), saver.state, viewportsOf(saver)); }
+void layOut(X11Saver& saver) {
+    layOutClocks(cairoCanvas(), saver.state, viewportsOf(saver));
+    saver.damage.assign(saver.state.clocks.size(), DamageState{});
+}
 
-void paintAll(X11Saver& saver) {
+// The time of the frames being painted, read once, so that a frame's hands
+// and its damage come from the same reading.
+ClockTime paintTime{};
+ClockTime heldPaintTime() { return paintTime; }
+
+bool picturesFormat(Display* display, Visual* visual, int depth) {
+    if (!visual || visual->c_class != TrueColor || depth < 24) return false;
+    if (visual->red_mask != 0xFF0000 || visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF) return false;
+    int count = 0;
+    XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
+    bool thirtyTwo = false;
+    for (int i = 0; i < count; ++i)
+        if (formats[i].depth == depth) thirtyTwo = formats[i].bits_per_pixel == 32;
+    if (formats) XFree(formats);
+    return thirtyTwo;
+}
+
+// A part of a clock's frame (surface coordinates) onto the window.
+void showPart(X11Saver& saver, const ClockView& clock, const IntRect& part) {
+    cairo_surface_t* frame = cairoImageOf(clock.surfaces.frameSurface);
+    if (!frame || part.width <= 0 || part.height <= 0) return;
+    if (!saver.directUpload) {
+        presentFramePart(saver.surface, clock.surfaces, clock.rect.x, clock.rect.y, part);
+        return;
+    }
+    cairo_surface_flush(frame);
+    const uint32_t one = 1;
+    XImage* image = XCreateImage(saver.display, saver.visual, 24, ZPixmap, 0,
+                                 reinterpret_cast<char*>(cairo_image_surface_get_data(frame)),
+                                 static_cast<unsigned>(clock.surfaces.surfaceWidth),
+                                 static_cast<unsigned>(clock.surfaces.surfaceHeight), 32,
+                                 cairo_image_surface_get_stride(frame));
+    if (!image) return;
+    // The pixels are 32-bit words in this machine's order; Xlib swaps them
+    // for a server of the other order.
+    image->byte_order = *reinterpret_cast<const unsigned char*>(&one) ? LSBFirst : MSBFirst;
+    XPutImage(saver.display, saver.window, saver.gc, image, part.x, part.y, clock.rect.x + part.x,
+              clock.rect.y + part.y, static_cast<unsigned>(part.width), static_cast<unsigned>(part.height));
+    image->data = nullptr;  // Cairo's
+    XDestroyImage(image);
+}
+
+// Composes every clock's frame and shows it: all of it when the window
+// needs it (first shown, exposed, resized), else only what the tick
+// changed (the hands' old and new places, or the whole clock when the dial
+// or the caption changed).
+void paint(X11Saver& saver, bool whole) {
     if (!saver.surface || saver.ended) return;
     SaverState& state = saver.state;
+    paintTime = state.services.localTime();
+    const FrameServices held{heldPaintTime, state.services.formatShortDate};
     for (size_t i = 0; i < state.clocks.size() && state.hasSurfaces(); ++i) {
         ClockView& clock = state.clocks[i];
-        const int width = clock.surfaces.preview ? saver.width : clock.rect.width;
-        const int height = clock.surfaces.preview ? saver.height : clock.rect.height;
-        paintClock(cairoCanvas(), saver.surface, clock.surfaces, saver.settings, state.services, clock.caption,
-                   clock.rect.x, clock.rect.y, width, height);
+        ClockSurfaces& surfaces = clock.surfaces;
+        const FrameGeometry geometry =
+            computeFrameGeometry(surfaces.surfaceWidth, surfaces.surfaceHeight, saver.settings.markersColor);
+        const IntRect changed = tickDamage(saver.damage[i], geometry, paintTime, saver.settings.secondsMode,
+                                           surfaces.faceDirty != 0, captionShownAt(paintTime, clock.caption));
+        renderFrame(cairoCanvas(), surfaces, saver.settings, held, clock.caption, ORLIVANE_HOME_PAGE);
+        if (surfaces.preview) {
+            presentFrameTo(saver.surface, surfaces, clock.rect.x, clock.rect.y, saver.width, saver.height);
+        } else {
+            showPart(saver, clock, whole ? IntRect{0, 0, surfaces.surfaceWidth, surfaces.surfaceHeight} : changed);
+        }
+        frameShown(surfaces);
     }
     cairo_surface_flush(saver.surface);
     XFlush(saver.display);
 }
+
+void paintAll(X11Saver& saver) { paint(saver, true); }
 
 // --- one handler per event ---------------------------------------------------
 
@@ -226,7 +297,7 @@ void onTick(X11Saver& saver) {
     const TimerDecision decision =
         timerTick(state.timer, now.minute, now.day, saver.settings.secondsMode, saver.settings.logoMode);
     if (decision.setFaceDirty) markDialsDirty(state);
-    if (decision.invalidate) paintAll(saver);
+    if (decision.invalidate) paint(saver, false);
 }
 
 // After an X error: the window it draws into may be gone.
@@ -278,6 +349,7 @@ void createOwnWindow(X11Saver& saver) {
     saver.width = fullScreen ? DisplayWidth(d, saver.screen) : ownWindowWidth;
     saver.height = fullScreen ? DisplayHeight(d, saver.screen) : ownWindowHeight;
     saver.visual = DefaultVisual(d, saver.screen);
+    saver.depth = DefaultDepth(d, saver.screen);
     saver.window = XCreateWindow(d, saver.root, 0, 0, static_cast<unsigned>(saver.width),
                                  static_cast<unsigned>(saver.height), 0, CopyFromParent, InputOutput,
                                  CopyFromParent, CWBackPixel | CWOverrideRedirect | CWEventMask, &attributes);
@@ -303,6 +375,7 @@ bool adoptWindow(X11Saver& saver, Window window) {
     if (!XGetWindowAttributes(saver.display, window, &attributes)) return false;
     saver.window = window;
     saver.visual = attributes.visual;
+    saver.depth = attributes.depth;
     saver.width = attributes.width;
     saver.height = attributes.height;
     XSelectInput(saver.display, window, ExposureMask | StructureNotifyMask);
@@ -319,6 +392,8 @@ void release(X11Saver& saver) {
     saver.state.clocks.clear();
     if (saver.surface) cairo_surface_destroy(saver.surface);
     saver.surface = nullptr;
+    if (saver.gc) XFreeGC(saver.display, saver.gc);
+    saver.gc = nullptr;
     if (saver.ownsWindow && saver.window != None) XDestroyWindow(saver.display, saver.window);
     XFlush(saver.display);
 }
@@ -359,6 +434,8 @@ int runX11Saver(Display* display, const HackOptions& options, const FrameService
         break;
     }
     saver.surface = cairo_xlib_surface_create(display, saver.window, saver.visual, saver.width, saver.height);
+    saver.gc = XCreateGC(display, saver.window, 0, nullptr);
+    saver.directUpload = picturesFormat(display, saver.visual, saver.depth);
     layOut(saver);
     saver.state.lastCursorPos = pointerNow(saver);
     armTimer(saver, saver.state.services.localTime());

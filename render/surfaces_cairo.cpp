@@ -21,11 +21,14 @@ cairo_surface_t* reducedFrame(cairo_surface_t* frame, int frameWidth, int frameH
     return reduced;
 }
 
-void copyOnto(cairo_surface_t* target, cairo_surface_t* source, int x, int y, int width, int height) {
+// The source placed at (x, y) of target, copied within the rectangle
+// (x + partX, y + partY, width, height).
+void copyOnto(cairo_surface_t* target, cairo_surface_t* source, int x, int y, int partX, int partY, int width,
+              int height) {
     cairo_t* cr = cairo_create(target);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(cr, source, x, y);
-    cairo_rectangle(cr, x, y, width, height);
+    cairo_rectangle(cr, x + partX, y + partY, width, height);
     cairo_fill(cr);
     cairo_destroy(cr);
 }
@@ -40,11 +43,18 @@ void presentFrameTo(cairo_surface_t* target, const ClockSurfaces& clock, int x, 
         if (clientWidth <= 0 || clientHeight <= 0) return;
         cairo_surface_t* reduced = reducedFrame(frame, clock.surfaceWidth, clock.surfaceHeight, clientWidth,
                                                 clientHeight);
-        copyOnto(target, reduced, x, y, clientWidth, clientHeight);
+        copyOnto(target, reduced, x, y, 0, 0, clientWidth, clientHeight);
         cairo_surface_destroy(reduced);
     } else {
-        copyOnto(target, frame, x, y, clock.surfaceWidth, clock.surfaceHeight);
+        copyOnto(target, frame, x, y, 0, 0, clock.surfaceWidth, clock.surfaceHeight);
     }
+    cairo_surface_flush(target);
+}
+
+void presentFramePart(cairo_surface_t* target, const ClockSurfaces& clock, int x, int y, IntRect part) {
+    cairo_surface_t* frame = cairoImageOf(clock.frameSurface);
+    if (!target || !frame || clock.preview || part.width <= 0 || part.height <= 0) return;
+    copyOnto(target, frame, x, y, part.x, part.y, part.width, part.height);
     cairo_surface_flush(target);
 }
 

@@ -15,6 +15,12 @@
 void presentFrameTo(cairo_surface_t* target, const ClockSurfaces& clock, int x, int y, int clientWidth,
                     int clientHeight);
 
+// Only the part of the frame surface inside part (surface coordinates),
+// onto the same place of target as presentFrameTo puts it; outside preview
+// only, where the frame is shown as it is. A tick's damage is all that
+// changed on the screen, so the rest need not travel to the X server again.
+void presentFramePart(cairo_surface_t* target, const ClockSurfaces& clock, int x, int y, IntRect part);
+
 // One paint of a clock onto target: the frame composed (with the home-page
 // caption where caption is true), copied out, and the dial counted as drawn.
 void paintClock(Canvas& canvas, cairo_surface_t* target, ClockSurfaces& clock, const SaverSettings& settings,
