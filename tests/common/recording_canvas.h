@@ -279,12 +279,12 @@ public:
     }
     void selectedFaceName(CanvasSurface* s, char16_t* name, int capacity) override {
         add("selectedFaceName", id(s));
-        if (inner) {
-            // The layer must answer, within the capacity; the recording's
-            // name is what the drawing code gets.
+        if (inner && capacity > 0) {
+            // The layer must end its answer within the capacity; the
+            // recording's name is what the drawing code gets.
+            for (int k = 0; k < capacity; ++k) name[k] = u'\xFFFF';
             inner->selectedFaceName(in(s), name, capacity);
-            if (capacity > 0 && name[capacity - 1] != 0 && innerNameUnterminated(name, capacity))
-                releaseErrors += "selectedFaceName wrote past its capacity; ";
+            if (innerNameUnterminated(name, capacity)) releaseErrors += "selectedFaceName left its answer open; ";
         }
         int i = 0;
         for (; i + 1 < capacity && i < static_cast<int>(matchedFace.size()); ++i) name[i] = matchedFace[i];
