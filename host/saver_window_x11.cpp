@@ -52,9 +52,9 @@ struct X11Saver {
     int height = 0;
     cairo_surface_t* surface = nullptr;  // the window's, for the frames
     // The frames' pixels go to the window with XPutImage, rectangle by
-    // rectangle, when the window's format is that of the pictures (24-bit
-    // true colour in 32-bit pixels): Cairo would upload the whole frame
-    // for any part of it. Other windows get them through Cairo.
+    // rectangle, when the window's format is that of the pictures: Cairo
+    // would upload the whole frame for any part of it. Other windows get
+    // them through Cairo.
     bool directUpload = false;
     GC gc = nullptr;
     SaverSettings settings{};
@@ -128,8 +128,10 @@ void layOut(X11Saver& saver) {
 ClockTime paintTime{};
 ClockTime heldPaintTime() { return paintTime; }
 
+// 24-bit true colour in 32-bit pixels. A 32-bit window has an alpha byte,
+// which the pictures leave undefined: Cairo sets it when it copies.
 bool picturesFormat(Display* display, Visual* visual, int depth) {
-    if (!visual || visual->c_class != TrueColor || depth < 24) return false;
+    if (!visual || visual->c_class != TrueColor || depth != 24) return false;
     if (visual->red_mask != 0xFF0000 || visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF) return false;
     int count = 0;
     XPixmapFormatValues* formats = XListPixmapFormats(display, &count);

@@ -68,11 +68,26 @@ std::vector<std::string> withDisplay(const PrivateXServer& server, std::vector<s
     return environment;
 }
 
-Window makeWindow(Display* display, int width, int height) {
+// A window of the screen's default depth, or of 32 bits with an alpha
+// channel, as compositing toolkits make them.
+Window makeWindow(Display* display, int width, int height, int depth = 24) {
     const int screen = DefaultScreen(display);
-    Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 20, 30, static_cast<unsigned>(width),
-                                        static_cast<unsigned>(height), 0, BlackPixel(display, screen),
-                                        BlackPixel(display, screen));
+    const Window root = RootWindow(display, screen);
+    Window window = None;
+    if (depth == 32) {
+        XVisualInfo info{};
+        if (!XMatchVisualInfo(display, screen, 32, TrueColor, &info)) return None;
+        XSetWindowAttributes attributes{};
+        attributes.colormap = XCreateColormap(display, root, info.visual, AllocNone);
+        attributes.border_pixel = 0;
+        attributes.background_pixel = 0;
+        window = XCreateWindow(display, root, 20, 30, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
+                               32, InputOutput, info.visual, CWColormap | CWBorderPixel | CWBackPixel, &attributes);
+    } else {
+        window = XCreateSimpleWindow(display, root, 20, 30, static_cast<unsigned>(width),
+                                     static_cast<unsigned>(height), 0, BlackPixel(display, screen),
+                                     BlackPixel(display, screen));
+    }
     XMapWindow(display, window);
     XSync(display, False);
     return window;
@@ -156,6 +171,15 @@ TEST_F(X11Host, XscreensaverWindowGetsTheFullScreenPictureAndWindowIdStillWins) 
     start(server, {"--root"}, {"XSCREENSAVER_WINDOW=" + hex(window)}, frozenInMinute7);
     EXPECT_TRUE(showsEventually(server.display, window, 0, 0, expectedFrame(640, 480, false, clockAt(10, 7, 30)),
                                 "xscreensaver-window"));
+    stopProcess(pid);
+
+    // The same into a window with an alpha channel: the frame's pixels
+    // reach it through Cairo, opaque.
+    Window deep = makeWindow(server.display, 640, 480, 32);
+    ASSERT_NE(deep, None) << "no 32-bit visual";
+    start(server, {"--root"}, {"XSCREENSAVER_WINDOW=" + hex(deep)}, frozenInMinute7);
+    EXPECT_TRUE(showsEventually(server.display, deep, 0, 0, expectedFrame(640, 480, false, clockAt(10, 7, 30)),
+                                "xscreensaver-window-32-bit"));
     stopProcess(pid);
 
     // As its settings preview runs one: the variable and --window-id.
