@@ -20,7 +20,7 @@ FrameGeometry composeFrame(Canvas& canvas, const FrameRequest& request, const Sa
                  settings);
 
     const HandsPass pass{request.faceSurface, request.frameSurface, framePen,           fillBrush,
-                         settings.secondsMode, request.fullScreen,  request.captionText};
+                         settings.secondsMode, request.fullScreen,  request.captionText, request.area};
     drawHandsPass(canvas, pass, geometry, time);
 
     canvas.deletePen(framePen);

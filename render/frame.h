@@ -17,6 +17,7 @@ struct FrameRequest {
     bool fullScreen;
     const char* captionText;
     const char16_t* dateText;  // the frame's short date, as the host formats it
+    IntRect area;              // the part composed; the whole surface for a full frame
 };
 
 // Draws the dial (only while faceDirty is set) and the frame; gives the

@@ -84,6 +84,13 @@ public:
         RecordedCall& call = add("copySurface", id(target), id(source));
         call.args = {static_cast<double>(width), static_cast<double>(height)};
     }
+    void copySurfaceArea(CanvasSurface* target, CanvasSurface* source, IntRect area) override {
+        RecordedCall& call = add("copySurfaceArea", id(target), id(source));
+        call.args = {double(area.x), double(area.y), double(area.width), double(area.height)};
+    }
+    void setClip(CanvasGraphics* graphics, IntRect area) override {
+        add("setClip", id(graphics)).args = {double(area.x), double(area.y), double(area.width), double(area.height)};
+    }
     CanvasGraphics* createGraphics(CanvasSurface* s) override {
         const uintptr_t handle = make();
         add("createGraphics", id(s), handle);

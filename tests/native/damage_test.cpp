@@ -75,7 +75,8 @@ std::vector<Box> drawnOutlines(const FrameGeometry& g, const ClockTime& time, in
     CanvasBrush* fillBrush = canvas.createSolidFill(0xFF000000u);
     canvas.clear();
     const HandsPass pass{RecordingCanvas::surface(faceSurfaceId), RecordingCanvas::surface(frameSurfaceId),
-                         framePen, fillBrush, secondsMode, fullScreen, "https://home.example"};
+                         framePen, fillBrush, secondsMode, fullScreen, "https://home.example",
+                         IntRect{0, 0, g.surfaceWidth, g.surfaceHeight}};
     drawHandsPass(canvas, pass, g, time);
     static const std::set<std::string> drawing = {"fillRectangle", "fillEllipse", "drawEllipse", "drawLine",
                                                   "fillPath",      "drawPath",    "textOut",     "drawText"};
