@@ -10,6 +10,11 @@
 #include <cstdint>
 
 INT_PTR CALLBACK settingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// The configure mode: the settings dialog, modal to owner (or to none).
+// When another Orlivane process of this session shows one already, that one
+// comes to the front instead, so two dialogs never overwrite each other's
+// choice.
+void runSettingsDialog(HWND owner);
 INT_PTR CALLBACK fontChooserDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK aboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
