@@ -18,6 +18,11 @@ void runSettingsDialog(HWND owner);
 INT_PTR CALLBACK fontChooserDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK aboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
+// The dots per inch that a window is drawn at: its monitor's where the
+// system tells (Windows 10 1607 on), the system's otherwise. Pictures and
+// sample text laid out for 96 dpi grow with it, as the dialog units do.
+int windowDpi(HWND window);
+
 // What a caller hands the font chooser as its creation parameter. The
 // colours and the family name travel through controls of the caller's
 // dialog, named by id; 0 means no such control (white back, black text).

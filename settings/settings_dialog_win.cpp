@@ -20,6 +20,19 @@ ShellExecuteCall shellExecuteCall = ShellExecuteA;
 
 FontChooserRequest fontChooserRequest = {"I III V VII XI XI", 0, 0, IDC_FONT_NAME};
 
+int windowDpi(HWND window) {
+    // Looked up at run time: older systems have no GetDpiForWindow.
+    using GetDpiForWindowCall = UINT(WINAPI*)(HWND);
+    static const GetDpiForWindowCall getDpiForWindow = reinterpret_cast<GetDpiForWindowCall>(
+        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleA("user32.dll"), "GetDpiForWindow")));
+    if (getDpiForWindow) {
+        const UINT dpi = getDpiForWindow(window);
+        if (dpi != 0) return static_cast<int>(dpi);
+    }
+    ScopedWindowDC dc(window);
+    return GetDeviceCaps(dc.dc, LOGPIXELSY);
+}
+
 namespace {
 
 // A record of its own, loaded when the dialog opens: the process-wide one
