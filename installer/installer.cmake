@@ -43,11 +43,13 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     message(WARNING "makensis not found: no setup program (apt-get install nsis)")
   else()
     # Without the 32-bit tree the build makes no setup. Say how to get one,
-    # once for this tree, here rather than deep in every build's log.
+    # once for this tree, here rather than deep in every build's log; the
+    # setup workflow builds that tree itself before this one.
+    option(ORLIVANE_SETUP_WORKFLOW "Configured by the setup workflow, which builds the 32-bit tree first" OFF)
     set(orlivane_setup_hint_given OFF)
     if(ORLIVANE_WIN32_BUILD_DIR AND EXISTS "${ORLIVANE_WIN32_BUILD_DIR}/CMakeCache.txt")
       unset(ORLIVANE_SETUP_HINT_GIVEN CACHE)
-    else()
+    elseif(NOT ORLIVANE_SETUP_WORKFLOW)
       set(orlivane_setup_hint_given ON)
       if(NOT ORLIVANE_SETUP_HINT_GIVEN STREQUAL "${ORLIVANE_WIN32_BUILD_DIR}")
         if(NOT ORLIVANE_WIN32_BUILD_DIR)
