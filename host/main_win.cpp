@@ -61,17 +61,23 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showState) {
     }
 
     const ModeChoice choice = chooseSaverMode(GetCommandLineA());
-    // The window number travels as 32 bits, as window handles do between processes.
-    HWND parentWindow = reinterpret_cast<HWND>(static_cast<uintptr_t>(choice.parentWindow));
+    // A window handle travels between processes as its low 32 bits, sign-extended.
+    HWND parentWindow = reinterpret_cast<HWND>(static_cast<intptr_t>(choice.parentWindow));
     if (!choice.runs) return choice.exitCode;
 
     switch (choice.mode) {
     case SaverMode::Configure:
-        DialogBoxParamA(appInstance, MAKEINTRESOURCEA(IDD_SETTINGS), parentWindow, settingsDialogProc, 0);
+        // Without a number the dialog is modal to the foreground window; a
+        // number that names no window leaves it without an owner.
+        runSettingsDialog(choice.foregroundOwner ? GetForegroundWindow()
+                          : IsWindow(parentWindow) ? parentWindow
+                                                   : nullptr);
         return 0;
     case SaverMode::ChangePassword:
         return changePassword(parentWindow) ? 0 : 1;
     case SaverMode::Preview:
+        if (!IsWindow(parentWindow)) return 1;
+        return runSaverWindow(choice.mode, parentWindow, showState);
     case SaverMode::FullScreen:
         return runSaverWindow(choice.mode, parentWindow, showState);
     }

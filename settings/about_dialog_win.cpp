@@ -1,5 +1,6 @@
 // The About dialog: product line, author line, notice line; the picture
-// control of the template shows the logo by itself.
+// control of the template shows the logo by itself, and on a scale above
+// 96 dpi the dialog gives it a copy grown with the frame.
 #include <windows.h>
 
 #include "dialog_ids.h"
@@ -7,8 +8,50 @@
 #include "resource_ids.h"
 #include "settings/dialog_rules.h"
 #include "settings/dialogs_win.h"
+#include "settings/scoped_gdi_win.h"
 
 namespace {
+
+// The grown copy of the logo while an About dialog shows it (one at a
+// time: the dialog is modal).
+HBITMAP grownLogo = nullptr;
+
+// The logo is drawn for 96 dpi; the dialog units make its frame larger on
+// a larger scale, and the picture grows with it.
+void growLogo(HWND dialog) {
+    HWND picture = GetDlgItem(dialog, IDC_ABOUT_LOGO);
+    HBITMAP logo = reinterpret_cast<HBITMAP>(SendMessageA(picture, STM_GETIMAGE, IMAGE_BITMAP, 0));
+    BITMAP drawn = {};
+    if (!logo || !GetObjectA(logo, sizeof drawn, &drawn)) return;
+    RECT frame;
+    GetClientRect(picture, &frame);
+    const PixelSize size = scaledPictureSize(PixelSize{drawn.bmWidth, drawn.bmHeight}, windowDpi(dialog),
+                                             PixelSize{frame.right, frame.bottom});
+    if (size.width == drawn.bmWidth && size.height == drawn.bmHeight) return;
+
+    ScopedWindowDC screen(picture);
+    HBITMAP grown = CreateCompatibleBitmap(screen.dc, size.width, size.height);
+    if (!grown) return;
+    {
+        ScopedMemoryDC from(screen.dc), to(screen.dc);
+        ScopedSelect source(from.dc, logo), target(to.dc, grown);
+        SetStretchBltMode(to.dc, HALFTONE);
+        SetBrushOrgEx(to.dc, 0, 0, nullptr);  // HALFTONE needs it reset
+        StretchBlt(to.dc, 0, 0, size.width, size.height, from.dc, 0, 0, drawn.bmWidth, drawn.bmHeight, SRCCOPY);
+    }
+    // The picture loaded from the template is ours once it is replaced.
+    HGDIOBJ previous = reinterpret_cast<HGDIOBJ>(
+        SendMessageA(picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(grown)));
+    if (previous) DeleteObject(previous);
+    grownLogo = grown;
+}
+
+void onDestroy(HWND dialog) {
+    if (!grownLogo) return;
+    SendDlgItemMessageA(dialog, IDC_ABOUT_LOGO, STM_SETIMAGE, IMAGE_BITMAP, 0);
+    DeleteObject(grownLogo);
+    grownLogo = nullptr;
+}
 
 BOOL onInitDialog(HWND dialog) {
     char line[512];
@@ -18,6 +61,7 @@ BOOL onInitDialog(HWND dialog) {
     if (LoadStringA(appInstance, IDS_AUTHOR, line, sizeof line) <= 0) line[0] = 0;
     SetDlgItemTextA(dialog, IDC_ABOUT_AUTHOR, line);
     SetDlgItemTextA(dialog, IDC_ABOUT_NOTICE, noticeText);
+    growLogo(dialog);
     return TRUE;
 }
 
@@ -33,6 +77,7 @@ INT_PTR CALLBACK aboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         EndDialog(dialog, id);
         return TRUE;
     }
+    case WM_DESTROY: onDestroy(dialog); return FALSE;
     default: return FALSE;
     }
 }

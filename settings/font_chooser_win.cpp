@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "dialog_ids.h"
+#include "settings/dialog_rules.h"
 #include "settings/dialogs_win.h"
 #include "platform/scoped_gdi_win.h"
 
@@ -18,8 +19,12 @@ const FontChooserRequest* chooserRequest = nullptr;
 constexpr int familyNameSize = 256;
 
 int CALLBACK addFontFamily(const LOGFONTA* font, const TEXTMETRICA*, DWORD fontType, LPARAM list) {
-    if (fontType & TRUETYPE_FONTTYPE) {
-        SendMessageA(reinterpret_cast<HWND>(list), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(font->lfFaceName));
+    if (!(fontType & TRUETYPE_FONTTYPE)) return 1;
+    HWND box = reinterpret_cast<HWND>(list);
+    // Wine enumerates a family once for each of its character sets: list it once.
+    const LPARAM name = reinterpret_cast<LPARAM>(font->lfFaceName);
+    if (SendMessageA(box, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), name) == LB_ERR) {
+        SendMessageA(box, LB_ADDSTRING, 0, name);
     }
     return 1;
 }
@@ -41,7 +46,9 @@ void createPreviewFont(HWND dialog) {
     char name[familyNameSize];
     // With no family selected there is nothing to preview.
     if (!selectedFamily(dialog, name)) return;
-    previewFont = CreateFontA(40, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+    // A 40-pixel cell at 96 dpi, growing with the dialog on larger scales.
+    const int height = scaledForDpi(40, windowDpi(dialog));
+    previewFont = CreateFontA(height, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                               CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, 0, name);
 }
 
@@ -66,7 +73,9 @@ BOOL onInitDialog(HWND dialog, LPARAM parameter) {
     if (match == LB_ERR) match = 0;
     SendMessageA(list, LB_SETCURSEL, match, 0);
     createPreviewFont(dialog);
-    return FALSE;  // no initial focus from the dialog manager
+    // The list has the focus, so the arrows and typing browse it at once.
+    SetFocus(list);
+    return FALSE;  // the focus is set: the dialog manager must not move it
 }
 
 void onPaint(HWND dialog) {

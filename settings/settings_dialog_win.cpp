@@ -20,12 +20,31 @@ ShellExecuteCall shellExecuteCall = ShellExecuteA;
 
 FontChooserRequest fontChooserRequest = {"I III V VII XI XI", 0, 0, IDC_FONT_NAME};
 
+int windowDpi(HWND window) {
+    // Looked up at run time: older systems have no GetDpiForWindow.
+    using GetDpiForWindowCall = UINT(WINAPI*)(HWND);
+    static const GetDpiForWindowCall getDpiForWindow = reinterpret_cast<GetDpiForWindowCall>(
+        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleA("user32.dll"), "GetDpiForWindow")));
+    if (getDpiForWindow) {
+        const UINT dpi = getDpiForWindow(window);
+        if (dpi != 0) return static_cast<int>(dpi);
+    }
+    ScopedWindowDC dc(window);
+    return GetDeviceCaps(dc.dc, LOGPIXELSY);
+}
+
 namespace {
 
 // A record of its own, loaded when the dialog opens: the process-wide one
 // stays as start-up loaded it.
 SaverSettings dialogSettings;
 HFONT fontNameFont = nullptr;
+
+// One settings dialog per session: the named object says that an Orlivane
+// process (32- or 64-bit) shows one, and the window property marks which
+// window it is, whatever its caption.
+const char settingsDialogClaim[] = "Local\\Corvanta.Orlivane.SettingsDialog";
+const char settingsDialogMark[] = "Corvanta.Orlivane.SettingsDialog";
 
 void checkModeRadio(HWND dialog, int firstId, int32_t mode) {
     CheckRadioButton(dialog, firstId, firstId + 2, firstId + modeChoiceIndex(mode));
@@ -36,8 +55,14 @@ int32_t modeFromRadios(HWND dialog, int firstId) {
                            IsDlgButtonChecked(dialog, firstId + 2) == BST_CHECKED);
 }
 
+// The colour of the swatch's number as the clock draws it: a set top byte
+// would make GDI read a palette index, which paints black.
+COLORREF swatchColor(HWND dialog, int controlId) {
+    return GetDlgItemInt(dialog, controlId, nullptr, FALSE) & 0x00FFFFFF;
+}
+
 void paintColorSwatch(HWND dialog, int controlId) {
-    const COLORREF color = GetDlgItemInt(dialog, controlId, nullptr, FALSE);
+    const COLORREF color = swatchColor(dialog, controlId);
     HWND button = GetDlgItem(dialog, controlId);
     RECT area;
     GetClientRect(button, &area);
@@ -89,6 +114,7 @@ void makeFontNameFont(HWND dialog) {
 }
 
 BOOL onInitDialog(HWND dialog) {
+    SetPropA(dialog, settingsDialogMark, dialog);
     loadSettings(dialogSettings, systemRegistry());
     settingsToControls(dialog, dialogSettings);
     makeFontNameFont(dialog);
@@ -111,14 +137,16 @@ void onSetDefault(HWND dialog) {
 
 void onPickColor(HWND dialog) {
     // Set afresh on every opening: custom colours made in the picker are
-    // not kept, and the picker does not start on the current colour.
+    // not kept. The picker starts on the current colour, so that its "OK"
+    // alone keeps it.
     COLORREF customColors[pickerCustomColorCount];
     for (int i = 0; i < pickerCustomColorCount; ++i) customColors[i] = pickerCustomColors[i];
     CHOOSECOLORA request = {};
     request.lStructSize = sizeof request;
     request.hwndOwner = dialog;
+    request.rgbResult = swatchColor(dialog, IDC_MARKERS_COLOR);
     request.lpCustColors = customColors;
-    request.Flags = CC_ANYCOLOR;
+    request.Flags = CC_ANYCOLOR | CC_RGBINIT;
     if (!chooseColorCall(&request)) return;
     SetDlgItemInt(dialog, IDC_MARKERS_COLOR, request.rgbResult, FALSE);
     paintColorSwatch(dialog, IDC_MARKERS_COLOR);
@@ -146,6 +174,7 @@ void onCommand(HWND dialog, int id) {
 }
 
 void onDestroy(HWND dialog) {
+    RemovePropA(dialog, settingsDialogMark);
     // The swatch's last bitmap goes with the dialog, as every one it replaced did.
     HGDIOBJ swatch = reinterpret_cast<HGDIOBJ>(SendDlgItemMessageA(dialog, IDC_MARKERS_COLOR, BM_SETIMAGE, IMAGE_BITMAP, 0));
     if (swatch) DeleteObject(swatch);
@@ -154,7 +183,49 @@ void onDestroy(HWND dialog) {
     fontNameFont = nullptr;
 }
 
+BOOL CALLBACK findMarkedDialog(HWND window, LPARAM found) {
+    if (!GetPropA(window, settingsDialogMark)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+// The settings dialog that another process shows, waiting a little for one
+// that is still being created; null when none appears.
+HWND waitForRunningDialog(DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        HWND found = nullptr;
+        EnumWindows(findMarkedDialog, reinterpret_cast<LPARAM>(&found));
+        if (found || GetTickCount() - start >= timeoutMs) return found;
+        Sleep(50);
+    }
+}
+
+void bringToFront(HWND dialog) {
+    // A colour picker, font chooser or About box open over it is what the
+    // user was last working in.
+    HWND popup = GetLastActivePopup(dialog);
+    SetForegroundWindow(popup ? popup : dialog);
+}
+
 }  // namespace
+
+void runSettingsDialog(HWND owner) {
+    SetLastError(ERROR_SUCCESS);
+    HANDLE claim = CreateMutexA(nullptr, FALSE, settingsDialogClaim);
+    if (claim && GetLastError() == ERROR_ALREADY_EXISTS) {
+        HWND running = waitForRunningDialog(5000);
+        if (running) {
+            bringToFront(running);
+            CloseHandle(claim);
+            return;
+        }
+        // The other process shows no dialog after all (it may hang): the
+        // user asked for settings, so show them.
+    }
+    DialogBoxParamA(appInstance, MAKEINTRESOURCEA(IDD_SETTINGS), owner, settingsDialogProc, 0);
+    if (claim) CloseHandle(claim);
+}
 
 INT_PTR CALLBACK settingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {

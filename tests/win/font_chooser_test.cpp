@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -134,6 +135,7 @@ protected:
 
     HWND caller = nullptr;
     FontChooserRequest request;
+    std::vector<COLORREF> before;
 };
 
 TEST_F(FontChooser, ListsOnlyTrueTypeFamiliesInOrder) {
@@ -158,8 +160,11 @@ TEST_F(FontChooser, ListsOnlyTrueTypeFamiliesInOrder) {
         }
         EXPECT_NE(std::count(names.begin(), names.end(), "Liberation Sans"), 0);
         for (size_t i = 1; i < names.size(); ++i) {
-            EXPECT_LE(lstrcmpiA(names[i - 1].c_str(), names[i].c_str()), 0) << names[i - 1] << " / " << names[i];
+            // Strictly ascending: each family once, although the system
+            // enumerates some once per character set.
+            EXPECT_LT(lstrcmpiA(names[i - 1].c_str(), names[i].c_str()), 0) << names[i - 1] << " / " << names[i];
         }
+        EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
         clickButton(chooser, IDCANCEL);
     });
     EXPECT_EQ(run(script), 0);
@@ -199,6 +204,66 @@ TEST_F(FontChooser, SelectsTheFirstFamilyThatBeginsWithTheNameInAnyCase) {
         EXPECT_EQ(run(script), 1);
         EXPECT_EQ(callerName(), c.selected) << "OK writes the selected family back";
     }
+}
+
+// The system lists some families once per character set (DejaVu's, under
+// Wine); the chooser shows each once.
+TEST_F(FontChooser, AFamilyEnumeratedForSeveralCharacterSetsIsListedOnce) {
+    std::map<std::string, int> enumerated;
+    for (const auto& family : systemFamilies()) {
+        if (family.second & TRUETYPE_FONTTYPE) ++enumerated[family.first];
+    }
+    int repeated = 0;
+    for (const auto& family : enumerated) repeated += family.second > 1;
+    std::printf("%d TrueType families are enumerated more than once\n", repeated);
+    setCallerName("Goodfish");
+    DialogScript script;
+    script.then(chooserCaption, [&](HWND chooser) {
+        std::vector<std::string> names = listedFamilies(chooser);
+        for (const auto& family : enumerated) {
+            EXPECT_EQ(std::count(names.begin(), names.end(), family.first), 1) << family.first;
+        }
+        EXPECT_EQ(names.size(), enumerated.size());
+        clickButton(chooser, IDCANCEL);
+    });
+    EXPECT_EQ(run(script), 0);
+}
+
+// It opens on the current family with the list focused, so the arrow keys
+// and typing browse the families at once, and the preview follows.
+TEST_F(FontChooser, OpensOnTheCurrentFamilyWithTheListFocused) {
+    setCallerName("Liberation Sans");
+    DialogScript script;
+    script.then(chooserCaption, [&](HWND chooser) {
+        HWND list = GetDlgItem(chooser, IDC_FONT_LIST);
+        EXPECT_EQ(GetFocus(), list);
+        EXPECT_EQ(selectedFamily(chooser), "Liberation Sans");
+        // The selection is scrolled into view.
+        RECT item, client;
+        const LRESULT index = SendMessageA(list, LB_GETCURSEL, 0, 0);
+        SendMessageA(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&item));
+        GetClientRect(list, &client);
+        EXPECT_GE(item.top, 0);
+        EXPECT_LE(item.bottom, client.bottom);
+        before = previewAfterRepaint(chooser).pixels;
+        // A key press through the modal loop, as the keyboard sends it.
+        PostMessageA(GetFocus(), WM_KEYDOWN, VK_DOWN, 0);
+        PostMessageA(GetFocus(), WM_KEYUP, VK_DOWN, 0);
+    });
+    script.then(chooserCaption, [&](HWND chooser) {
+        const std::vector<std::string> names = listedFamilies(chooser);
+        const int sans = indexOf(chooser, "Liberation Sans");
+        ASSERT_LT(sans + 1, static_cast<int>(names.size()));
+        EXPECT_EQ(selectedFamily(chooser), names[sans + 1]) << "the down arrow moved to the next family";
+        EXPECT_FALSE(previewAfterRepaint(chooser).pixels == before) << "the preview follows the keyboard";
+        PostMessageA(GetFocus(), WM_CHAR, 'D', 0);
+    });
+    script.then(chooserCaption, [&](HWND chooser) {
+        EXPECT_EQ(selectedFamily(chooser).rfind("DejaVu", 0), 0u) << "typing jumps to " << selectedFamily(chooser);
+        clickButton(chooser, IDOK);
+    });
+    EXPECT_EQ(run(script), 1);
+    EXPECT_EQ(callerName().rfind("DejaVu", 0), 0u);
 }
 
 TEST_F(FontChooser, AnUnknownNameSelectsTheFirstFamily) {
