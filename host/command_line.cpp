@@ -57,11 +57,16 @@ ModeChoice chooseSaverMode(const char* rawCommandLine) {
 
     ModeChoice choice{SaverMode::FullScreen, 0, false, true, 0};
     switch (letter) {
-    case 0:
+    case 0: {
+        // A switch with no program path before it stays in line 0, which is
+        // never read as one; such a caller still gets the saver, as before.
+        const char first = lines.lineAt(0).c_str()[0];
+        if (first == '/' || first == '-') return choice;
         // No switch at all: what Explorer's "Configure" sends.
         choice.mode = SaverMode::Configure;
         choice.foregroundOwner = true;
         return choice;
+    }
     case 'A':
     case 'a':
         choice.mode = SaverMode::ChangePassword;

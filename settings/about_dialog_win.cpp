@@ -8,7 +8,7 @@
 #include "resource_ids.h"
 #include "settings/dialog_rules.h"
 #include "settings/dialogs_win.h"
-#include "settings/scoped_gdi_win.h"
+#include "platform/scoped_gdi_win.h"
 
 namespace {
 

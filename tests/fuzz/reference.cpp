@@ -124,6 +124,9 @@ Choice chooseMode(const std::string& rawZeroTerminated) {
     const std::string line2 = lineAt(lines, 2);
     Choice choice{Mode::FullScreen, 0, false, true, 0};
     if (line1.empty()) {
+        // A lone switch with no program path before it starts the saver.
+        const std::string line0 = lineAt(lines, 0);
+        if (!line0.empty() && (line0[0] == '/' || line0[0] == '-')) return choice;
         choice.mode = Mode::Configure;
         choice.foregroundOwner = true;
         return choice;

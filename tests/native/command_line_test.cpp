@@ -105,7 +105,8 @@ TEST(ChooseSaverMode, FollowsTheSwitchLetterAndWhereItsNumberStands) {
         {"saver.scr /a", SaverMode::ChangePassword, 0, none, false},
         {"saver.scr /preview 42", SaverMode::Preview, 42, none, true},
         {"saver.scr /c:-12", SaverMode::Configure, -12, named, true},
-        {"/s", SaverMode::Configure, 0, foreground, true},                 // line 0 is never read as a switch
+        {"/s", SaverMode::FullScreen, 0, none, true},                    // a lone switch without program path
+        {"-c:5", SaverMode::FullScreen, 0, none, true},                  // line 0 is never read as a switch
         {"/p 5", SaverMode::FullScreen, 0, none, true},                    // so "5" is the switch here
         {"saver.scr /p 0", SaverMode::Preview, 0, none, false},
         {"saver.scr /c", SaverMode::Configure, 0, foreground, true},
