@@ -2,7 +2,7 @@
 // message loop. GDI+ runs from its start-up to every exit after it.
 #include <windows.h>
 
-#include "host/app_win.h"
+#include "platform/app_win.h"
 #include "host/command_line.h"
 #include "host/password_win.h"
 #include "host/saver_window_win.h"
@@ -14,14 +14,14 @@
 namespace {
 
 int runSaverWindow(SaverMode mode, HWND parentWindow, int showState) {
-    if (!registerSaverClass(appInstance)) return 0;
+    if (!registerSaverClass(app.instance)) return 0;
     SaverWindowSetup setup;
     setup.mode = mode;
     setup.parentWindow = parentWindow;
-    setup.settings = &loadedSettings;
+    setup.settings = &app.settings;
     SaverWindow saver(setup);
-    if (!createSaverWindow(saver, appInstance, showState)) return 0;
-    HACCEL accelerators = LoadAcceleratorsA(appInstance, MAKEINTRESOURCEA(IDR_ACCELERATORS));
+    if (!createSaverWindow(saver, app.instance, showState)) return 0;
+    HACCEL accelerators = LoadAcceleratorsA(app.instance, MAKEINTRESOURCEA(IDR_ACCELERATORS));
 
     const bool fullScreen = mode == SaverMode::FullScreen;
     BOOL previousState = FALSE;
@@ -45,14 +45,14 @@ int runSaverWindow(SaverMode mode, HWND parentWindow, int showState) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showState) {
-    appInstance = instance;
+    app.instance = instance;
     loadAppTexts(instance);
 
     if (!checkInstallKey(systemRegistry())) {
         showStopMessage("Registry information is damaged. Please reinstall screen saver");
         return 1;
     }
-    loadSettings(loadedSettings, systemRegistry());
+    loadSettings(app.settings, systemRegistry());
 
     const ScopedGdiplus gdiplus;
     if (!gdiplus.started) {

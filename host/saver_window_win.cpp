@@ -3,7 +3,7 @@
 #include "host/saver_window_win.h"
 
 #include "build_config.h"
-#include "host/app_win.h"
+#include "platform/app_win.h"
 #include "host/display_monitors_win.h"
 #include "host/password_win.h"
 #include "host/tick_delay.h"
@@ -17,7 +17,7 @@ SaverWindow::SaverWindow(const SaverWindowSetup& setup)
       closeCheck(setup.closeCheck ? setup.closeCheck : verifyPasswordOnClose),
       defaultProc(setup.defaultProc ? setup.defaultProc : DefWindowProcA) {
     state.saverMode = setup.mode;
-    state.settings = setup.settings ? setup.settings : &loadedSettings;
+    state.settings = setup.settings ? setup.settings : &app.settings;
     state.services = setup.services ? *setup.services : systemFrameServices();
 }
 
@@ -274,7 +274,7 @@ ATOM registerSaverClass(HINSTANCE instance) {
     windowClass.hInstance = instance;
     windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_SAVER));
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    windowClass.lpszClassName = windowClassName;
+    windowClass.lpszClassName = app.windowClassName;
     return RegisterClassExA(&windowClass);
 }
 
@@ -283,12 +283,12 @@ HWND createSaverWindow(SaverWindow& saver, HINSTANCE instance, int showState) {
     if (saver.state.saverMode == SaverMode::Preview) {
         RECT client = {0, 0, 0, 0};
         GetClientRect(saver.parentWindow, &client);
-        window = CreateWindowExA(0, windowClassName, productName, WS_CHILD | WS_VISIBLE, 0, 0, client.right,
+        window = CreateWindowExA(0, app.windowClassName, app.productName, WS_CHILD | WS_VISIBLE, 0, 0, client.right,
                                  client.bottom, saver.parentWindow, nullptr, instance, &saver);
     } else {
         // Every monitor, those left of or above the primary too.
         const ScreenRect screen = virtualScreenRect();
-        window = CreateWindowExA(WS_EX_TOPMOST, windowClassName, productName, WS_POPUP | WS_VISIBLE, screen.x,
+        window = CreateWindowExA(WS_EX_TOPMOST, app.windowClassName, app.productName, WS_POPUP | WS_VISIBLE, screen.x,
                                  screen.y, screen.width, screen.height, nullptr, nullptr, instance, &saver);
     }
     if (!window) return nullptr;

@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "dialog_ids.h"
-#include "host/app_win.h"
+#include "platform/app_win.h"
 #include "resource_ids.h"
 #include "settings/dialog_rules.h"
 #include "settings/dialogs_win.h"
@@ -55,12 +55,12 @@ void onDestroy(HWND dialog) {
 
 BOOL onInitDialog(HWND dialog) {
     char line[512];
-    formatProductLine(line, sizeof line, productName, versionText);
+    formatProductLine(line, sizeof line, app.productName, app.versionText);
     SetDlgItemTextA(dialog, IDC_ABOUT_PRODUCT, line);
     // Loaded on each opening; the other two texts were loaded at start-up.
-    if (LoadStringA(appInstance, IDS_AUTHOR, line, sizeof line) <= 0) line[0] = 0;
+    if (LoadStringA(app.instance, IDS_AUTHOR, line, sizeof line) <= 0) line[0] = 0;
     SetDlgItemTextA(dialog, IDC_ABOUT_AUTHOR, line);
-    SetDlgItemTextA(dialog, IDC_ABOUT_NOTICE, noticeText);
+    SetDlgItemTextA(dialog, IDC_ABOUT_NOTICE, app.noticeText);
     growLogo(dialog);
     return TRUE;
 }

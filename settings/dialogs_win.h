@@ -35,7 +35,7 @@ struct FontChooserRequest {
 };
 
 // The request of the settings dialog's "Select" button.
-extern FontChooserRequest fontChooserRequest;
+extern const FontChooserRequest fontChooserRequest;
 
 // ChooseColorA unless a test puts its own answer in.
 using ChooseColorCall = BOOL(WINAPI*)(LPCHOOSECOLORA);

@@ -7,18 +7,19 @@
 
 #include "build_config.h"
 #include "dialog_ids.h"
-#include "host/app_win.h"
+#include "platform/app_win.h"
 #include "platform/utf16_win.h"
 #include "resource_ids.h"
 #include "settings/dialog_rules.h"
 #include "settings/dialogs_win.h"
 #include "settings/saver_settings.h"
+#include "platform/dialog_state_win.h"
 #include "platform/scoped_gdi_win.h"
 
 ChooseColorCall chooseColorCall = ChooseColorA;
 ShellExecuteCall shellExecuteCall = ShellExecuteA;
 
-FontChooserRequest fontChooserRequest = {"I III V VII XI XI", 0, 0, IDC_FONT_NAME};
+const FontChooserRequest fontChooserRequest = {"I III V VII XI XI", 0, 0, IDC_FONT_NAME};
 
 int windowDpi(HWND window) {
     // Looked up at run time: older systems have no GetDpiForWindow.
@@ -35,10 +36,12 @@ int windowDpi(HWND window) {
 
 namespace {
 
-// A record of its own, loaded when the dialog opens: the process-wide one
-// stays as start-up loaded it.
-SaverSettings dialogSettings;
-HFONT fontNameFont = nullptr;
+struct SettingsDialog {
+    // A record of its own, loaded when the dialog opens: the process-wide
+    // one stays as start-up loaded it.
+    SaverSettings settings{};
+    HFONT fontNameFont = nullptr;
+};
 
 // One settings dialog per session: the named object says that an Orlivane
 // process (32- or 64-bit) shows one, and the window property marks which
@@ -103,35 +106,36 @@ void controlsToSettings(HWND dialog, SaverSettings& settings) {
 }
 
 // The font name shows in the dialog's own typeface at the heaviest weight.
-void makeFontNameFont(HWND dialog) {
+void makeFontNameFont(HWND dialog, SettingsDialog& state) {
     HWND line = GetDlgItem(dialog, IDC_FONT_NAME);
     HFONT dialogFont = reinterpret_cast<HFONT>(SendMessageA(line, WM_GETFONT, 0, 0));
     LOGFONTA description = {};
     GetObjectA(dialogFont, sizeof description, &description);
     description.lfWeight = 1000;
-    fontNameFont = CreateFontIndirectA(&description);
-    SendMessageA(line, WM_SETFONT, reinterpret_cast<WPARAM>(fontNameFont), FALSE);
+    state.fontNameFont = CreateFontIndirectA(&description);
+    SendMessageA(line, WM_SETFONT, reinterpret_cast<WPARAM>(state.fontNameFont), FALSE);
 }
 
 BOOL onInitDialog(HWND dialog) {
+    SettingsDialog& state = makeDialogState<SettingsDialog>(dialog);
     SetPropA(dialog, settingsDialogMark, dialog);
-    loadSettings(dialogSettings, systemRegistry());
-    settingsToControls(dialog, dialogSettings);
-    makeFontNameFont(dialog);
+    loadSettings(state.settings, systemRegistry());
+    settingsToControls(dialog, state.settings);
+    makeFontNameFont(dialog, state);
     SendDlgItemMessageA(dialog, IDC_LOGO_TEXT_EDIT, EM_LIMITTEXT, 20, 0);
     updateLogoTextEnable(dialog);
     return TRUE;  // the dialog manager focuses the first tab stop
 }
 
-void onOk(HWND dialog) {
-    controlsToSettings(dialog, dialogSettings);
-    saveSettings(dialogSettings, systemRegistry());
+void onOk(HWND dialog, SettingsDialog& state) {
+    controlsToSettings(dialog, state.settings);
+    saveSettings(state.settings, systemRegistry());
     EndDialog(dialog, IDOK);
 }
 
-void onSetDefault(HWND dialog) {
-    setDefaultSettings(dialogSettings);
-    settingsToControls(dialog, dialogSettings);
+void onSetDefault(HWND dialog, SettingsDialog& state) {
+    setDefaultSettings(state.settings);
+    settingsToControls(dialog, state.settings);
     updateLogoTextEnable(dialog);
 }
 
@@ -153,16 +157,16 @@ void onPickColor(HWND dialog) {
     InvalidateRect(dialog, nullptr, FALSE);
 }
 
-void onCommand(HWND dialog, int id) {
+void onCommand(HWND dialog, SettingsDialog& state, int id) {
     switch (id) {
-    case IDOK: onOk(dialog); break;
+    case IDOK: onOk(dialog, state); break;
     case IDCANCEL: EndDialog(dialog, IDCANCEL); break;
     case IDC_SELECT_FONT:
-        DialogBoxParamA(appInstance, MAKEINTRESOURCEA(IDD_FONT_CHOOSER), dialog, fontChooserDialogProc,
+        DialogBoxParamA(app.instance, MAKEINTRESOURCEA(IDD_FONT_CHOOSER), dialog, fontChooserDialogProc,
                         reinterpret_cast<LPARAM>(&fontChooserRequest));
         break;
-    case IDC_ABOUT: DialogBoxParamA(appInstance, MAKEINTRESOURCEA(IDD_ABOUT), dialog, aboutDialogProc, 0); break;
-    case IDC_SET_DEFAULT: onSetDefault(dialog); break;
+    case IDC_ABOUT: DialogBoxParamA(app.instance, MAKEINTRESOURCEA(IDD_ABOUT), dialog, aboutDialogProc, 0); break;
+    case IDC_SET_DEFAULT: onSetDefault(dialog, state); break;
     // The address is a build constant: nothing from outside reaches the shell.
     case IDC_HOME_PAGE: shellExecuteCall(nullptr, "open", ORLIVANE_HOME_PAGE, nullptr, nullptr, SW_SHOWNORMAL); break;
     case IDC_LOGO_OFF:
@@ -173,14 +177,14 @@ void onCommand(HWND dialog, int id) {
     }
 }
 
-void onDestroy(HWND dialog) {
+void onDestroy(HWND dialog, SettingsDialog& state) {
     RemovePropA(dialog, settingsDialogMark);
     // The swatch's last bitmap goes with the dialog, as every one it replaced did.
     HGDIOBJ swatch = reinterpret_cast<HGDIOBJ>(SendDlgItemMessageA(dialog, IDC_MARKERS_COLOR, BM_SETIMAGE, IMAGE_BITMAP, 0));
     if (swatch) DeleteObject(swatch);
     SendDlgItemMessageA(dialog, IDC_FONT_NAME, WM_SETFONT, 0, FALSE);
-    if (fontNameFont) DeleteObject(fontNameFont);
-    fontNameFont = nullptr;
+    if (state.fontNameFont) DeleteObject(state.fontNameFont);
+    state.fontNameFont = nullptr;
 }
 
 BOOL CALLBACK findMarkedDialog(HWND window, LPARAM found) {
@@ -223,15 +227,18 @@ void runSettingsDialog(HWND owner) {
         // The other process shows no dialog after all (it may hang): the
         // user asked for settings, so show them.
     }
-    DialogBoxParamA(appInstance, MAKEINTRESOURCEA(IDD_SETTINGS), owner, settingsDialogProc, 0);
+    DialogBoxParamA(app.instance, MAKEINTRESOURCEA(IDD_SETTINGS), owner, settingsDialogProc, 0);
     if (claim) CloseHandle(claim);
 }
 
 INT_PTR CALLBACK settingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_INITDIALOG) return onInitDialog(dialog);
+    SettingsDialog* state = dialogState<SettingsDialog>(dialog);
+    if (!state) return FALSE;  // before WM_INITDIALOG
     switch (message) {
-    case WM_INITDIALOG: return onInitDialog(dialog);
-    case WM_COMMAND: onCommand(dialog, LOWORD(wParam)); return FALSE;
-    case WM_DESTROY: onDestroy(dialog); return FALSE;
+    case WM_COMMAND: onCommand(dialog, *state, LOWORD(wParam)); return FALSE;
+    case WM_DESTROY: onDestroy(dialog, *state); return FALSE;
+    case WM_NCDESTROY: dropDialogState<SettingsDialog>(dialog); return FALSE;
     default: return FALSE;
     }
 }

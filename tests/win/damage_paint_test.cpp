@@ -20,7 +20,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/app_win.h"
+#include "platform/app_win.h"
 #include "host/saver_window_win.h"
 #include "platform/scoped_gdi_win.h"
 #include "render/gdiplus_canvas_win.h"
@@ -80,7 +80,7 @@ protected:
         setup.services = &services;
         setup.closeCheck = [](SaverWindow&) { return 0; };  // nothing may end it meanwhile
         saver = std::make_unique<SaverWindow>(setup);
-        window = createSaverWindow(*saver, appInstance, SW_SHOWNORMAL);
+        window = createSaverWindow(*saver, app.instance, SW_SHOWNORMAL);
         ASSERT_NE(window, nullptr);
         // The test keeps the time: the window's own timer would tick too.
         KillTimer(window, 1);

@@ -14,7 +14,7 @@
 
 #include "dialog_ids.h"
 #include "dialog_test_driver.h"
-#include "host/app_win.h"
+#include "platform/app_win.h"
 #include "resource_ids.h"
 #include "settings/dialogs_win.h"
 #include "win_test_support.h"
@@ -148,14 +148,14 @@ protected:
         if (!inChild()) GTEST_SKIP() << "runs in the child started at 144 dpi";
         tellParentTheScaleIsTaken();
         ASSERT_EQ(screenDpi(), scaledDpi) << "the child did not start at 150 %";
-        appInstance = GetModuleHandleA(nullptr);
-        loadAppTexts(appInstance);
+        app.instance = GetModuleHandleA(nullptr);
+        loadAppTexts(app.instance);
     }
 };
 
 TEST_F(ScaledDialogs, TheAboutLogoGrowsWithItsFrame) {
     HBITMAP drawn = static_cast<HBITMAP>(
-        LoadImageA(appInstance, MAKEINTRESOURCEA(IDB_LOGO), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+        LoadImageA(app.instance, MAKEINTRESOURCEA(IDB_LOGO), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     ASSERT_NE(drawn, nullptr);
     const Capture original = captureBitmap(drawn);
     DeleteObject(drawn);
@@ -204,7 +204,7 @@ TEST_F(ScaledDialogs, TheAboutLogoGrowsWithItsFrame) {
         EXPECT_GT(blue, 40);
         clickButton(about, IDOK);
     });
-    EXPECT_EQ(script.run(appInstance, IDD_ABOUT, aboutDialogProc, nullptr, 0), IDOK);
+    EXPECT_EQ(script.run(app.instance, IDD_ABOUT, aboutDialogProc, nullptr, 0), IDOK);
 }
 
 // The sample text's box, drawn with a font of the given cell height into a
@@ -235,10 +235,10 @@ Box sampleInk(const char* family, int cellHeight, int width, int height) {
 TEST_F(ScaledDialogs, TheFontSampleGrowsWithTheDialog) {
     const int nameControl = 301;
     HWND caller = CreateWindowExA(0, "STATIC", "caller", WS_POPUP | WS_VISIBLE, 0, 0, 60, 60, nullptr, nullptr,
-                                  appInstance, nullptr);
+                                  app.instance, nullptr);
     ASSERT_NE(caller, nullptr);
     HWND name = CreateWindowExA(0, "STATIC", "Liberation Sans", WS_CHILD, 0, 0, 10, 10, caller,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(nameControl)), appInstance, nullptr);
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(nameControl)), app.instance, nullptr);
     ASSERT_NE(name, nullptr);
     FontChooserRequest request = {"I III V VII XI XI", 0, 0, nameControl};
 
@@ -263,7 +263,7 @@ TEST_F(ScaledDialogs, TheFontSampleGrowsWithTheDialog) {
         EXPECT_LE(ink.bottom, cellTop + 61);
         clickButton(chooser, IDCANCEL);
     });
-    EXPECT_EQ(script.run(appInstance, IDD_FONT_CHOOSER, fontChooserDialogProc, caller,
+    EXPECT_EQ(script.run(app.instance, IDD_FONT_CHOOSER, fontChooserDialogProc, caller,
                          reinterpret_cast<LPARAM>(&request)),
               0);
     DestroyWindow(caller);

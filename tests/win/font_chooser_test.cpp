@@ -15,7 +15,7 @@
 
 #include "dialog_ids.h"
 #include "dialog_test_driver.h"
-#include "host/app_win.h"
+#include "platform/app_win.h"
 #include "resource_ids.h"
 #include "settings/dialogs_win.h"
 #include "settings/saver_settings.h"
@@ -114,13 +114,13 @@ Capture previewAfterRepaint(HWND chooser) {
 class FontChooser : public testing::Test {
 protected:
     void SetUp() override {
-        appInstance = GetModuleHandleA(nullptr);
+        app.instance = GetModuleHandleA(nullptr);
         caller = CreateWindowExA(0, "STATIC", "caller", WS_POPUP | WS_VISIBLE, 0, 0, 60, 60, nullptr, nullptr,
-                                 appInstance, nullptr);
+                                 app.instance, nullptr);
         ASSERT_NE(caller, nullptr);
         for (int id : {nameControl, backControl, textControl}) {
             CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 10, 10, caller,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), appInstance, nullptr);
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), app.instance, nullptr);
         }
         request = FontChooserRequest{"I III V VII XI XI", 0, 0, nameControl};
     }
@@ -129,7 +129,7 @@ protected:
     void setCallerName(const char* name) { SetDlgItemTextA(caller, nameControl, name); }
     std::string callerName() { return dialogItemText(caller, nameControl); }
     INT_PTR run(DialogScript& script) {
-        return script.run(appInstance, IDD_FONT_CHOOSER, fontChooserDialogProc, caller,
+        return script.run(app.instance, IDD_FONT_CHOOSER, fontChooserDialogProc, caller,
                           reinterpret_cast<LPARAM>(&request));
     }
 
@@ -401,8 +401,8 @@ TEST_F(FontChooser, AnEmptyListDrawsNothingAndOkKeepsTheName) {
 // Through the settings dialog's "Select": twice in a row, the second opening
 // starts from the name that the first one wrote.
 TEST(FontChooserFromSettings, OpensTwiceInARow) {
-    appInstance = GetModuleHandleA(nullptr);
-    loadAppTexts(appInstance);
+    app.instance = GetModuleHandleA(nullptr);
+    loadAppTexts(app.instance);
     deleteSettingsKey();
     const char settingsCaption[] = "Settings of Orlivane";
     DialogScript script;
@@ -440,7 +440,7 @@ TEST(FontChooserFromSettings, OpensTwiceInARow) {
         EXPECT_EQ(dialogItemText(dialog, IDC_FONT_NAME), "DejaVu Sans");
         clickButton(dialog, IDOK);
     });
-    EXPECT_EQ(script.run(appInstance, IDD_SETTINGS, settingsDialogProc, nullptr, 0), IDOK);
+    EXPECT_EQ(script.run(app.instance, IDD_SETTINGS, settingsDialogProc, nullptr, 0), IDOK);
     SaverSettings saved = {};
     loadSettings(saved, systemRegistry());
     EXPECT_EQ(std::u16string(saved.fontName), u"DejaVu Sans");

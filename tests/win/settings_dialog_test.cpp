@@ -13,7 +13,7 @@
 #include "build_config.h"
 #include "dialog_ids.h"
 #include "dialog_test_driver.h"
-#include "host/app_win.h"
+#include "platform/app_win.h"
 #include "resource_ids.h"
 #include "settings/dialog_rules.h"
 #include "settings/dialogs_win.h"
@@ -151,8 +151,8 @@ HINSTANCE WINAPI fakeShellExecute(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR p
 class SettingsDialog : public testing::Test {
 protected:
     void SetUp() override {
-        appInstance = GetModuleHandleA(nullptr);
-        loadAppTexts(appInstance);
+        app.instance = GetModuleHandleA(nullptr);
+        loadAppTexts(app.instance);
         deleteSettingsKey();
         pickerCalls.clear();
         shellCalls.clear();
@@ -161,7 +161,7 @@ protected:
         chooseColorCall = fakeChooseColor;
         shellExecuteCall = fakeShellExecute;
         owner = CreateWindowExA(0, "STATIC", "settings owner", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
-                                appInstance, nullptr);
+                                app.instance, nullptr);
         ASSERT_NE(owner, nullptr);
     }
     void TearDown() override {
@@ -172,7 +172,7 @@ protected:
         writeInstallKey(L"C:\\windows\\system32");
     }
     INT_PTR run(DialogScript& script) {
-        return script.run(appInstance, IDD_SETTINGS, settingsDialogProc, owner, 0);
+        return script.run(app.instance, IDD_SETTINGS, settingsDialogProc, owner, 0);
     }
     HWND owner = nullptr;
 };
