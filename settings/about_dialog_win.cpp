@@ -8,17 +8,18 @@
 #include "resource_ids.h"
 #include "settings/dialog_rules.h"
 #include "settings/dialogs_win.h"
+#include "platform/dialog_state_win.h"
 #include "platform/scoped_gdi_win.h"
 
 namespace {
 
-// The grown copy of the logo while an About dialog shows it (one at a
-// time: the dialog is modal).
-HBITMAP grownLogo = nullptr;
+struct About {
+    HBITMAP grownLogo = nullptr;  // the grown copy of the logo while the dialog shows it
+};
 
 // The logo is drawn for 96 dpi; the dialog units make its frame larger on
 // a larger scale, and the picture grows with it.
-void growLogo(HWND dialog) {
+void growLogo(HWND dialog, About& about) {
     HWND picture = GetDlgItem(dialog, IDC_ABOUT_LOGO);
     HBITMAP logo = reinterpret_cast<HBITMAP>(SendMessageA(picture, STM_GETIMAGE, IMAGE_BITMAP, 0));
     BITMAP drawn = {};
@@ -43,17 +44,18 @@ void growLogo(HWND dialog) {
     HGDIOBJ previous = reinterpret_cast<HGDIOBJ>(
         SendMessageA(picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(grown)));
     if (previous) DeleteObject(previous);
-    grownLogo = grown;
+    about.grownLogo = grown;
 }
 
-void onDestroy(HWND dialog) {
-    if (!grownLogo) return;
+void onDestroy(HWND dialog, About& about) {
+    if (!about.grownLogo) return;
     SendDlgItemMessageA(dialog, IDC_ABOUT_LOGO, STM_SETIMAGE, IMAGE_BITMAP, 0);
-    DeleteObject(grownLogo);
-    grownLogo = nullptr;
+    DeleteObject(about.grownLogo);
+    about.grownLogo = nullptr;
 }
 
 BOOL onInitDialog(HWND dialog) {
+    About& about = makeDialogState<About>(dialog);
     char line[512];
     formatProductLine(line, sizeof line, app.productName, app.versionText);
     SetDlgItemTextA(dialog, IDC_ABOUT_PRODUCT, line);
@@ -61,15 +63,17 @@ BOOL onInitDialog(HWND dialog) {
     if (LoadStringA(app.instance, IDS_AUTHOR, line, sizeof line) <= 0) line[0] = 0;
     SetDlgItemTextA(dialog, IDC_ABOUT_AUTHOR, line);
     SetDlgItemTextA(dialog, IDC_ABOUT_NOTICE, app.noticeText);
-    growLogo(dialog);
+    growLogo(dialog, about);
     return TRUE;
 }
 
 }  // namespace
 
 INT_PTR CALLBACK aboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_INITDIALOG) return onInitDialog(dialog);
+    About* about = dialogState<About>(dialog);
+    if (!about) return FALSE;  // before WM_INITDIALOG
     switch (message) {
-    case WM_INITDIALOG: return onInitDialog(dialog);
     case WM_COMMAND: {
         // IDCANCEL comes from Esc and the close box, though there is no such button.
         const int id = LOWORD(wParam);
@@ -77,7 +81,8 @@ INT_PTR CALLBACK aboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         EndDialog(dialog, id);
         return TRUE;
     }
-    case WM_DESTROY: onDestroy(dialog); return FALSE;
+    case WM_DESTROY: onDestroy(dialog, *about); return FALSE;
+    case WM_NCDESTROY: dropDialogState<About>(dialog); return FALSE;
     default: return FALSE;
     }
 }
