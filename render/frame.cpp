@@ -4,7 +4,7 @@
 #include "render/hands.h"
 #include "settings/saver_settings.h"
 
-FrameGeometry composeFrame(Canvas& canvas, const FrameRequest& request, const SaverSettings& settings,
+void composeFrame(Canvas& canvas, const FrameRequest& request, const SaverSettings& settings,
                            const ClockTime& time) {
     const FrameGeometry geometry =
         computeFrameGeometry(request.surfaceWidth, request.surfaceHeight, settings.markersColor);
@@ -26,5 +26,4 @@ FrameGeometry composeFrame(Canvas& canvas, const FrameRequest& request, const Sa
     canvas.deletePen(framePen);
     canvas.deleteBrush(fillBrush);
     canvas.deleteBrush(whiteBrush);
-    return geometry;
 }

@@ -20,7 +20,6 @@ struct FrameRequest {
     IntRect area;              // the part composed; the whole surface for a full frame
 };
 
-// Draws the dial (only while faceDirty is set) and the frame; gives the
-// geometry it used.
-FrameGeometry composeFrame(Canvas& canvas, const FrameRequest& request, const SaverSettings& settings,
+// Draws the dial (only while faceDirty is set) and the frame.
+void composeFrame(Canvas& canvas, const FrameRequest& request, const SaverSettings& settings,
                            const ClockTime& time);
