@@ -11,6 +11,7 @@
 set -uo pipefail
 bits=$1 scr=$2 snapshot=$3 work=$4
 source "$(dirname "$0")/nested-display.sh"
+source "$(dirname "$0")/faketime.sh"
 run="$root/scripts/wine-run"
 mkdir -p "$work"
 failures=0
@@ -20,8 +21,7 @@ pass() { echo "ok: $*"; }
 for tool in xdotool import convert compare; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool missing"; exit 1; }
 done
-faketime_lib=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
-[ -f "$faketime_lib" ] || { echo "FAIL: $faketime_lib missing (package libfaketime)"; exit 1; }
+faketime_ready
 
 # Frozen at minute 7, so the primary shows the caption. The date line is on,
 # so the date reaches the picture too.
@@ -44,8 +44,8 @@ registry_ready() {
 }
 
 start_saver() {
-  FAKETIME="$frozen_date $frozen_time" DONT_FAKE_MONOTONIC=1 NO_FAKE_STAT=1 LD_PRELOAD="$faketime_lib" \
-    "$run" "$bits" "$scr" /s &
+  FAKETIME="$frozen_date $frozen_time" DONT_FAKE_MONOTONIC=1 NO_FAKE_STAT=1 LD_PRELOAD="$faketime_preload" \
+    "$run" "$bits" "$scr" /s 2>>"$work/saver-stderr.txt" &
   pid=$!
 }
 
@@ -123,17 +123,17 @@ check_layout() {
     [ "$geometry" = "$want" ] && pass "$name: one window covers both monitors, $screen from the top-left corner" \
       || fail "$name: window $geometry, want $want"
     # The window is mapped before its first frame: wait for both clocks.
-    local shot="$work/$name-screen.xwd" i same1=no same2=no
+    local shot="$work/$name-screen.xwd" i same1 same2
     raw_rgb "${refs[$primary]}" "$work/ref1.rgb"
     raw_rgb "${refs[$second]}" "$work/ref2.rgb"
     for i in $(seq 1 40); do
+      same1=no same2=no
       xwd -root -silent -out "$shot"
       raw_rgb "$shot" "$work/got1.rgb" "$primary"
       raw_rgb "$shot" "$work/got2.rgb" "$second"
       cmp -s "$work/got1.rgb" "$work/ref1.rgb" && same1=yes
       cmp -s "$work/got2.rgb" "$work/ref2.rgb" && same2=yes
       [ $same1 = yes ] && [ $same2 = yes ] && break
-      same1=no same2=no
       sleep 0.1
     done
     [ $same1 = yes ] && pass "$name: the primary ($primary) equals the snapshot frame with the caption" \
