@@ -3,6 +3,7 @@
 // whole seconds of the real clock and which second each picture shows.
 //
 //   orlivane-phase-probe [--seconds N] [--rate HZ] [--monitor WxH+X+Y] [--log FILE]
+//   orlivane-phase-probe --summarise FILE
 //
 // It reads a square around the dial's centre with MIT-SHM (XShmGetImage)
 // RATE times a second (default 400) for N seconds (default 60). A change of
@@ -11,16 +12,20 @@
 // reported. The second a picture shows is read from the second hand's tail:
 // the thick black bar on the far side of the centre, which no other hand
 // has (their inner parts carry the light marker colour) and which is drawn
-// over them. Run the saver with the second hand "Normal", the text line off
-// and a light marker colour. The monitor (default: the whole root window)
-// is where the clock is drawn; its geometry is worked out as the saver does.
+// over them. It is looked for along its length, since the black edges of
+// the other hands beside it can darken a few points across it. Run the
+// saver with the second hand "Normal", the text line off and a light
+// marker colour. The monitor (default: the whole root window) is where the
+// clock is drawn; its geometry is worked out as the saver does.
+// --summarise prints the summary again from a log written with --log.
 //
 // Output: one line per change ("change <from> <to> second <s>", Unix
 // seconds of the real clock), then a summary: the phase of each change after
 // the whole second its picture shows (min, median, max), the seconds
 // skipped (a picture two or more seconds on from the one before), the
 // seconds repeated (a picture that stayed past two whole seconds), and the
-// changes whose second could not be read.
+// changes whose second could not be read (they count as changes, with the
+// second the ones around them imply, but give no phase).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -43,6 +48,7 @@ struct Options {
     double rate = 400;
     int monitorX = 0, monitorY = 0, monitorWidth = 0, monitorHeight = 0;  // 0: the root window
     std::string log;
+    std::string summarise;
 };
 
 bool parse(int argc, char** argv, Options* o) {
@@ -62,6 +68,8 @@ bool parse(int argc, char** argv, Options* o) {
                 return false;
         } else if (a == "--log") {
             o->log = v;
+        } else if (a == "--summarise") {
+            o->summarise = v;
         } else {
             return false;
         }
@@ -94,21 +102,29 @@ struct Sample {
     int x, y;  // in the square read from the screen
 };
 
-// Three points across the tail bar of each second, 0.2 face radii out: the
-// bar's middle and a little to each side. The bar is 6 stroke units wide;
-// the points of the neighbouring seconds fall beside it.
+// The tail bar runs from 0.3 face radii to 0.15 of the minute hand's length
+// (0.1065 radii) out, 6 stroke units wide. For each second: points across
+// it (its middle and a little to each side) at five distances along it;
+// the points of the neighbouring seconds fall beside it, at least at its
+// outer end.
+constexpr double tailRadii[] = {0.13, 0.165, 0.2, 0.235, 0.27};
+constexpr int samplesPerSecond = 3 * 5;
+constexpr double outerTailRadius = 0.27;
+
 std::vector<Sample> tailSamples(const Dial& d, int squareX, int squareY) {
     std::vector<Sample> samples;
-    const double r = 0.2 * d.faceRadius;
     const double side = std::max(1, (3 * d.strokeUnit) / 2);
     for (int s = 0; s < 60; ++s) {
         double tail = 6 * s * degToRad + 3.14;
         if (tail >= 6.28) tail -= 6.28;
-        const double x = d.centerX + r * std::sin(tail), y = d.centerY - r * std::cos(tail);
         const double tx = std::cos(tail), ty = std::sin(tail);
-        for (int k = -1; k <= 1; ++k)
-            samples.push_back(Sample{static_cast<int>(std::floor(x + k * side * tx)) - squareX,
-                                     static_cast<int>(std::floor(y + k * side * ty)) - squareY});
+        for (double radius : tailRadii) {
+            const double r = radius * d.faceRadius;
+            const double x = d.centerX + r * std::sin(tail), y = d.centerY - r * std::cos(tail);
+            for (int k = -1; k <= 1; ++k)
+                samples.push_back(Sample{static_cast<int>(std::floor(x + k * side * tx)) - squareX,
+                                         static_cast<int>(std::floor(y + k * side * ty)) - squareY});
+        }
     }
     return samples;
 }
@@ -174,11 +190,12 @@ private:
 int secondShown(const Reader& reader, const std::vector<Sample>& samples) {
     int found = -1;
     for (int s = 0; s < 60; ++s) {
-        const Sample* p = &samples[3 * s];
-        if (reader.dark(p[0].x, p[0].y) && reader.dark(p[1].x, p[1].y) && reader.dark(p[2].x, p[2].y)) {
-            if (found >= 0) return -1;
-            found = s;
-        }
+        const Sample* p = &samples[samplesPerSecond * s];
+        bool all = true;
+        for (int i = 0; i < samplesPerSecond && all; ++i) all = reader.dark(p[i].x, p[i].y);
+        if (!all) continue;
+        if (found >= 0) return -1;
+        found = s;
     }
     return found;
 }
@@ -198,11 +215,19 @@ double percentile(std::vector<double> values, double p) {
 void summarise(const std::vector<Change>& changes, double seconds, std::FILE* out) {
     std::vector<double> phases, windows;
     int unread = 0, skipped = 0, repeated = 0, sameSecond = 0;
-    const Change* last = nullptr;
-    for (const Change& c : changes) {
+    const Change* lastRead = nullptr;
+    int unreadSince = 0;  // unread changes since lastRead
+    for (size_t i = 0; i < changes.size(); ++i) {
+        const Change& c = changes[i];
         windows.push_back(c.to - c.from);
+        // A picture that stayed past two whole seconds showed its second twice.
+        if (i > 0) {
+            const double held = (c.from + c.to) / 2 - (changes[i - 1].from + changes[i - 1].to) / 2;
+            if (held > 1.5) repeated += static_cast<int>(std::lround(held)) - 1;
+        }
         if (c.second < 0) {
             ++unread;
+            ++unreadSince;
             continue;
         }
         // The latest whole second of the real clock, at or before the change,
@@ -213,14 +238,14 @@ void summarise(const std::vector<Change>& changes, double seconds, std::FILE* ou
         long back = ((whole - c.second) % 60 + 60) % 60;
         if (back > 30) back -= 60;
         phases.push_back(t - static_cast<double>(whole - back));
-        if (last) {
-            const int step = ((c.second - last->second) % 60 + 60) % 60;
-            if (step == 0) ++sameSecond;
-            if (step > 1) skipped += step - 1;
-            const double held = (c.from + c.to) / 2 - (last->from + last->to) / 2;
-            if (held > 1.5) repeated += static_cast<int>(std::lround(held)) - 1;
+        if (lastRead) {
+            // Each change between two read ones is taken to show one second.
+            const int step = ((c.second - lastRead->second) % 60 + 60) % 60;
+            if (step == 0 && unreadSince == 0) ++sameSecond;
+            if (step > unreadSince + 1) skipped += step - (unreadSince + 1);
         }
-        last = &c;
+        lastRead = &c;
+        unreadSince = 0;
     }
     std::fprintf(out, "watched %.0f s: %zu changes, %d with the second unread, %d without a new second\n", seconds,
                  changes.size(), unread, sameSecond);
@@ -233,6 +258,22 @@ void summarise(const std::vector<Change>& changes, double seconds, std::FILE* ou
                      1000 * percentile(windows, 0.5), 1000 * percentile(windows, 1));
 }
 
+// The summary of a log written by --log.
+int summariseLog(const std::string& path) {
+    std::FILE* in = std::fopen(path.c_str(), "r");
+    if (!in) {
+        std::fprintf(stderr, "cannot read %s\n", path.c_str());
+        return 1;
+    }
+    std::vector<Change> changes;
+    Change c{};
+    while (std::fscanf(in, " change %lf %lf second %d", &c.from, &c.to, &c.second) == 3) changes.push_back(c);
+    std::fclose(in);
+    const double seconds = changes.empty() ? 0 : changes.back().to - changes.front().from;
+    summarise(changes, seconds, stdout);
+    return 0;
+}
+
 // Reads the screen for the given time and prints what it saw.
 int watch(Display* display, Options options) {
     if (options.monitorWidth == 0) {
@@ -240,7 +281,7 @@ int watch(Display* display, Options options) {
         options.monitorHeight = DisplayHeight(display, DefaultScreen(display));
     }
     const Dial dial = dialFor(options.monitorWidth, options.monitorHeight);
-    const int half = static_cast<int>(0.2 * dial.faceRadius) + 3 * dial.strokeUnit + 4;
+    const int half = static_cast<int>(outerTailRadius * dial.faceRadius) + 3 * dial.strokeUnit + 4;
     const int squareX = options.monitorX + dial.centerX - half, squareY = options.monitorY + dial.centerY - half;
     Dial local = dial;
     local.centerX += options.monitorX;
@@ -307,9 +348,12 @@ int watch(Display* display, Options options) {
 int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, &options)) {
-        std::fprintf(stderr, "usage: orlivane-phase-probe [--seconds N] [--rate HZ] [--monitor WxH+X+Y] [--log FILE]\n");
+        std::fprintf(stderr,
+                     "usage: orlivane-phase-probe [--seconds N] [--rate HZ] [--monitor WxH+X+Y] [--log FILE]\n"
+                     "       orlivane-phase-probe --summarise FILE\n");
         return 2;
     }
+    if (!options.summarise.empty()) return summariseLog(options.summarise);
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "cannot open the display\n");
