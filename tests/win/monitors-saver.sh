@@ -18,7 +18,7 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 
-for tool in xdotool import convert compare; do
+for tool in xdotool xwd convert compare cmp; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool missing"; exit 1; }
 done
 faketime_ready

@@ -31,7 +31,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 
 [ -n "${DISPLAY:-}" ] || { echo "FAIL: no DISPLAY (scripts/test starts Xvfb)"; exit 1; }
-for tool in xdotool xwd convert; do
+for tool in xdotool xwd convert cmp; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool missing"; exit 1; }
 done
 faketime_ready
@@ -41,6 +41,9 @@ margin_ms=50   # the picture may change up to this long after the whole second
 aim_ms=100     # how long after the whole second each capture starts
 
 "$run" "$bits" reg add 'HKLM\Software\Corvanta\Orlivane' /v 'Install path' /d 'C:\windows' /f "/reg:$bits" >/dev/null 2>&1
+# The default settings, the second hand among them, for the saver and the
+# snapshot tool alike.
+"$run" "$bits" reg delete 'HKCU\Software\Corvanta\Orlivane' /f >/dev/null 2>&1
 
 now_ns() { date +%s%N; }
 winpath() { printf 'Z:%s' "$1" | tr / '\\'; }
