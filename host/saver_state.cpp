@@ -13,7 +13,7 @@ void layOutClocks(Canvas& canvas, SaverState& state, const std::vector<Viewport>
     state.clocks.clear();
     const bool preview = state.saverMode == SaverMode::Preview;
     state.clocks.resize(viewports.size());
-    for (size_t i = 0; i < viewports.size(); ++i) {
+    for (std::size_t i = 0; i < viewports.size(); ++i) {
         ClockView& clock = state.clocks[i];
         clock.rect = viewports[i].rect;
         clock.caption = viewports[i].caption && !preview;

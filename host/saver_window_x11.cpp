@@ -59,7 +59,6 @@ struct X11Saver {
     GC gc = nullptr;
     SaverSettings settings{};
     SaverState state;
-    std::vector<DamageState> damage;  // one per clock: what its last frame showed
     Atom wmProtocols = None;
     Atom wmDeleteWindow = None;
     bool hadFocus = false;
@@ -118,15 +117,7 @@ std::vector<Viewport> viewportsOf(X11Saver& saver) {
     return {Viewport{ScreenRect{0, 0, saver.width, saver.height}, true}};
 }
 
-void layOut(X11Saver& saver) {
-    layOutClocks(cairoCanvas(), saver.state, viewportsOf(saver));
-    saver.damage.assign(saver.state.clocks.size(), DamageState{});
-}
-
-// The time of the frames being painted, read once, so that a frame's hands
-// and its damage come from the same reading.
-ClockTime paintTime{};
-ClockTime heldPaintTime() { return paintTime; }
+void layOut(X11Saver& saver) { layOutClocks(cairoCanvas(), saver.state, viewportsOf(saver)); }
 
 // 24-bit true colour in 32-bit pixels. A 32-bit window has an alpha byte,
 // which the pictures leave undefined: Cairo sets it when it copies.
@@ -167,28 +158,32 @@ void showPart(X11Saver& saver, const ClockView& clock, const IntRect& part) {
     XDestroyImage(image);
 }
 
-// Composes every clock's frame and shows it: all of it when the window
-// needs it (first shown, exposed, resized), else only what the tick
-// changed (the hands' old and new places, or the whole clock when the dial
-// or the caption changed).
+// Composes every clock's frame at one reading of the clock and shows it:
+// all of it when the window needs it (first shown, exposed, resized), else
+// only what the tick changed, composed and sent alone (the second hand's
+// two places within a minute, all hands at a new minute, the whole clock
+// when the dial or the caption changes). A preview is small and is reduced
+// whole.
 void paint(X11Saver& saver, bool whole) {
     if (!saver.surface || saver.ended) return;
     SaverState& state = saver.state;
-    paintTime = state.services.localTime();
-    const FrameServices held{heldPaintTime, state.services.formatShortDate};
+    const ClockTime time = state.services.localTime();
     for (size_t i = 0; i < state.clocks.size() && state.hasSurfaces(); ++i) {
         ClockView& clock = state.clocks[i];
         ClockSurfaces& surfaces = clock.surfaces;
-        const FrameGeometry geometry =
-            computeFrameGeometry(surfaces.surfaceWidth, surfaces.surfaceHeight, saver.settings.markersColor);
-        const IntRect changed = tickDamage(saver.damage[i], geometry, paintTime, saver.settings.secondsMode,
-                                           surfaces.faceDirty != 0, captionShownAt(paintTime, clock.caption));
-        renderFrame(cairoCanvas(), surfaces, saver.settings, held, clock.caption, ORLIVANE_HOME_PAGE);
-        if (surfaces.preview) {
-            presentFrameTo(saver.surface, surfaces, clock.rect.x, clock.rect.y, saver.width, saver.height);
-        } else {
-            showPart(saver, clock, whole ? IntRect{0, 0, surfaces.surfaceWidth, surfaces.surfaceHeight} : changed);
+        const IntRect all{0, 0, surfaces.surfaceWidth, surfaces.surfaceHeight};
+        const IntRect area =
+            whole || surfaces.preview ? all : pendingDamage(surfaces, saver.settings, time, clock.caption);
+        if (!isEmptyRect(area)) {
+            renderFrameArea(cairoCanvas(), surfaces, saver.settings, state.services, time, clock.caption,
+                            ORLIVANE_HOME_PAGE, area);
+            if (surfaces.preview) {
+                presentFrameTo(saver.surface, surfaces, clock.rect.x, clock.rect.y, saver.width, saver.height);
+            } else {
+                showPart(saver, clock, area);
+            }
         }
+        damageShown(surfaces, saver.settings, time, clock.caption);
         frameShown(surfaces);
     }
     cairo_surface_flush(saver.surface);

@@ -18,6 +18,7 @@
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -150,6 +151,11 @@ struct SurfaceRec {
 
 struct GraphicsRec {
     cairo_t* cr = nullptr;
+    cairo_surface_t* image = nullptr;  // the picture drawn on
+    // After setClip: the scratch picture cr draws on instead (see setClip).
+    cairo_surface_t* areaImage = nullptr;
+    IntRect area{0, 0, 0, 0};
+    bool smooth = false;
 };
 
 struct BrushRec {
@@ -345,21 +351,63 @@ public:
         cairo_destroy(cr);
     }
 
+    void copySurfaceArea(CanvasSurface* target, CanvasSurface* source, IntRect area) override {
+        SurfaceRec* t = S(target);
+        SurfaceRec* s = S(source);
+        if (!t || !s || area.width <= 0 || area.height <= 0) return;
+        cairo_t* cr = cairo_create(t->image);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(cr, s->image, 0, 0);
+        cairo_rectangle(cr, area.x, area.y, area.width, area.height);
+        cairo_fill(cr);
+        cairo_destroy(cr);
+    }
+
     CanvasGraphics* createGraphics(CanvasSurface* surface) override {
         SurfaceRec* s = S(surface);
         if (!s) return nullptr;
         auto* graphics = new GraphicsRec;
+        graphics->image = s->image;
         graphics->cr = cairo_create(s->image);
         cairo_translate(graphics->cr, gdiplusPixelOffset, gdiplusPixelOffset);
         return made(reinterpret_cast<CanvasGraphics*>(graphics));
     }
     void setSmoothingMode(CanvasGraphics* graphics, SmoothingMode) override {
-        if (G(graphics)) cairo_set_antialias(G(graphics)->cr, CAIRO_ANTIALIAS_GOOD);
+        if (!G(graphics)) return;
+        G(graphics)->smooth = true;
+        cairo_set_antialias(G(graphics)->cr, CAIRO_ANTIALIAS_GOOD);
+    }
+    // Neither a clip of Cairo's own nor a picture of the area's size gives
+    // the pixels the unclipped frame has: Cairo cuts an edge that crosses
+    // the clip (or the picture's border) into a new one, a shade or two off
+    // along its length, so a frame composed area by area would not equal
+    // the whole one. Instead the graphics draws from here on into a scratch
+    // picture of the whole size that holds the image's pixels in the area
+    // (the rest of it never touched, so never really allocated), and only
+    // the area goes back into the image when the graphics is deleted.
+    void setClip(CanvasGraphics* graphics, IntRect area) override {
+        GraphicsRec* g = G(graphics);
+        if (!g) return;
+        cairo_destroy(g->cr);
+        endArea(g);
+        const int width = cairo_image_surface_get_width(g->image);
+        const int height = cairo_image_surface_get_height(g->image);
+        const int left = std::max(area.x, 0), top = std::max(area.y, 0);
+        const int right = std::min(area.x + std::max(area.width, 0), width);
+        const int bottom = std::min(area.y + std::max(area.height, 0), height);
+        g->area = right > left && bottom > top ? IntRect{left, top, right - left, bottom - top} : IntRect{0, 0, 0, 0};
+        g->areaImage = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+        if (g->area.width > 0) copyArea(g->areaImage, g->image, g->area);
+        g->cr = cairo_create(g->areaImage);
+        cairo_translate(g->cr, gdiplusPixelOffset, gdiplusPixelOffset);
+        if (g->smooth) cairo_set_antialias(g->cr, CAIRO_ANTIALIAS_GOOD);
     }
     void deleteGraphics(CanvasGraphics* graphics) override {
         GraphicsRec* g = G(graphics);
         if (!g) return;
         cairo_destroy(g->cr);
+        g->cr = nullptr;
+        endArea(g);
         delete g;
         ++counts.released;
     }
@@ -620,6 +668,23 @@ private:
     }
 
     const FontRec* fontOf(const SurfaceRec* s) const { return s->font ? s->font : stockFont; }
+
+    static void copyArea(cairo_surface_t* target, cairo_surface_t* source, const IntRect& area) {
+        cairo_t* cr = cairo_create(target);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(cr, source, 0, 0);
+        cairo_rectangle(cr, area.x, area.y, area.width, area.height);
+        cairo_fill(cr);
+        cairo_destroy(cr);
+    }
+
+    // The scratch picture of setClip is done with: its area goes back.
+    static void endArea(GraphicsRec* g) {
+        if (!g->areaImage) return;
+        if (g->area.width > 0 && g->area.height > 0) copyArea(g->image, g->areaImage, g->area);
+        cairo_surface_destroy(g->areaImage);
+        g->areaImage = nullptr;
+    }
 
     FontRec* makeFont(const FontRequest& request) {
         auto* font = new FontRec;

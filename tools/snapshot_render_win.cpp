@@ -30,7 +30,8 @@ FrameImage renderSnapshot(const SnapshotRequest& request, const SaverSettings& s
     HBRUSH grey = CreateSolidBrush(RGB(128, 128, 128));
     FillRect(target.dc, &all, grey);
     DeleteObject(grey);
-    paintClock(canvas, target.dc, clock, settings, services, !request.preview, 0, 0, request.width, request.height);
+    paintClock(canvas, target.dc, clock, settings, services, request.caption && !request.preview, 0, 0, request.width,
+               request.height);
     FrameImage image = readImage(target.dc, request.width, request.height);
     releaseClockSurfaces(canvas, clock);
     return image;

@@ -4,11 +4,13 @@
 //   orlivane-snapshot [--size WxH] [--preview] [--time HH:MM:SS]
 //                     [--date YYYY-MM-DD] [--color COLORREF] [--font NAME]
 //                     [--seconds off|normal|fullback|N] [--logo off|date|text|N]
-//                     [--text TEXT] [--out FILE.png|FILE.bmp]
+//                     [--text TEXT] [--caption on|off] [--out FILE.png|FILE.bmp]
 //
 // --size is the screen size, or with --preview the preview window's client
 // size (the frame is then drawn larger and reduced, as in the display
-// settings). Settings not given come from the registry, as the saver would
+// settings). --caption off leaves out the home-page caption of minute 7, as
+// the saver does on every monitor but the primary; the default is on, and
+// the preview never shows it. Settings not given come from the registry, as the saver would
 // load them. --color takes a COLORREF (0x00BBGGRR, hex with 0x or decimal).
 // Exit code 0 when the file was written, 1 when it was not, 2 on bad usage.
 #include <windows.h>
@@ -98,6 +100,13 @@ bool parse(int argc, wchar_t** argv, Options* o) {
             if (!parseMode(v, logoNames, &o->settings.logoMode)) return false;
         } else if (named(a, L"--text")) {
             copyText(o->settings.logoText, v);
+        } else if (named(a, L"--caption")) {
+            if (named(v, L"on"))
+                r.caption = true;
+            else if (named(v, L"off"))
+                r.caption = false;
+            else
+                return false;
         } else if (named(a, L"--out")) {
             o->out = v;
         } else {
@@ -127,7 +136,8 @@ int main() {
         std::fprintf(stderr,
                      "usage: orlivane-snapshot [--size WxH] [--preview] [--time HH:MM:SS] [--date YYYY-MM-DD]\n"
                      "       [--color COLORREF] [--font NAME] [--seconds off|normal|fullback|N]\n"
-                     "       [--logo off|date|text|N] [--text TEXT] [--out FILE.png|FILE.bmp]\n");
+                     "       [--logo off|date|text|N] [--text TEXT] [--caption on|off]\n"
+                     "       [--out FILE.png|FILE.bmp]\n");
         return 2;
     }
     ClockTime& t = options.request.time;

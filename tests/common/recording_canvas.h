@@ -97,6 +97,15 @@ public:
         call.args = {static_cast<double>(width), static_cast<double>(height)};
         if (inner) inner->copySurface(in(target), in(source), width, height);
     }
+    void copySurfaceArea(CanvasSurface* target, CanvasSurface* source, IntRect area) override {
+        RecordedCall& call = add("copySurfaceArea", id(target), id(source));
+        call.args = {double(area.x), double(area.y), double(area.width), double(area.height)};
+        if (inner) inner->copySurfaceArea(in(target), in(source), area);
+    }
+    void setClip(CanvasGraphics* graphics, IntRect area) override {
+        add("setClip", id(graphics)).args = {double(area.x), double(area.y), double(area.width), double(area.height)};
+        if (inner) inner->setClip(in(graphics), area);
+    }
     CanvasGraphics* createGraphics(CanvasSurface* s) override {
         const uintptr_t handle = make();
         add("createGraphics", id(s), handle);

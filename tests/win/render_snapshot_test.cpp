@@ -55,8 +55,62 @@ TEST_F(Snapshot, WritesAReducedPreviewBmp) {
     EXPECT_EQ(image.at(1, 1), 0xFFFFFFu);
 }
 
+// Minute 7 full screen, as the primary monitor and as any other shows it.
+// The caption lies in the top band (40 rows); the hands never reach it.
+TEST_F(Snapshot, CaptionOffLeavesOutOnlyTheCaption) {
+    const std::string common = "--size 800x600 --date 2026-03-04 --seconds normal --logo text --text QUARTZ ";
+    struct Frame {
+        const char* name;
+        const char* options;
+        FrameImage image;
+    } frames[] = {
+        {"minute7-default.bmp", "--time 10:07:30", {}},
+        {"minute7-on.bmp", "--time 10:07:30 --caption on", {}},
+        {"minute7-off.bmp", "--time 10:07:30 --caption OFF", {}},
+        {"minute8-off.bmp", "--time 10:08:30 --caption off", {}},
+    };
+    for (Frame& f : frames) {
+        const std::string path = outputPath(f.name);
+        DeleteFileA(path.c_str());
+        ASSERT_EQ(snapshot(common + f.options + " --out \"" + path + "\""), 0) << f.options;
+        ASSERT_TRUE(loadImage(wide(path), &f.image)) << f.name;
+        ASSERT_EQ(f.image.width, 800);
+        ASSERT_EQ(f.image.height, 600);
+    }
+    const FrameImage& byDefault = frames[0].image;
+    const FrameImage& on = frames[1].image;
+    const FrameImage& off = frames[2].image;
+    const FrameImage& nextMinute = frames[3].image;
+    EXPECT_EQ(on.pixels, byDefault.pixels) << "the caption is on unless asked otherwise";
+    int captionPixels = 0, elsewhere = 0, bandUnlikeNextMinute = 0;
+    for (int y = 0; y < 600; ++y) {
+        for (int x = 0; x < 800; ++x) {
+            if (on.at(x, y) != off.at(x, y)) ++(y < 40 ? captionPixels : elsewhere);
+            if (y < 40 && off.at(x, y) != nextMinute.at(x, y)) ++bandUnlikeNextMinute;
+        }
+    }
+    EXPECT_GT(captionPixels, 100) << "the caption's letters";
+    EXPECT_EQ(elsewhere, 0) << "only the caption goes";
+    EXPECT_EQ(bandUnlikeNextMinute, 0) << "without the caption the band is the bare dial, as at minute 8";
+}
+
+TEST_F(Snapshot, ThePreviewNeverShowsTheCaption) {
+    FrameImage images[2];
+    const char* captions[2] = {"on", "off"};
+    for (int i = 0; i < 2; ++i) {
+        const std::string path = outputPath(i == 0 ? "preview7-on.bmp" : "preview7-off.bmp");
+        DeleteFileA(path.c_str());
+        ASSERT_EQ(snapshot(std::string("--preview --size 152x112 --time 10:07:30 --caption ") + captions[i] +
+                           " --out \"" + path + "\""),
+                  0);
+        ASSERT_TRUE(loadImage(wide(path), &images[i]));
+    }
+    EXPECT_EQ(images[0].pixels, images[1].pixels);
+}
+
 TEST_F(Snapshot, RefusesBadOptions) {
-    for (const char* arguments : {"--size 0x5", "--size", "--time 25:00:00", "--seconds sometimes", "--bogus 1"})
+    for (const char* arguments : {"--size 0x5", "--size", "--time 25:00:00", "--seconds sometimes", "--bogus 1",
+                                  "--caption maybe", "--caption"})
         EXPECT_EQ(snapshot(arguments), 2) << arguments;
 }
 

@@ -4,3 +4,12 @@ add_test(NAME win.saver_e2e
                  $<IF:$<EQUAL:${CMAKE_SIZEOF_VOID_P},8>,64,32>
                  $<TARGET_FILE:orlivane> $<TARGET_FILE:orlivane-previewhost> ${CMAKE_BINARY_DIR}/e2e)
 set_tests_properties(win.saver_e2e PROPERTIES TIMEOUT 180)
+
+# The running clock: screenshots 100 ms after whole seconds show that
+# second. Alone on the display, and on a machine that runs nothing else.
+add_test(NAME win.saver_on_the_second
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/saver-on-the-second.sh
+                 $<IF:$<EQUAL:${CMAKE_SIZEOF_VOID_P},8>,64,32>
+                 $<TARGET_FILE:orlivane> $<TARGET_FILE:orlivane-snapshot> ${CMAKE_BINARY_DIR}/on-the-second)
+set_tests_properties(win.saver_on_the_second PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE
+                     ENVIRONMENT "ORLIVANE_FAKETIME_PRELOAD=${ORLIVANE_FAKETIME_PRELOAD}")

@@ -1,0 +1,133 @@
+// A screen fed only each tick's damage, composed area by area through the
+// Cairo layer, holds exactly the frame composed whole for that time: over
+// runs of seconds that cross a minute, and minute 7's caption coming and
+// going, at several sizes and in every second-hand mode.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "render/cairo_canvas_cairo.h"
+#include "render/damage.h"
+#include "render/frame_cycle.h"
+#include "settings/saver_settings.h"
+#include "test_support.h"
+
+namespace {
+
+ClockTime frameTime{};
+ClockTime heldTime() { return frameTime; }
+void noDate(const ClockTime&, char16_t* text, int) { text[0] = 0; }
+
+void copyPart(cairo_surface_t* target, cairo_surface_t* source, const IntRect& part) {
+    cairo_t* cr = cairo_create(target);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, source, 0, 0);
+    cairo_rectangle(cr, part.x, part.y, part.width, part.height);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+}
+
+ClockTime at(int hour, int minute, int second) {
+    return ClockTime{2026, 3, 3, 4, static_cast<uint16_t>(hour), static_cast<uint16_t>(minute),
+                     static_cast<uint16_t>(second), 0};
+}
+
+TEST(FrameAreas, AScreenFedOnlyTheDamageHoldsTheWholeFrame) {
+    CairoCanvas& canvas = cairoCanvas();
+    const FrameServices services{heldTime, noDate};
+    struct Size {
+        int width, height;
+    } sizes[] = {{800, 600}, {1920, 1080}, {320, 240}};
+    const int32_t modes[] = {SecondsNormal, SecondsFullBack, SecondsOff};
+    // 10:06:55 to 10:08:05, and a jump, as after a suspended machine.
+    std::vector<ClockTime> times;
+    for (int s = 55; s < 60 + 60 + 5; ++s) times.push_back(at(10, 6 + s / 60, s % 60));
+    times.push_back(at(14, 31, 12));
+    times.push_back(at(14, 31, 13));
+
+    int partial = 0;
+    for (const Size& size : sizes) {
+        for (const int32_t mode : modes) {
+            SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << " seconds mode " << mode);
+            SaverSettings settings{};
+            setDefaultSettings(settings);
+            settings.secondsMode = mode;
+            ClockSurfaces clock, whole;  // composed area by area, and whole
+            createClockSurfaces(canvas, clock, size.width, size.height, false);
+            createClockSurfaces(canvas, whole, size.width, size.height, false);
+            cairo_surface_t* screen = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.width, size.height);
+            for (size_t i = 0; i < times.size(); ++i) {
+                frameTime = times[i];
+                const IntRect area = pendingDamage(clock, settings, frameTime, true);
+                partial += area.width < size.width || area.height < size.height;
+                renderFrameArea(canvas, clock, settings, services, frameTime, true, "https://home.example", area);
+                copyPart(screen, cairoImageOf(clock.frameSurface), area);
+                damageShown(clock, settings, frameTime, true);
+                frameShown(clock);
+
+                renderFrame(canvas, whole, settings, services, true, "https://home.example");
+                frameShown(whole);
+                const Picture seen = pictureOf(screen);
+                const Picture expected = pictureOf(cairoImageOf(whole.frameSurface));
+                int differ = 0;
+                for (size_t p = 0; p < seen.pixels.size(); ++p) differ += seen.pixels[p] != expected.pixels[p];
+                EXPECT_EQ(differ, 0) << "at " << frameTime.hour << ":" << frameTime.minute << ":" << frameTime.second;
+                if (differ != 0) break;
+            }
+            cairo_surface_destroy(screen);
+            releaseClockSurfaces(canvas, clock);
+            releaseClockSurfaces(canvas, whole);
+        }
+    }
+    EXPECT_GT(partial, 100) << "most ticks composed only a part";
+    const CairoObjectCounts counts = canvas.objectCounts();
+    EXPECT_EQ(counts.created, counts.released);
+}
+
+// The clip keeps drawing inside its area, and what it lets through is the
+// unclipped drawing's own pixels.
+TEST(FrameAreas, AClippedStrokeIsTheUnclippedOneInsideItsAreaAndNothingOutside) {
+    std::unique_ptr<CairoCanvas> canvas = makeCairoCanvas();
+    CanvasSurface* clipped = canvas->createSurface(100, 100);
+    CanvasSurface* free = canvas->createSurface(100, 100);
+    for (CanvasSurface* surface : {clipped, free}) {
+        CanvasGraphics* g = canvas->createGraphics(surface);
+        canvas->setSmoothingMode(g, SmoothingMode::HighQuality);
+        CanvasBrush* white = canvas->createSolidFill(0xFFFFFFFFu);
+        canvas->fillRectangle(g, white, 0, 0, 100, 100);
+        canvas->deleteBrush(white);
+        if (surface == clipped) canvas->setClip(g, IntRect{30, 20, 25, 40});
+        CanvasPen* pen = canvas->createPen(0x80000000u, 7, PenUnit::World);
+        canvas->setPenEndCap(pen, LineCap::Round);
+        canvas->drawLine(g, pen, 10.3f, 5.7f, 90.1f, 80.4f);
+        canvas->deletePen(pen);
+        canvas->deleteGraphics(g);
+    }
+    const Picture c = pictureOf(cairoImageOf(clipped)), f = pictureOf(cairoImageOf(free));
+    int inside = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) {
+            const bool in = x >= 30 && x < 55 && y >= 20 && y < 60;
+            if (in) {
+                EXPECT_EQ(c.at(x, y), f.at(x, y)) << x << "," << y;
+                inside += f.at(x, y) != 0xFFFFFFu;
+            } else {
+                EXPECT_EQ(c.at(x, y), 0xFFFFFFu) << x << "," << y;
+            }
+        }
+    EXPECT_GT(inside, 100) << "the line crosses the area";
+
+    // The area copy takes that rectangle and nothing else.
+    CanvasSurface* copy = canvas->createSurface(100, 100);
+    canvas->copySurfaceArea(copy, free, IntRect{40, 30, 10, 10});
+    const Picture part = pictureOf(cairoImageOf(copy));
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) {
+            const bool in = x >= 40 && x < 50 && y >= 30 && y < 40;
+            EXPECT_EQ(part.at(x, y), in ? f.at(x, y) : 0u) << x << "," << y;
+        }
+    for (CanvasSurface* s : {clipped, free, copy}) canvas->deleteSurface(s);
+    EXPECT_EQ(canvas->objectCounts().created, canvas->objectCounts().released);
+}
+
+}  // namespace
