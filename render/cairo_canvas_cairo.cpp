@@ -308,6 +308,7 @@ public:
         stockFont = makeFont(stock);
     }
     ~CairoCanvasImpl() override {
+        if (keptScratch) cairo_surface_destroy(keptScratch);
         destroyFont(stockFont);
         cairo_surface_destroy(scratch);
         g_object_unref(context);
@@ -396,7 +397,7 @@ public:
         const int right = std::min(area.x + std::max(area.width, 0), width);
         const int bottom = std::min(area.y + std::max(area.height, 0), height);
         g->area = right > left && bottom > top ? IntRect{left, top, right - left, bottom - top} : IntRect{0, 0, 0, 0};
-        g->areaImage = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+        g->areaImage = takeScratch(width, height);
         if (g->area.width > 0) copyArea(g->areaImage, g->image, g->area);
         g->cr = cairo_create(g->areaImage);
         cairo_translate(g->cr, gdiplusPixelOffset, gdiplusPixelOffset);
@@ -653,6 +654,8 @@ private:
     PangoContext* context = nullptr;
     cairo_surface_t* scratch = nullptr;  // where text outlines are laid out
     FontRec* stockFont = nullptr;
+    cairo_surface_t* keptScratch = nullptr;  // see takeScratch
+    bool scratchLent = false;
     CairoObjectCounts counts{0, 0};
 
     template <typename T>
@@ -679,11 +682,29 @@ private:
     }
 
     // The scratch picture of setClip is done with: its area goes back.
-    static void endArea(GraphicsRec* g) {
+    void endArea(GraphicsRec* g) {
         if (!g->areaImage) return;
         if (g->area.width > 0 && g->area.height > 0) copyArea(g->image, g->areaImage, g->area);
-        cairo_surface_destroy(g->areaImage);
+        giveBackScratch(g->areaImage);
         g->areaImage = nullptr;
+    }
+
+    // One scratch picture is kept for the next tick of the same size: a
+    // new one every tick would cost more than the tick's drawing. A second
+    // clip while it is lent out gets a picture of its own.
+    cairo_surface_t* takeScratch(int width, int height) {
+        if (scratchLent || !keptScratch || cairo_image_surface_get_width(keptScratch) != width ||
+            cairo_image_surface_get_height(keptScratch) != height) {
+            if (scratchLent) return cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+            if (keptScratch) cairo_surface_destroy(keptScratch);
+            keptScratch = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+        }
+        scratchLent = true;
+        return cairo_surface_reference(keptScratch);
+    }
+    void giveBackScratch(cairo_surface_t* scratchPicture) {
+        if (scratchPicture == keptScratch) scratchLent = false;
+        cairo_surface_destroy(scratchPicture);
     }
 
     FontRec* makeFont(const FontRequest& request) {

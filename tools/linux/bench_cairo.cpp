@@ -87,6 +87,40 @@ int main(int argc, char** argv) {
                     size.first, size.second, f.bare, f.cached, f.dial, f.cached / f.bare, f.dial / f.cached);
     }
 
+    // A tick within a minute at 1920 x 1080: only the second hand's two
+    // places composed, as the native host does it; beside the copy of the
+    // dial over that area alone.
+    {
+        const FrameServices services{fixedTime, fixedDate};
+        ClockSurfaces clock;
+        createClockSurfaces(canvas, clock, 1920, 1080, false);
+        renderFrame(canvas, clock, settings, services, true, ORLIVANE_HOME_PAGE);
+        damageShown(clock, settings, benchTime, true);
+        frameShown(clock);
+        std::vector<double> tick, copy;
+        double share = 0;
+        for (int i = 0; i < runs; ++i) {
+            benchTime.second = static_cast<uint16_t>((i + 1) % 60);
+            benchTime.minute = static_cast<uint16_t>(9 + (i + 1) / 60 % 2);
+            const IntRect area = pendingDamage(clock, settings, benchTime, true);
+            share += double(area.width) * area.height / (1920.0 * 1080.0);
+            double t0 = nowMs();
+            canvas.copySurfaceArea(clock.frameSurface, clock.faceSurface, area);
+            copy.push_back(nowMs() - t0);
+            t0 = nowMs();
+            renderFrameArea(canvas, clock, settings, services, benchTime, true, ORLIVANE_HOME_PAGE, area);
+            cairo_surface_flush(cairoImageOf(clock.frameSurface));
+            tick.push_back(nowMs() - t0);
+            damageShown(clock, settings, benchTime, true);
+            frameShown(clock);
+        }
+        benchTime.minute = 9;
+        std::printf("1920x1080 damage tick %.3f ms (its area %.1f %% of the frame on average; the dial copied over "
+                    "it alone %.3f ms)\n",
+                    median(tick), 100 * share / runs, median(copy));
+        releaseClockSurfaces(canvas, clock);
+    }
+
     // The preview: 152 x 112, composed enlarged and reduced.
     {
         const FrameServices services{fixedTime, fixedDate};
