@@ -384,8 +384,8 @@ public:
     // along its length, so a frame composed area by area would not equal
     // the whole one. Instead the graphics draws from here on into a scratch
     // picture of the whole size that holds the image's pixels in the area
-    // (the rest of it never touched, so never really allocated), and only
-    // the area goes back into the image when the graphics is deleted.
+    // (what it holds elsewhere is never used), and only the area goes back
+    // into the image when the graphics is deleted.
     void setClip(CanvasGraphics* graphics, IntRect area) override {
         GraphicsRec* g = G(graphics);
         if (!g) return;
