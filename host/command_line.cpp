@@ -36,13 +36,18 @@ ByteString tokenizeCommandLine(const ByteString& commandLine) {
 }
 
 int32_t parseNumber(const char* text) {
+    const char* start = text;
     while (*text != 0 && (*text < '0' || *text > '9')) ++text;
-    int64_t value = 0;
+    const bool negative = text > start && text[-1] == '-';
+    uint64_t value = 0;
     for (; *text >= '0' && *text <= '9'; ++text) {
-        value = value * 10 + (*text - '0');
-        if (value > INT32_MAX) value = INT32_MAX;  // saturate, keep consuming
+        const uint64_t digit = static_cast<uint64_t>(*text - '0');
+        // More than 64 bits can be no handle's number: none.
+        if (value > (UINT64_MAX - digit) / 10) return 0;
+        value = value * 10 + digit;
     }
-    return static_cast<int32_t>(value);
+    if (negative) value = 0 - value;  // two's complement, modulo 2^64
+    return static_cast<int32_t>(static_cast<uint32_t>(value));
 }
 
 ModeChoice chooseSaverMode(const char* rawCommandLine) {
@@ -50,25 +55,37 @@ ModeChoice chooseSaverMode(const char* rawCommandLine) {
     ByteString switchLine = lines.lineAt(1);
     const char letter = switchLine.c_str()[0];
 
-    ModeChoice choice{SaverMode::FullScreen, 0, true, 0};
+    ModeChoice choice{SaverMode::FullScreen, 0, false, true, 0};
     switch (letter) {
+    case 0: {
+        // A switch with no program path before it stays in line 0, which is
+        // never read as one; such a caller still gets the saver, as before.
+        const char first = lines.lineAt(0).c_str()[0];
+        if (first == '/' || first == '-') return choice;
+        // No switch at all: what Explorer's "Configure" sends.
+        choice.mode = SaverMode::Configure;
+        choice.foregroundOwner = true;
+        return choice;
+    }
     case 'A':
     case 'a':
         choice.mode = SaverMode::ChangePassword;
-        choice.parentWindow = static_cast<uint32_t>(parseNumber(switchLine.c_str()));
-        if (choice.parentWindow == 0) choice.parentWindow = static_cast<uint32_t>(parseNumber(lines.lineAt(2).c_str()));
+        choice.parentWindow = parseNumber(switchLine.c_str());
+        if (choice.parentWindow == 0) choice.parentWindow = parseNumber(lines.lineAt(2).c_str());
         break;
     case 'C':
     case 'c':
-        // The owner must stand in the switch's own token (/c:1234).
+        // The owner must stand in the switch's own token (/c:1234); without
+        // one the dialog is modal to the foreground window.
         choice.mode = SaverMode::Configure;
-        choice.parentWindow = static_cast<uint32_t>(parseNumber(switchLine.c_str()));
-        break;
+        choice.parentWindow = parseNumber(switchLine.c_str());
+        choice.foregroundOwner = choice.parentWindow == 0;
+        return choice;
     case 'P':
     case 'p':
         // The parent must be the next token (/p 1234).
         choice.mode = SaverMode::Preview;
-        choice.parentWindow = static_cast<uint32_t>(parseNumber(lines.lineAt(2).c_str()));
+        choice.parentWindow = parseNumber(lines.lineAt(2).c_str());
         break;
     default:
         return choice;

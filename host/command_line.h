@@ -12,14 +12,18 @@ enum class SaverMode { FullScreen, Preview, Configure, ChangePassword };
 // non-empty one loses one leading '-' or '/'.
 ByteString tokenizeCommandLine(const ByteString& commandLine);
 
-// First run of decimal digits in the text, saturated at INT32_MAX; 0 when
-// there is none. Never negative.
+// The window number in a token: the first run of decimal digits, negative
+// when a '-' stands just before it, read as a 64-bit number. The result is
+// its low 32 bits, which the caller sign-extends into a handle: that is how
+// handles travel between 32- and 64-bit programs, so 4294967295 and -1 name
+// the same window. 0 when there are no digits or they pass 2^64 - 1.
 int32_t parseNumber(const char* text);
 
 struct ModeChoice {
     SaverMode mode;
-    uint32_t parentWindow;  // window number from the command line, 0 if none
-    bool runs;              // false: end at once with exitCode, showing nothing
+    int32_t parentWindow;    // low 32 bits of the window from the command line, 0 if none
+    bool foregroundOwner;    // Configure without a window: the foreground window owns the dialog
+    bool runs;               // false: end at once with exitCode, showing nothing
     int exitCode;
 };
 

@@ -2,7 +2,7 @@
 // message loop. GDI+ runs from its start-up to every exit after it.
 #include <windows.h>
 
-#include "host/app_win.h"
+#include "platform/app_win.h"
 #include "host/command_line.h"
 #include "host/password_win.h"
 #include "host/saver_window_win.h"
@@ -14,14 +14,14 @@
 namespace {
 
 int runSaverWindow(SaverMode mode, HWND parentWindow, int showState) {
-    if (!registerSaverClass(appInstance)) return 0;
+    if (!registerSaverClass(app.instance)) return 0;
     SaverWindowSetup setup;
     setup.mode = mode;
     setup.parentWindow = parentWindow;
-    setup.settings = &loadedSettings;
+    setup.settings = &app.settings;
     SaverWindow saver(setup);
-    if (!createSaverWindow(saver, appInstance, showState)) return 0;
-    HACCEL accelerators = LoadAcceleratorsA(appInstance, MAKEINTRESOURCEA(IDR_ACCELERATORS));
+    if (!createSaverWindow(saver, app.instance, showState)) return 0;
+    HACCEL accelerators = LoadAcceleratorsA(app.instance, MAKEINTRESOURCEA(IDR_ACCELERATORS));
 
     const bool fullScreen = mode == SaverMode::FullScreen;
     BOOL previousState = FALSE;
@@ -45,14 +45,14 @@ int runSaverWindow(SaverMode mode, HWND parentWindow, int showState) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showState) {
-    appInstance = instance;
+    app.instance = instance;
     loadAppTexts(instance);
 
     if (!checkInstallKey(systemRegistry())) {
         showStopMessage("Registry information is damaged. Please reinstall screen saver");
         return 1;
     }
-    loadSettings(loadedSettings, systemRegistry());
+    loadSettings(app.settings, systemRegistry());
 
     const ScopedGdiplus gdiplus;
     if (!gdiplus.started) {
@@ -61,17 +61,23 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showState) {
     }
 
     const ModeChoice choice = chooseSaverMode(GetCommandLineA());
-    // The window number travels as 32 bits, as window handles do between processes.
-    HWND parentWindow = reinterpret_cast<HWND>(static_cast<uintptr_t>(choice.parentWindow));
+    // A window handle travels between processes as its low 32 bits, sign-extended.
+    HWND parentWindow = reinterpret_cast<HWND>(static_cast<intptr_t>(choice.parentWindow));
     if (!choice.runs) return choice.exitCode;
 
     switch (choice.mode) {
     case SaverMode::Configure:
-        DialogBoxParamA(appInstance, MAKEINTRESOURCEA(IDD_SETTINGS), parentWindow, settingsDialogProc, 0);
+        // Without a number the dialog is modal to the foreground window; a
+        // number that names no window leaves it without an owner.
+        runSettingsDialog(choice.foregroundOwner ? GetForegroundWindow()
+                          : IsWindow(parentWindow) ? parentWindow
+                                                   : nullptr);
         return 0;
     case SaverMode::ChangePassword:
         return changePassword(parentWindow) ? 0 : 1;
     case SaverMode::Preview:
+        if (!IsWindow(parentWindow)) return 1;
+        return runSaverWindow(choice.mode, parentWindow, showState);
     case SaverMode::FullScreen:
         return runSaverWindow(choice.mode, parentWindow, showState);
     }

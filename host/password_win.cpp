@@ -4,7 +4,7 @@
 // screen-saver provider in MPR.DLL.
 #include "host/password_win.h"
 
-#include "host/app_win.h"
+#include "platform/app_win.h"
 #include "host/password_rules.h"
 #include "host/saver_window_win.h"
 

@@ -1,5 +1,7 @@
 #include "host/saver_state.h"
 
+#include <cstddef>
+
 bool SaverState::hasSurfaces() const {
     for (const ClockView& clock : clocks)
         if (clock.surfaces.frameSurface || clock.surfaces.faceSurface) return true;
@@ -11,7 +13,7 @@ void layOutClocks(Canvas& canvas, SaverState& state, const std::vector<Viewport>
     state.clocks.clear();
     const bool preview = state.saverMode == SaverMode::Preview;
     state.clocks.resize(viewports.size());
-    for (size_t i = 0; i < viewports.size(); ++i) {
+    for (std::size_t i = 0; i < viewports.size(); ++i) {
         ClockView& clock = state.clocks[i];
         clock.rect = viewports[i].rect;
         clock.caption = viewports[i].caption && !preview;

@@ -2,7 +2,8 @@
 // message. The decisions themselves live in saver_rules.cpp.
 #include "host/saver_window_win.h"
 
-#include "host/app_win.h"
+#include "build_config.h"
+#include "platform/app_win.h"
 #include "host/display_monitors_win.h"
 #include "host/password_win.h"
 #include "host/tick_delay.h"
@@ -16,7 +17,7 @@ SaverWindow::SaverWindow(const SaverWindowSetup& setup)
       closeCheck(setup.closeCheck ? setup.closeCheck : verifyPasswordOnClose),
       defaultProc(setup.defaultProc ? setup.defaultProc : DefWindowProcA) {
     state.saverMode = setup.mode;
-    state.settings = setup.settings ? setup.settings : &loadedSettings;
+    state.settings = setup.settings ? setup.settings : &app.settings;
     state.services = setup.services ? *setup.services : systemFrameServices();
 }
 
@@ -80,28 +81,48 @@ LRESULT onTimer(SaverWindow& saver) {
     const SaverSettings& settings = *state.settings;
     const TimerDecision decision = timerTick(state.timer, now.minute, now.day, settings.secondsMode, settings.logoMode);
     if (decision.setFaceDirty) markDialsDirty(state);
-    if (decision.invalidate) InvalidateRect(saver.window, nullptr, FALSE);
+    if (!decision.invalidate) return 0;
+    // The preview is small: it is painted whole, reduced as one picture.
+    if (state.fullScreen())
+        invalidateDamage(saver, now);
+    else
+        InvalidateRect(saver.window, nullptr, FALSE);
     return 0;
 }
 
-LRESULT onPaint(SaverWindow& saver) {
-    PAINTSTRUCT paint;
-    HDC target = BeginPaint(saver.window, &paint);
-    // After an accepted close the quit message may still wait behind a
-    // paint; it only validates, so the paint is not asked again.
+// The preview: its one clock composed whole and reduced to the window's
+// size now, which its host may have changed since the pictures were made.
+void paintPreview(SaverWindow& saver, HDC target) {
     SaverState& state = saver.state;
     RECT client{};
     GetClientRect(saver.window, &client);
-    // By index: a frame that ends the saver releases the pictures under it.
     for (size_t i = 0; i < state.clocks.size() && state.hasSurfaces(); ++i) {
         ClockView& clock = state.clocks[i];
-        // The preview is reduced to the window's size now, which its host may
-        // have changed since the pictures were made.
-        const int width = clock.surfaces.preview ? client.right : clock.rect.width;
-        const int height = clock.surfaces.preview ? client.bottom : clock.rect.height;
         paintClock(gdiplusCanvas(), target, clock.surfaces, *state.settings, state.services, clock.caption,
-                   clock.rect.x, clock.rect.y, width, height);
+                   clock.rect.x, clock.rect.y, client.right, client.bottom);
     }
+}
+
+LRESULT onPaint(SaverWindow& saver) {
+    // After an accepted close the quit message may still wait behind a
+    // paint; it only validates, so the paint is not asked again.
+    SaverState& state = saver.state;
+    if (!state.fullScreen() || !state.hasSurfaces()) {
+        PAINTSTRUCT paint;
+        HDC target = BeginPaint(saver.window, &paint);
+        paintPreview(saver, target);
+        EndPaint(saver.window, &paint);
+        return 0;
+    }
+    // The frame's time is read first, and what it changes is added to the
+    // region to paint: whatever asked for this paint, what it draws then
+    // matches what is shown around it.
+    const ClockTime time = state.services.localTime();
+    if (!saver.window) return 0;  // the clock's read ended the saver
+    invalidateDamage(saver, time);
+    PAINTSTRUCT paint;
+    HDC target = BeginPaint(saver.window, &paint);
+    paintClocks(state, target, paint.rcPaint, time);
     EndPaint(saver.window, &paint);
     return 0;
 }
@@ -180,6 +201,37 @@ LRESULT onNcDestroy(SaverWindow& saver, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
+void invalidateDamage(SaverWindow& saver, const ClockTime& time) {
+    const SaverState& state = saver.state;
+    for (const ClockView& clock : state.clocks) {
+        if (!clock.surfaces.frameSurface) continue;
+        const IntRect damage = pendingDamage(clock.surfaces, *state.settings, time, clock.caption);
+        if (isEmptyRect(damage)) continue;
+        const RECT area = {clock.rect.x + damage.x, clock.rect.y + damage.y, clock.rect.x + damage.x + damage.width,
+                           clock.rect.y + damage.y + damage.height};
+        InvalidateRect(saver.window, &area, FALSE);
+    }
+}
+
+void paintClocks(SaverState& state, HDC target, const RECT& paintRect, const ClockTime& time) {
+    // By index: a frame that ends the saver releases the pictures under it.
+    for (size_t i = 0; i < state.clocks.size() && state.hasSurfaces(); ++i) {
+        ClockView& clock = state.clocks[i];
+        ClockSurfaces& surfaces = clock.surfaces;
+        const IntRect inClock = intersectRect(
+            IntRect{paintRect.left - clock.rect.x, paintRect.top - clock.rect.y, paintRect.right - paintRect.left,
+                    paintRect.bottom - paintRect.top},
+            IntRect{0, 0, surfaces.surfaceWidth, surfaces.surfaceHeight});
+        if (isEmptyRect(inClock)) continue;
+        renderFrameArea(gdiplusCanvas(), surfaces, *state.settings, state.services, time, clock.caption,
+                        ORLIVANE_HOME_PAGE, inClock);
+        BitBlt(target, clock.rect.x + inClock.x, clock.rect.y + inClock.y, inClock.width, inClock.height,
+               surfaceDC(surfaces.frameSurface), inClock.x, inClock.y, SRCCOPY);
+        damageShown(surfaces, *state.settings, time, clock.caption);
+        frameShown(surfaces);
+    }
+}
+
 void closeSaver(SaverWindow& saver) {
     releaseClocks(gdiplusCanvas(), saver.state);
     PostQuitMessage(0);
@@ -222,7 +274,7 @@ ATOM registerSaverClass(HINSTANCE instance) {
     windowClass.hInstance = instance;
     windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_SAVER));
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    windowClass.lpszClassName = windowClassName;
+    windowClass.lpszClassName = app.windowClassName;
     return RegisterClassExA(&windowClass);
 }
 
@@ -231,12 +283,12 @@ HWND createSaverWindow(SaverWindow& saver, HINSTANCE instance, int showState) {
     if (saver.state.saverMode == SaverMode::Preview) {
         RECT client = {0, 0, 0, 0};
         GetClientRect(saver.parentWindow, &client);
-        window = CreateWindowExA(0, windowClassName, productName, WS_CHILD | WS_VISIBLE, 0, 0, client.right,
+        window = CreateWindowExA(0, app.windowClassName, app.productName, WS_CHILD | WS_VISIBLE, 0, 0, client.right,
                                  client.bottom, saver.parentWindow, nullptr, instance, &saver);
     } else {
         // Every monitor, those left of or above the primary too.
         const ScreenRect screen = virtualScreenRect();
-        window = CreateWindowExA(WS_EX_TOPMOST, windowClassName, productName, WS_POPUP | WS_VISIBLE, screen.x,
+        window = CreateWindowExA(WS_EX_TOPMOST, app.windowClassName, app.productName, WS_POPUP | WS_VISIBLE, screen.x,
                                  screen.y, screen.width, screen.height, nullptr, nullptr, instance, &saver);
     }
     if (!window) return nullptr;

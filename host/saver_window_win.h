@@ -40,3 +40,12 @@ HWND createSaverWindow(SaverWindow& saver, HINSTANCE instance, int showState);
 LRESULT CALLBACK saverWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Releases the surfaces (once) and posts the quit message with exit code 0.
 void closeSaver(SaverWindow& saver);
+
+// The full-screen window paints only what moves. invalidateDamage adds to
+// the window's update region what the frame for `time` changes on each
+// clock; paintClocks composes for `time` what paintRect (client
+// coordinates) holds of each clock and copies just that to target. WM_PAINT
+// does both, reading the time first, so every paint follows its own
+// paint rectangle, whatever asked for it.
+void invalidateDamage(SaverWindow& saver, const ClockTime& time);
+void paintClocks(SaverState& state, HDC target, const RECT& paintRect, const ClockTime& time);

@@ -2,8 +2,12 @@
 # 32-bit saver up to date and packs both savers with makensis.
 if(NOT WIN32_BUILD_DIR OR NOT EXISTS "${WIN32_BUILD_DIR}/CMakeCache.txt")
   # A 64-bit-only build is normal while developing; it just has no setup.
-  message(STATUS "No setup program: there is no 32-bit build tree at '${WIN32_BUILD_DIR}' "
-                 "(build the win32 preset first)")
+  # The configure step has said so and how to get one, unless the 32-bit
+  # tree was there then and has gone since.
+  if(NOT HINT_GIVEN)
+    message(STATUS "No setup program: there is no 32-bit build tree at '${WIN32_BUILD_DIR}' any more "
+                   "(build the win32 preset into it, or: cmake --build <this tree> --target orlivane_win32_tree)")
+  endif()
   return()
 endif()
 

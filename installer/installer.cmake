@@ -42,6 +42,44 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   if(NOT ORLIVANE_MAKENSIS)
     message(WARNING "makensis not found: no setup program (apt-get install nsis)")
   else()
+    # Without the 32-bit tree the build makes no setup. Say how to get one,
+    # once for this tree, here rather than deep in every build's log; the
+    # setup workflow builds that tree itself before this one.
+    option(ORLIVANE_SETUP_WORKFLOW "Configured by the setup workflow, which builds the 32-bit tree first" OFF)
+    set(orlivane_setup_hint_given OFF)
+    if(ORLIVANE_WIN32_BUILD_DIR AND EXISTS "${ORLIVANE_WIN32_BUILD_DIR}/CMakeCache.txt")
+      unset(ORLIVANE_SETUP_HINT_GIVEN CACHE)
+    elseif(NOT ORLIVANE_SETUP_WORKFLOW)
+      set(orlivane_setup_hint_given ON)
+      if(NOT ORLIVANE_SETUP_HINT_GIVEN STREQUAL "${ORLIVANE_WIN32_BUILD_DIR}")
+        if(NOT ORLIVANE_WIN32_BUILD_DIR)
+          set(how "Set ORLIVANE_WIN32_BUILD_DIR to a tree of the win32 preset, build it, then build this tree again.")
+        elseif(ORLIVANE_WIN64_BUILD_DIR STREQUAL "${CMAKE_SOURCE_DIR}/build/win64")
+          set(how "To build both trees and the setup, run in ${CMAKE_SOURCE_DIR}:\n"
+                  "    cmake --workflow --preset setup")
+        else()
+          set(how "To build both trees and the setup:\n"
+                  "    cmake --build ${CMAKE_BINARY_DIR} --target orlivane_win32_tree && cmake --build ${CMAKE_BINARY_DIR}")
+        endif()
+        string(CONCAT how ${how})
+        message(NOTICE "\n"
+          "No setup program from this build: the setup carries the 32-bit saver too, and there is no\n"
+          "32-bit build tree at '${ORLIVANE_WIN32_BUILD_DIR}'. ${how}\n")
+        set(ORLIVANE_SETUP_HINT_GIVEN "${ORLIVANE_WIN32_BUILD_DIR}" CACHE INTERNAL
+            "The 32-bit tree whose absence this tree has reported")
+      endif()
+    endif()
+
+    # The first step of the "setup" workflow: the 32-bit tree beside this
+    # one, configured from its preset when it is missing, then built.
+    add_custom_target(orlivane_win32_tree
+      COMMAND ${CMAKE_COMMAND}
+              -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
+              -DWIN32_BUILD_DIR=${ORLIVANE_WIN32_BUILD_DIR}
+              -P ${CMAKE_SOURCE_DIR}/installer/build-win32-tree.cmake
+      COMMENT "The 32-bit build tree that the setup program takes its saver from"
+      VERBATIM)
+
     # Runs on every build: the script rebuilds the 32-bit saver if it is
     # stale, and calls makensis only when an input has changed.
     add_custom_target(orlivane_setup ALL
@@ -55,6 +93,7 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
               -DSTAMP=${CMAKE_BINARY_DIR}/orlivane-setup.inputs
               -DVERSION=${PROJECT_VERSION}
               -DHOME_PAGE=${ORLIVANE_HOME_PAGE}
+              -DHINT_GIVEN=${orlivane_setup_hint_given}
               -P ${CMAKE_SOURCE_DIR}/installer/build-setup.cmake
       COMMENT "Setup program"
       VERBATIM)

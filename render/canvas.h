@@ -64,10 +64,14 @@ public:
 
     // Whole-surface copy from (0, 0) to (0, 0).
     virtual void copySurface(CanvasSurface* target, CanvasSurface* source, int width, int height) = 0;
+    // The same copy over one rectangle only, to the same place.
+    virtual void copySurfaceArea(CanvasSurface* target, CanvasSurface* source, IntRect area) = 0;
 
     virtual CanvasGraphics* createGraphics(CanvasSurface* surface) = 0;
     virtual void setSmoothingMode(CanvasGraphics* graphics, SmoothingMode mode) = 0;
     virtual void deleteGraphics(CanvasGraphics* graphics) = 0;
+    // From now on drawing through graphics changes only pixels inside area.
+    virtual void setClip(CanvasGraphics* graphics, IntRect area) = 0;
 
     virtual CanvasBrush* createSolidFill(uint32_t argb) = 0;
     virtual void setSolidFillColor(CanvasBrush* brush, uint32_t argb) = 0;

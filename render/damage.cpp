@@ -90,6 +90,15 @@ void addCap(Extent& extent, const FrameGeometry& g, int x0, int y0) {
     addEllipse(extent, x0 - g.capRadius, y0 - g.capRadius, 2 * g.capRadius, 2 * g.capRadius);
 }
 
+// Outward to whole pixels, then the margin.
+IntRect pixelsWithMargin(const Extent& extent) {
+    const int left = static_cast<int>(std::floor(extent.left)) - antialiasMargin;
+    const int top = static_cast<int>(std::floor(extent.top)) - antialiasMargin;
+    const int right = static_cast<int>(std::ceil(extent.right)) + antialiasMargin;
+    const int bottom = static_cast<int>(std::ceil(extent.bottom)) + antialiasMargin;
+    return IntRect{left, top, right - left, bottom - top};
+}
+
 }  // namespace
 
 bool isEmptyRect(const IntRect& r) { return r.width <= 0 || r.height <= 0; }
@@ -137,12 +146,15 @@ IntRect handsBounds(const FrameGeometry& g, const ClockTime& time, int32_t secon
         addSecondHand(extent, g, time, secondsMode, isShadow, x0, y0);
         addCap(extent, g, x0, y0);
     }
-    // Outward to whole pixels, then the margin.
-    const int left = static_cast<int>(std::floor(extent.left)) - antialiasMargin;
-    const int top = static_cast<int>(std::floor(extent.top)) - antialiasMargin;
-    const int right = static_cast<int>(std::ceil(extent.right)) + antialiasMargin;
-    const int bottom = static_cast<int>(std::ceil(extent.bottom)) + antialiasMargin;
-    return IntRect{left, top, right - left, bottom - top};
+    return pixelsWithMargin(extent);
+}
+
+IntRect secondHandBounds(const FrameGeometry& g, const ClockTime& time, int32_t secondsMode) {
+    Extent extent;
+    addSecondHand(extent, g, time, secondsMode, true, g.centerX + shadowOffset, g.centerY + shadowOffset);
+    addSecondHand(extent, g, time, secondsMode, false, g.centerX, g.centerY);
+    if (!extent.any) return IntRect{0, 0, 0, 0};
+    return pixelsWithMargin(extent);
 }
 
 bool captionShownAt(const ClockTime& time, bool fullScreen) { return fullScreen && time.minute == 7; }
@@ -150,12 +162,22 @@ bool captionShownAt(const ClockTime& time, bool fullScreen) { return fullScreen 
 IntRect tickDamage(DamageState& state, const FrameGeometry& g, const ClockTime& time, int32_t secondsMode,
                    bool faceDirty, bool captionShown) {
     const IntRect hands = clampToSurface(handsBounds(g, time, secondsMode), g.surfaceWidth, g.surfaceHeight);
+    const IntRect secondHand =
+        clampToSurface(secondHandBounds(g, time, secondsMode), g.surfaceWidth, g.surfaceHeight);
     const bool whole = !state.havePrevious || faceDirty || captionShown != state.previousCaption;
-    const IntRect damage = whole ? clampToSurface(IntRect{0, 0, g.surfaceWidth, g.surfaceHeight}, g.surfaceWidth,
-                                                  g.surfaceHeight)
-                                 : unionRect(state.previousHands, hands);
+    const bool sameMinute = time.hour == state.previousHour && time.minute == state.previousMinute;
+    IntRect damage;
+    if (whole)
+        damage = clampToSurface(IntRect{0, 0, g.surfaceWidth, g.surfaceHeight}, g.surfaceWidth, g.surfaceHeight);
+    else if (sameMinute)
+        damage = unionRect(state.previousSecondHand, secondHand);
+    else
+        damage = unionRect(state.previousHands, hands);
     state.havePrevious = true;
     state.previousHands = hands;
+    state.previousSecondHand = secondHand;
     state.previousCaption = captionShown;
+    state.previousHour = time.hour;
+    state.previousMinute = time.minute;
     return damage;
 }

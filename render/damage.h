@@ -40,6 +40,9 @@ bool containsRect(const IntRect& outer, const IntRect& inner);
 // caption is not included. Widened by antialiasMargin on every side and not
 // clamped, so it may reach past the surface's edges on small surfaces.
 IntRect handsBounds(const FrameGeometry& geometry, const ClockTime& time, int32_t secondsMode);
+// The same for the second hand alone (needle, counterweight, inlay and its
+// shadow): within a minute it is all that moves. Empty when secondsMode is Off.
+IntRect secondHandBounds(const FrameGeometry& geometry, const ClockTime& time, int32_t secondsMode);
 
 // The home-page caption is part of a frame only in minute 7 of the
 // full-screen saver.
@@ -51,13 +54,17 @@ bool captionShownAt(const ClockTime& time, bool fullScreen);
 struct DamageState {
     bool havePrevious = false;
     IntRect previousHands{0, 0, 0, 0};  // clamped to the surface
+    IntRect previousSecondHand{0, 0, 0, 0};
     bool previousCaption = false;
+    int previousHour = -1;  // the hour and minute hands only move with these
+    int previousMinute = -1;
 };
 
 // The part of the surface that the frame for `time` changes against the one
 // `state` describes, clamped to the surface, and `state` moved on to the new
 // frame. The whole surface when there is no previous frame, when the dial is
-// drawn again (faceDirty) or when the caption appears or goes; otherwise the
-// previous frame's hands and the new one's.
+// drawn again (faceDirty) or when the caption appears or goes; within the
+// same minute the previous frame's second hand and the new one's; otherwise
+// the previous frame's hands and the new one's.
 IntRect tickDamage(DamageState& state, const FrameGeometry& geometry, const ClockTime& time, int32_t secondsMode,
                    bool faceDirty, bool captionShown);

@@ -4,7 +4,7 @@
 #include "render/hands.h"
 #include "settings/saver_settings.h"
 
-FrameGeometry composeFrame(Canvas& canvas, const FrameRequest& request, const SaverSettings& settings,
+void composeFrame(Canvas& canvas, const FrameRequest& request, const SaverSettings& settings,
                            const ClockTime& time) {
     const FrameGeometry geometry =
         computeFrameGeometry(request.surfaceWidth, request.surfaceHeight, settings.markersColor);
@@ -20,11 +20,10 @@ FrameGeometry composeFrame(Canvas& canvas, const FrameRequest& request, const Sa
                  settings);
 
     const HandsPass pass{request.faceSurface, request.frameSurface, framePen,           fillBrush,
-                         settings.secondsMode, request.fullScreen,  request.captionText};
+                         settings.secondsMode, request.fullScreen,  request.captionText, request.area};
     drawHandsPass(canvas, pass, geometry, time);
 
     canvas.deletePen(framePen);
     canvas.deleteBrush(fillBrush);
     canvas.deleteBrush(whiteBrush);
-    return geometry;
 }

@@ -17,9 +17,9 @@ struct FrameRequest {
     bool fullScreen;
     const char* captionText;
     const char16_t* dateText;  // the frame's short date, as the host formats it
+    IntRect area;              // the part composed; the whole surface for a full frame
 };
 
-// Draws the dial (only while faceDirty is set) and the frame; gives the
-// geometry it used.
-FrameGeometry composeFrame(Canvas& canvas, const FrameRequest& request, const SaverSettings& settings,
+// Draws the dial (only while faceDirty is set) and the frame.
+void composeFrame(Canvas& canvas, const FrameRequest& request, const SaverSettings& settings,
                            const ClockTime& time);

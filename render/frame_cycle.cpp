@@ -23,6 +23,9 @@ void createClockSurfaces(Canvas& canvas, ClockSurfaces& clock, int clientWidth, 
         clock.surfaceWidth = clientWidth * previewScale;
         clock.surfaceHeight = previewScale * clientHeight;
     }
+    // New pictures hold nothing yet: the dial is drawn, the frame is whole.
+    clock.faceDirty = 1;
+    clock.shown = DamageState{};
     clock.frameSurface = canvas.createSurface(clock.surfaceWidth, clock.surfaceHeight);
     clock.faceSurface = canvas.createSurface(clock.surfaceWidth, clock.surfaceHeight);
 }
@@ -39,10 +42,31 @@ void renderFrame(Canvas& canvas, ClockSurfaces& clock, const SaverSettings& sett
     // An empty picture (a preview area without width or height) has no dial.
     if (clock.surfaceWidth <= 0 || clock.surfaceHeight <= 0) return;
     const ClockTime time = services.localTime();
+    renderFrameArea(canvas, clock, settings, services, time, caption, captionText,
+                    IntRect{0, 0, clock.surfaceWidth, clock.surfaceHeight});
+}
+
+void renderFrameArea(Canvas& canvas, ClockSurfaces& clock, const SaverSettings& settings,
+                     const FrameServices& services, const ClockTime& time, bool caption, const char* captionText,
+                     IntRect area) {
+    if (clock.surfaceWidth <= 0 || clock.surfaceHeight <= 0) return;
     char16_t dateText[dateTextUnits] = {0};
     if (clock.faceDirty != 0 && settings.logoMode == LogoDate)
         services.formatShortDate(time, dateText, dateTextUnits);
     const FrameRequest request{clock.faceSurface, clock.frameSurface, clock.surfaceWidth, clock.surfaceHeight,
-                               clock.faceDirty,   caption,            captionText,        dateText};
+                               clock.faceDirty,   caption,            captionText,        dateText,
+                               area};
     composeFrame(canvas, request, settings, time);
+}
+
+IntRect pendingDamage(const ClockSurfaces& clock, const SaverSettings& settings, const ClockTime& time,
+                      bool caption) {
+    DamageState shown = clock.shown;
+    const FrameGeometry g = computeFrameGeometry(clock.surfaceWidth, clock.surfaceHeight, settings.markersColor);
+    return tickDamage(shown, g, time, settings.secondsMode, clock.faceDirty != 0, captionShownAt(time, caption));
+}
+
+void damageShown(ClockSurfaces& clock, const SaverSettings& settings, const ClockTime& time, bool caption) {
+    const FrameGeometry g = computeFrameGeometry(clock.surfaceWidth, clock.surfaceHeight, settings.markersColor);
+    tickDamage(clock.shown, g, time, settings.secondsMode, clock.faceDirty != 0, captionShownAt(time, caption));
 }

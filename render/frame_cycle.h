@@ -5,6 +5,7 @@
 #pragma once
 
 #include "render/canvas.h"
+#include "render/damage.h"
 #include "render/frame_time.h"
 
 struct SaverSettings;
@@ -28,6 +29,8 @@ struct ClockSurfaces {
     bool preview = false;
     // 1 while the dial must be drawn again on the next frame; starts at 1.
     int faceDirty = 1;
+    // What the screen shows of this clock, for the damage of the next frame.
+    DamageState shown;
 };
 
 // In preview the pictures are enlarged so that the frame can be reduced
@@ -43,5 +46,20 @@ void releaseClockSurfaces(Canvas& canvas, ClockSurfaces& clock);
 // pictures released) leaves a frame that draws nowhere.
 void renderFrame(Canvas& canvas, ClockSurfaces& clock, const SaverSettings& settings,
                  const FrameServices& services, bool caption, const char* captionText);
+// The same over part of the frame, at a time the host read: the dial's
+// pixels copied into area and the hands drawn clipped to it (the whole
+// frame when area covers the surface). Only area may then be shown.
+void renderFrameArea(Canvas& canvas, ClockSurfaces& clock, const SaverSettings& settings,
+                     const FrameServices& services, const ClockTime& time, bool caption, const char* captionText,
+                     IntRect area);
 // The frame has reached the screen: the dial counts as drawn.
 inline void frameShown(ClockSurfaces& clock) { clock.faceDirty = 0; }
+
+// The part of the clock's picture that the frame for `time` changes against
+// what the screen shows, clamped to the picture: the old and the new hands,
+// or the whole picture for a new dial, new pictures or a caption that
+// appears or goes. The screen is not taken to show it yet.
+IntRect pendingDamage(const ClockSurfaces& clock, const SaverSettings& settings, const ClockTime& time,
+                      bool caption);
+// The frame for `time` has reached the screen (at least its pending damage).
+void damageShown(ClockSurfaces& clock, const SaverSettings& settings, const ClockTime& time, bool caption);

@@ -78,6 +78,10 @@ public:
     void copySurface(CanvasSurface* target, CanvasSurface* source, int width, int height) override {
         BitBlt(surfaceDC(target), 0, 0, width, height, surfaceDC(source), 0, 0, SRCCOPY);
     }
+    void copySurfaceArea(CanvasSurface* target, CanvasSurface* source, IntRect area) override {
+        BitBlt(surfaceDC(target), area.x, area.y, area.width, area.height, surfaceDC(source), area.x, area.y,
+               SRCCOPY);
+    }
 
     CanvasGraphics* createGraphics(CanvasSurface* surface) override {
         Gdiplus::GpGraphics* graphics = nullptr;
@@ -86,6 +90,9 @@ public:
     }
     void setSmoothingMode(CanvasGraphics* graphics, SmoothingMode mode) override {
         gp::GdipSetSmoothingMode(G(graphics), smoothing(mode));
+    }
+    void setClip(CanvasGraphics* graphics, IntRect area) override {
+        gp::GdipSetClipRectI(G(graphics), area.x, area.y, area.width, area.height, Gdiplus::CombineModeReplace);
     }
     void deleteGraphics(CanvasGraphics* graphics) override {
         if (gp::GdipDeleteGraphics(G(graphics)) == Gdiplus::Ok) releasedOne(graphics);

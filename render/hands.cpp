@@ -58,9 +58,19 @@ void drawSecondHand(Canvas& canvas, CanvasGraphics* graphics, CanvasPen* pen, co
 }
 
 void drawHandsPass(Canvas& canvas, const HandsPass& pass, const FrameGeometry& g, const ClockTime& time) {
-    canvas.copySurface(pass.frameSurface, pass.faceSurface, g.surfaceWidth, g.surfaceHeight);
+    const IntRect& area = pass.area;
+    const bool whole = area.x <= 0 && area.y <= 0 && area.x + area.width >= g.surfaceWidth &&
+                       area.y + area.height >= g.surfaceHeight;
+    if (whole)
+        canvas.copySurface(pass.frameSurface, pass.faceSurface, g.surfaceWidth, g.surfaceHeight);
+    else
+        canvas.copySurfaceArea(pass.frameSurface, pass.faceSurface, area);
     CanvasGraphics* graphics = canvas.createGraphics(pass.frameSurface);
     canvas.setSmoothingMode(graphics, SmoothingMode::HighQuality);
+    // Outside the area the frame keeps stale pixels that are never shown:
+    // the area is all that is copied out. The caption's text is not clipped
+    // for the same reason.
+    if (!whole) canvas.setClip(graphics, area);
 
     const int shadowX = g.centerX + shadowOffset;
     const int shadowY = g.centerY + shadowOffset;

@@ -29,6 +29,7 @@ struct HandsPass {
     int32_t secondsMode;
     bool fullScreen;          // the caption belongs to the full-screen saver only
     const char* captionText;  // the home-page address
+    IntRect area;             // the part of the frame composed: the dial copied there, the hands clipped to it
 };
 
 void drawHandsPass(Canvas& canvas, const HandsPass& pass, const FrameGeometry& geometry, const ClockTime& time);

@@ -1,31 +1,79 @@
 // The About dialog: product line, author line, notice line; the picture
-// control of the template shows the logo by itself.
+// control of the template shows the logo by itself, and on a scale above
+// 96 dpi the dialog gives it a copy grown with the frame.
 #include <windows.h>
 
 #include "dialog_ids.h"
-#include "host/app_win.h"
+#include "platform/app_win.h"
 #include "resource_ids.h"
 #include "settings/dialog_rules.h"
 #include "settings/dialogs_win.h"
+#include "platform/dialog_state_win.h"
+#include "platform/scoped_gdi_win.h"
 
 namespace {
 
+struct About {
+    HBITMAP grownLogo = nullptr;  // the grown copy of the logo while the dialog shows it
+};
+
+// The logo is drawn for 96 dpi; the dialog units make its frame larger on
+// a larger scale, and the picture grows with it.
+void growLogo(HWND dialog, About& about) {
+    HWND picture = GetDlgItem(dialog, IDC_ABOUT_LOGO);
+    HBITMAP logo = reinterpret_cast<HBITMAP>(SendMessageA(picture, STM_GETIMAGE, IMAGE_BITMAP, 0));
+    BITMAP drawn = {};
+    if (!logo || !GetObjectA(logo, sizeof drawn, &drawn)) return;
+    RECT frame;
+    GetClientRect(picture, &frame);
+    const PixelSize size = scaledPictureSize(PixelSize{drawn.bmWidth, drawn.bmHeight}, windowDpi(dialog),
+                                             PixelSize{frame.right, frame.bottom});
+    if (size.width == drawn.bmWidth && size.height == drawn.bmHeight) return;
+
+    ScopedWindowDC screen(picture);
+    HBITMAP grown = CreateCompatibleBitmap(screen.dc, size.width, size.height);
+    if (!grown) return;
+    {
+        ScopedMemoryDC from(screen.dc), to(screen.dc);
+        ScopedSelect source(from.dc, logo), target(to.dc, grown);
+        SetStretchBltMode(to.dc, HALFTONE);
+        SetBrushOrgEx(to.dc, 0, 0, nullptr);  // HALFTONE needs it reset
+        StretchBlt(to.dc, 0, 0, size.width, size.height, from.dc, 0, 0, drawn.bmWidth, drawn.bmHeight, SRCCOPY);
+    }
+    // The picture loaded from the template is ours once it is replaced.
+    HGDIOBJ previous = reinterpret_cast<HGDIOBJ>(
+        SendMessageA(picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(grown)));
+    if (previous) DeleteObject(previous);
+    about.grownLogo = grown;
+}
+
+void onDestroy(HWND dialog, About& about) {
+    if (!about.grownLogo) return;
+    SendDlgItemMessageA(dialog, IDC_ABOUT_LOGO, STM_SETIMAGE, IMAGE_BITMAP, 0);
+    DeleteObject(about.grownLogo);
+    about.grownLogo = nullptr;
+}
+
 BOOL onInitDialog(HWND dialog) {
+    About& about = makeDialogState<About>(dialog);
     char line[512];
-    formatProductLine(line, sizeof line, productName, versionText);
+    formatProductLine(line, sizeof line, app.productName, app.versionText);
     SetDlgItemTextA(dialog, IDC_ABOUT_PRODUCT, line);
     // Loaded on each opening; the other two texts were loaded at start-up.
-    if (LoadStringA(appInstance, IDS_AUTHOR, line, sizeof line) <= 0) line[0] = 0;
+    if (LoadStringA(app.instance, IDS_AUTHOR, line, sizeof line) <= 0) line[0] = 0;
     SetDlgItemTextA(dialog, IDC_ABOUT_AUTHOR, line);
-    SetDlgItemTextA(dialog, IDC_ABOUT_NOTICE, noticeText);
+    SetDlgItemTextA(dialog, IDC_ABOUT_NOTICE, app.noticeText);
+    growLogo(dialog, about);
     return TRUE;
 }
 
 }  // namespace
 
 INT_PTR CALLBACK aboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_INITDIALOG) return onInitDialog(dialog);
+    About* about = dialogState<About>(dialog);
+    if (!about) return FALSE;  // before WM_INITDIALOG
     switch (message) {
-    case WM_INITDIALOG: return onInitDialog(dialog);
     case WM_COMMAND: {
         // IDCANCEL comes from Esc and the close box, though there is no such button.
         const int id = LOWORD(wParam);
@@ -33,6 +81,8 @@ INT_PTR CALLBACK aboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         EndDialog(dialog, id);
         return TRUE;
     }
+    case WM_DESTROY: onDestroy(dialog, *about); return FALSE;
+    case WM_NCDESTROY: dropDialogState<About>(dialog); return FALSE;
     default: return FALSE;
     }
 }

@@ -32,3 +32,27 @@ size_t formatProductLine(char* buffer, size_t bufferSize, const char* name, cons
     buffer[at] = 0;
     return at;
 }
+
+int scaledForDpi(int pixels, int dpi) {
+    if (dpi <= 0) dpi = 96;
+    const int64_t scaled = static_cast<int64_t>(pixels) * dpi;
+    // Halves round away from zero, as MulDiv does.
+    return static_cast<int>(scaled >= 0 ? (scaled + 48) / 96 : (scaled - 48) / 96);
+}
+
+PixelSize scaledPictureSize(PixelSize picture, int dpi, PixelSize frame) {
+    PixelSize size = {scaledForDpi(picture.width, dpi), scaledForDpi(picture.height, dpi)};
+    if (size.width <= picture.width || size.height <= picture.height) return picture;
+    // Shrink into the frame by the side that overflows most, in proportion.
+    if (static_cast<int64_t>(size.width) * frame.height > static_cast<int64_t>(size.height) * frame.width) {
+        if (size.width > frame.width) {
+            size.height = static_cast<int>(static_cast<int64_t>(size.height) * frame.width / size.width);
+            size.width = frame.width;
+        }
+    } else if (size.height > frame.height) {
+        size.width = static_cast<int>(static_cast<int64_t>(size.width) * frame.height / size.height);
+        size.height = frame.height;
+    }
+    if (size.width < picture.width || size.height < picture.height) return picture;
+    return size;
+}

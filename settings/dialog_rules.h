@@ -1,7 +1,8 @@
 // The small decisions of the configure-mode dialogs that need no window:
 // how a stored mode maps onto a group of three radio buttons and back, the
-// colour picker's fixed custom colours, and the About dialog's product
-// line. Platform-free.
+// colour picker's fixed custom colours, the About dialog's product line,
+// and how pictures and sample text drawn for 96 dpi grow on larger scales.
+// Platform-free.
 #pragma once
 
 #include <cstddef>
@@ -24,3 +25,17 @@ extern const uint32_t pickerCustomColors[pickerCustomColorCount];
 // Writes "<name> version <version>" into buffer, cut to fit and always
 // terminated. Returns the length written.
 size_t formatProductLine(char* buffer, size_t bufferSize, const char* name, const char* version);
+
+// A length laid out for 96 dpi at the given dpi, to the nearest pixel (a
+// dpi of 0 or less counts as 96).
+int scaledForDpi(int pixels, int dpi);
+
+struct PixelSize {
+    int width;
+    int height;
+};
+// The size at which a picture drawn for 96 dpi shows at the given dpi in a
+// frame of the given inner size: grown with the dpi, kept inside the frame
+// in its own proportions, never below the size it is drawn at (a frame too
+// small even for that clips it, as at 96 dpi).
+PixelSize scaledPictureSize(PixelSize picture, int dpi, PixelSize frame);

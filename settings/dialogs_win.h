@@ -10,8 +10,18 @@
 #include <cstdint>
 
 INT_PTR CALLBACK settingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// The configure mode: the settings dialog, modal to owner (or to none).
+// When another Orlivane process of this session shows one already, that one
+// comes to the front instead, so two dialogs never overwrite each other's
+// choice.
+void runSettingsDialog(HWND owner);
 INT_PTR CALLBACK fontChooserDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK aboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The dots per inch that a window is drawn at: its monitor's where the
+// system tells (Windows 10 1607 on), the system's otherwise. Pictures and
+// sample text laid out for 96 dpi grow with it, as the dialog units do.
+int windowDpi(HWND window);
 
 // What a caller hands the font chooser as its creation parameter. The
 // colours and the family name travel through controls of the caller's
@@ -25,7 +35,7 @@ struct FontChooserRequest {
 };
 
 // The request of the settings dialog's "Select" button.
-extern FontChooserRequest fontChooserRequest;
+extern const FontChooserRequest fontChooserRequest;
 
 // ChooseColorA unless a test puts its own answer in.
 using ChooseColorCall = BOOL(WINAPI*)(LPCHOOSECOLORA);

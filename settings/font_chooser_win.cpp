@@ -5,21 +5,28 @@
 #include <windows.h>
 
 #include "dialog_ids.h"
+#include "settings/dialog_rules.h"
 #include "settings/dialogs_win.h"
+#include "platform/dialog_state_win.h"
 #include "platform/scoped_gdi_win.h"
 
 namespace {
 
-// Only one chooser is ever open (it is modal), so its state is process-wide.
-HFONT previewFont = nullptr;
-HWND chooserParent = nullptr;
-const FontChooserRequest* chooserRequest = nullptr;
+struct Chooser {
+    HFONT previewFont = nullptr;
+    HWND parent = nullptr;
+    const FontChooserRequest* request = nullptr;
+};
 
 constexpr int familyNameSize = 256;
 
 int CALLBACK addFontFamily(const LOGFONTA* font, const TEXTMETRICA*, DWORD fontType, LPARAM list) {
-    if (fontType & TRUETYPE_FONTTYPE) {
-        SendMessageA(reinterpret_cast<HWND>(list), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(font->lfFaceName));
+    if (!(fontType & TRUETYPE_FONTTYPE)) return 1;
+    HWND box = reinterpret_cast<HWND>(list);
+    // Wine enumerates a family once for each of its character sets: list it once.
+    const LPARAM name = reinterpret_cast<LPARAM>(font->lfFaceName);
+    if (SendMessageA(box, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), name) == LB_ERR) {
+        SendMessageA(box, LB_ADDSTRING, 0, name);
     }
     return 1;
 }
@@ -35,101 +42,109 @@ bool selectedFamily(HWND dialog, char (&name)[familyNameSize]) {
     return SendMessageA(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(name)) != LB_ERR;
 }
 
-void createPreviewFont(HWND dialog) {
-    if (previewFont) DeleteObject(previewFont);
-    previewFont = nullptr;
+void createPreviewFont(HWND dialog, Chooser& chooser) {
+    if (chooser.previewFont) DeleteObject(chooser.previewFont);
+    chooser.previewFont = nullptr;
     char name[familyNameSize];
     // With no family selected there is nothing to preview.
     if (!selectedFamily(dialog, name)) return;
-    previewFont = CreateFontA(40, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                              CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, 0, name);
+    // A 40-pixel cell at 96 dpi, growing with the dialog on larger scales.
+    const int height = scaledForDpi(40, windowDpi(dialog));
+    chooser.previewFont = CreateFontA(height, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                      CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, 0, name);
 }
 
-COLORREF colorOfControl(int controlId, COLORREF fallback) {
+COLORREF colorOfControl(const Chooser& chooser, int controlId, COLORREF fallback) {
     if (controlId == 0) return fallback;
-    return GetDlgItemInt(chooserParent, controlId, nullptr, FALSE);
+    return GetDlgItemInt(chooser.parent, controlId, nullptr, FALSE);
 }
 
 BOOL onInitDialog(HWND dialog, LPARAM parameter) {
-    chooserRequest = reinterpret_cast<const FontChooserRequest*>(parameter);
+    Chooser& chooser = makeDialogState<Chooser>(dialog);
+    chooser.request = reinterpret_cast<const FontChooserRequest*>(parameter);
     HWND list = GetDlgItem(dialog, IDC_FONT_LIST);
     {
         ScopedWindowDC dc(dialog);
         // No family name: one callback per family, not per style.
         EnumFontFamiliesA(dc.dc, nullptr, addFontFamily, reinterpret_cast<LPARAM>(list));
     }
-    chooserParent = GetParent(dialog);
+    chooser.parent = GetParent(dialog);
 
     char current[255] = "";
-    GetDlgItemTextA(chooserParent, chooserRequest->fontNameControl, current, sizeof current);
+    GetDlgItemTextA(chooser.parent, chooser.request->fontNameControl, current, sizeof current);
     LRESULT match = SendMessageA(list, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(current));
     if (match == LB_ERR) match = 0;
     SendMessageA(list, LB_SETCURSEL, match, 0);
-    createPreviewFont(dialog);
-    return FALSE;  // no initial focus from the dialog manager
+    createPreviewFont(dialog, chooser);
+    // The list has the focus, so the arrows and typing browse it at once.
+    SetFocus(list);
+    return FALSE;  // the focus is set: the dialog manager must not move it
 }
 
-void onPaint(HWND dialog) {
+void onPaint(HWND dialog, const Chooser& chooser) {
     PAINTSTRUCT paint;
     BeginPaint(dialog, &paint);
     // Without a family (an empty list) the preview stays as it is.
-    if (previewFont) {
+    if (chooser.previewFont) {
         HWND preview = GetDlgItem(dialog, IDC_FONT_PREVIEW);
         ScopedWindowDC dc(preview);
         RECT area;
         GetClientRect(preview, &area);
-        const COLORREF back = colorOfControl(chooserRequest->backColorControl, RGB(255, 255, 255));
-        const COLORREF text = colorOfControl(chooserRequest->textColorControl, RGB(0, 0, 0));
+        const COLORREF back = colorOfControl(chooser, chooser.request->backColorControl, RGB(255, 255, 255));
+        const COLORREF text = colorOfControl(chooser, chooser.request->textColorControl, RGB(0, 0, 0));
         SetTextColor(dc.dc, text);
         {
             ScopedGdiObject brush(CreateSolidBrush(back));
             FillRect(dc.dc, &area, static_cast<HBRUSH>(brush.object));
         }
-        ScopedSelect font(dc.dc, previewFont);
+        ScopedSelect font(dc.dc, chooser.previewFont);
         SetBkColor(dc.dc, back);
-        DrawTextA(dc.dc, chooserRequest->previewText, -1, &area, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+        DrawTextA(dc.dc, chooser.request->previewText, -1, &area, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
     }
     EndPaint(dialog, &paint);
 }
 
-void onOk(HWND dialog) {
+void onOk(HWND dialog, const Chooser& chooser) {
     char name[familyNameSize];
     // An empty list leaves the caller's name as it was.
-    if (selectedFamily(dialog, name)) SetDlgItemTextA(chooserParent, chooserRequest->fontNameControl, name);
+    if (selectedFamily(dialog, name)) SetDlgItemTextA(chooser.parent, chooser.request->fontNameControl, name);
     EndDialog(dialog, 1);
 }
 
-void onListNotice(HWND dialog, int code) {
+void onListNotice(HWND dialog, Chooser& chooser, int code) {
     if (code == LBN_SELCHANGE) {
-        createPreviewFont(dialog);
+        createPreviewFont(dialog, chooser);
         InvalidateRect(dialog, nullptr, FALSE);
     } else if (code == LBN_DBLCLK) {
         SendMessageA(dialog, WM_COMMAND, IDOK, 0);
     }
 }
 
-void onCommand(HWND dialog, int id, int code) {
+void onCommand(HWND dialog, Chooser& chooser, int id, int code) {
     switch (id) {
-    case IDOK: onOk(dialog); break;
+    case IDOK: onOk(dialog, chooser); break;
     case IDCANCEL: EndDialog(dialog, 0); break;
-    case IDC_FONT_LIST: onListNotice(dialog, code); break;
+    case IDC_FONT_LIST: onListNotice(dialog, chooser, code); break;
     default: break;
     }
 }
 
-void onDestroy() {
-    if (previewFont) DeleteObject(previewFont);
-    previewFont = nullptr;
+void onDestroy(Chooser& chooser) {
+    if (chooser.previewFont) DeleteObject(chooser.previewFont);
+    chooser.previewFont = nullptr;
 }
 
 }  // namespace
 
 INT_PTR CALLBACK fontChooserDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) return onInitDialog(dialog, lParam);
+    Chooser* chooser = dialogState<Chooser>(dialog);
+    if (!chooser) return FALSE;  // before WM_INITDIALOG
     switch (message) {
-    case WM_INITDIALOG: return onInitDialog(dialog, lParam);
-    case WM_PAINT: onPaint(dialog); return FALSE;
-    case WM_COMMAND: onCommand(dialog, LOWORD(wParam), HIWORD(wParam)); return FALSE;
-    case WM_DESTROY: onDestroy(); return FALSE;
+    case WM_PAINT: onPaint(dialog, *chooser); return FALSE;
+    case WM_COMMAND: onCommand(dialog, *chooser, LOWORD(wParam), HIWORD(wParam)); return FALSE;
+    case WM_DESTROY: onDestroy(*chooser); return FALSE;
+    case WM_NCDESTROY: dropDialogState<Chooser>(dialog); return FALSE;
     default: return FALSE;
     }
 }

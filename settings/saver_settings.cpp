@@ -4,7 +4,6 @@
 
 const char16_t settingsKeyPath[] = u"Software\\Corvanta\\Orlivane";
 
-SaverSettings loadedSettings;
 
 namespace {
 

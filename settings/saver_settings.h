@@ -29,5 +29,3 @@ int checkInstallKey(Registry& registry);
 void loadSettings(SaverSettings& settings, Registry& registry);
 void saveSettings(const SaverSettings& settings, Registry& registry);
 
-// The one record that start-up loads and the renderer reads.
-extern SaverSettings loadedSettings;

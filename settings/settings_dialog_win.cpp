@@ -7,25 +7,47 @@
 
 #include "build_config.h"
 #include "dialog_ids.h"
-#include "host/app_win.h"
+#include "platform/app_win.h"
 #include "platform/utf16_win.h"
 #include "resource_ids.h"
 #include "settings/dialog_rules.h"
 #include "settings/dialogs_win.h"
 #include "settings/saver_settings.h"
+#include "platform/dialog_state_win.h"
 #include "platform/scoped_gdi_win.h"
 
 ChooseColorCall chooseColorCall = ChooseColorA;
 ShellExecuteCall shellExecuteCall = ShellExecuteA;
 
-FontChooserRequest fontChooserRequest = {"I III V VII XI XI", 0, 0, IDC_FONT_NAME};
+const FontChooserRequest fontChooserRequest = {"I III V VII XI XI", 0, 0, IDC_FONT_NAME};
+
+int windowDpi(HWND window) {
+    // Looked up at run time: older systems have no GetDpiForWindow.
+    using GetDpiForWindowCall = UINT(WINAPI*)(HWND);
+    static const GetDpiForWindowCall getDpiForWindow = reinterpret_cast<GetDpiForWindowCall>(
+        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleA("user32.dll"), "GetDpiForWindow")));
+    if (getDpiForWindow) {
+        const UINT dpi = getDpiForWindow(window);
+        if (dpi != 0) return static_cast<int>(dpi);
+    }
+    ScopedWindowDC dc(window);
+    return GetDeviceCaps(dc.dc, LOGPIXELSY);
+}
 
 namespace {
 
-// A record of its own, loaded when the dialog opens: the process-wide one
-// stays as start-up loaded it.
-SaverSettings dialogSettings;
-HFONT fontNameFont = nullptr;
+struct SettingsDialog {
+    // A record of its own, loaded when the dialog opens: the process-wide
+    // one stays as start-up loaded it.
+    SaverSettings settings{};
+    HFONT fontNameFont = nullptr;
+};
+
+// One settings dialog per session: the named object says that an Orlivane
+// process (32- or 64-bit) shows one, and the window property marks which
+// window it is, whatever its caption.
+const char settingsDialogClaim[] = "Local\\Corvanta.Orlivane.SettingsDialog";
+const char settingsDialogMark[] = "Corvanta.Orlivane.SettingsDialog";
 
 void checkModeRadio(HWND dialog, int firstId, int32_t mode) {
     CheckRadioButton(dialog, firstId, firstId + 2, firstId + modeChoiceIndex(mode));
@@ -36,8 +58,14 @@ int32_t modeFromRadios(HWND dialog, int firstId) {
                            IsDlgButtonChecked(dialog, firstId + 2) == BST_CHECKED);
 }
 
+// The colour of the swatch's number as the clock draws it: a set top byte
+// would make GDI read a palette index, which paints black.
+COLORREF swatchColor(HWND dialog, int controlId) {
+    return GetDlgItemInt(dialog, controlId, nullptr, FALSE) & 0x00FFFFFF;
+}
+
 void paintColorSwatch(HWND dialog, int controlId) {
-    const COLORREF color = GetDlgItemInt(dialog, controlId, nullptr, FALSE);
+    const COLORREF color = swatchColor(dialog, controlId);
     HWND button = GetDlgItem(dialog, controlId);
     RECT area;
     GetClientRect(button, &area);
@@ -78,63 +106,67 @@ void controlsToSettings(HWND dialog, SaverSettings& settings) {
 }
 
 // The font name shows in the dialog's own typeface at the heaviest weight.
-void makeFontNameFont(HWND dialog) {
+void makeFontNameFont(HWND dialog, SettingsDialog& state) {
     HWND line = GetDlgItem(dialog, IDC_FONT_NAME);
     HFONT dialogFont = reinterpret_cast<HFONT>(SendMessageA(line, WM_GETFONT, 0, 0));
     LOGFONTA description = {};
     GetObjectA(dialogFont, sizeof description, &description);
     description.lfWeight = 1000;
-    fontNameFont = CreateFontIndirectA(&description);
-    SendMessageA(line, WM_SETFONT, reinterpret_cast<WPARAM>(fontNameFont), FALSE);
+    state.fontNameFont = CreateFontIndirectA(&description);
+    SendMessageA(line, WM_SETFONT, reinterpret_cast<WPARAM>(state.fontNameFont), FALSE);
 }
 
 BOOL onInitDialog(HWND dialog) {
-    loadSettings(dialogSettings, systemRegistry());
-    settingsToControls(dialog, dialogSettings);
-    makeFontNameFont(dialog);
+    SettingsDialog& state = makeDialogState<SettingsDialog>(dialog);
+    SetPropA(dialog, settingsDialogMark, dialog);
+    loadSettings(state.settings, systemRegistry());
+    settingsToControls(dialog, state.settings);
+    makeFontNameFont(dialog, state);
     SendDlgItemMessageA(dialog, IDC_LOGO_TEXT_EDIT, EM_LIMITTEXT, 20, 0);
     updateLogoTextEnable(dialog);
     return TRUE;  // the dialog manager focuses the first tab stop
 }
 
-void onOk(HWND dialog) {
-    controlsToSettings(dialog, dialogSettings);
-    saveSettings(dialogSettings, systemRegistry());
+void onOk(HWND dialog, SettingsDialog& state) {
+    controlsToSettings(dialog, state.settings);
+    saveSettings(state.settings, systemRegistry());
     EndDialog(dialog, IDOK);
 }
 
-void onSetDefault(HWND dialog) {
-    setDefaultSettings(dialogSettings);
-    settingsToControls(dialog, dialogSettings);
+void onSetDefault(HWND dialog, SettingsDialog& state) {
+    setDefaultSettings(state.settings);
+    settingsToControls(dialog, state.settings);
     updateLogoTextEnable(dialog);
 }
 
 void onPickColor(HWND dialog) {
     // Set afresh on every opening: custom colours made in the picker are
-    // not kept, and the picker does not start on the current colour.
+    // not kept. The picker starts on the current colour, so that its "OK"
+    // alone keeps it.
     COLORREF customColors[pickerCustomColorCount];
     for (int i = 0; i < pickerCustomColorCount; ++i) customColors[i] = pickerCustomColors[i];
     CHOOSECOLORA request = {};
     request.lStructSize = sizeof request;
     request.hwndOwner = dialog;
+    request.rgbResult = swatchColor(dialog, IDC_MARKERS_COLOR);
     request.lpCustColors = customColors;
-    request.Flags = CC_ANYCOLOR;
+    request.Flags = CC_ANYCOLOR | CC_RGBINIT;
     if (!chooseColorCall(&request)) return;
     SetDlgItemInt(dialog, IDC_MARKERS_COLOR, request.rgbResult, FALSE);
     paintColorSwatch(dialog, IDC_MARKERS_COLOR);
     InvalidateRect(dialog, nullptr, FALSE);
 }
 
-void onCommand(HWND dialog, int id) {
+void onCommand(HWND dialog, SettingsDialog& state, int id) {
     switch (id) {
-    case IDOK: onOk(dialog); break;
+    case IDOK: onOk(dialog, state); break;
     case IDCANCEL: EndDialog(dialog, IDCANCEL); break;
     case IDC_SELECT_FONT:
-        DialogBoxParamA(appInstance, MAKEINTRESOURCEA(IDD_FONT_CHOOSER), dialog, fontChooserDialogProc,
+        DialogBoxParamA(app.instance, MAKEINTRESOURCEA(IDD_FONT_CHOOSER), dialog, fontChooserDialogProc,
                         reinterpret_cast<LPARAM>(&fontChooserRequest));
         break;
-    case IDC_ABOUT: DialogBoxParamA(appInstance, MAKEINTRESOURCEA(IDD_ABOUT), dialog, aboutDialogProc, 0); break;
-    case IDC_SET_DEFAULT: onSetDefault(dialog); break;
+    case IDC_ABOUT: DialogBoxParamA(app.instance, MAKEINTRESOURCEA(IDD_ABOUT), dialog, aboutDialogProc, 0); break;
+    case IDC_SET_DEFAULT: onSetDefault(dialog, state); break;
     // The address is a build constant: nothing from outside reaches the shell.
     case IDC_HOME_PAGE: shellExecuteCall(nullptr, "open", ORLIVANE_HOME_PAGE, nullptr, nullptr, SW_SHOWNORMAL); break;
     case IDC_LOGO_OFF:
@@ -145,22 +177,68 @@ void onCommand(HWND dialog, int id) {
     }
 }
 
-void onDestroy(HWND dialog) {
+void onDestroy(HWND dialog, SettingsDialog& state) {
+    RemovePropA(dialog, settingsDialogMark);
     // The swatch's last bitmap goes with the dialog, as every one it replaced did.
     HGDIOBJ swatch = reinterpret_cast<HGDIOBJ>(SendDlgItemMessageA(dialog, IDC_MARKERS_COLOR, BM_SETIMAGE, IMAGE_BITMAP, 0));
     if (swatch) DeleteObject(swatch);
     SendDlgItemMessageA(dialog, IDC_FONT_NAME, WM_SETFONT, 0, FALSE);
-    if (fontNameFont) DeleteObject(fontNameFont);
-    fontNameFont = nullptr;
+    if (state.fontNameFont) DeleteObject(state.fontNameFont);
+    state.fontNameFont = nullptr;
+}
+
+BOOL CALLBACK findMarkedDialog(HWND window, LPARAM found) {
+    if (!GetPropA(window, settingsDialogMark)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+// The settings dialog that another process shows, waiting a little for one
+// that is still being created; null when none appears.
+HWND waitForRunningDialog(DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        HWND found = nullptr;
+        EnumWindows(findMarkedDialog, reinterpret_cast<LPARAM>(&found));
+        if (found || GetTickCount() - start >= timeoutMs) return found;
+        Sleep(50);
+    }
+}
+
+void bringToFront(HWND dialog) {
+    // A colour picker, font chooser or About box open over it is what the
+    // user was last working in.
+    HWND popup = GetLastActivePopup(dialog);
+    SetForegroundWindow(popup ? popup : dialog);
 }
 
 }  // namespace
 
+void runSettingsDialog(HWND owner) {
+    SetLastError(ERROR_SUCCESS);
+    HANDLE claim = CreateMutexA(nullptr, FALSE, settingsDialogClaim);
+    if (claim && GetLastError() == ERROR_ALREADY_EXISTS) {
+        HWND running = waitForRunningDialog(5000);
+        if (running) {
+            bringToFront(running);
+            CloseHandle(claim);
+            return;
+        }
+        // The other process shows no dialog after all (it may hang): the
+        // user asked for settings, so show them.
+    }
+    DialogBoxParamA(app.instance, MAKEINTRESOURCEA(IDD_SETTINGS), owner, settingsDialogProc, 0);
+    if (claim) CloseHandle(claim);
+}
+
 INT_PTR CALLBACK settingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_INITDIALOG) return onInitDialog(dialog);
+    SettingsDialog* state = dialogState<SettingsDialog>(dialog);
+    if (!state) return FALSE;  // before WM_INITDIALOG
     switch (message) {
-    case WM_INITDIALOG: return onInitDialog(dialog);
-    case WM_COMMAND: onCommand(dialog, LOWORD(wParam)); return FALSE;
-    case WM_DESTROY: onDestroy(dialog); return FALSE;
+    case WM_COMMAND: onCommand(dialog, *state, LOWORD(wParam)); return FALSE;
+    case WM_DESTROY: onDestroy(dialog, *state); return FALSE;
+    case WM_NCDESTROY: dropDialogState<SettingsDialog>(dialog); return FALSE;
     default: return FALSE;
     }
 }

@@ -1,30 +1,57 @@
 #!/usr/bin/env bash
-# Fails when a platform-free source names the platform: a file of host/,
-# render/, settings/ or platform/ whose name has no platform suffix
-# (_win) must include no Windows header and, outside comments, name no
-# Win32 type or GDI constant.
+# Fails when a source names a platform it does not belong to. A file's
+# platform is the suffix of its name: _win (Win32), _x11 (the native X11
+# host), _cairo (the drawing layer over Cairo and Pango); a file of host/,
+# render/, settings/, platform/ or tools/linux/ without one of these is
+# platform-free.
+# - A platform-free file includes no Windows, X11, Cairo, Pango, fontconfig
+#   or GLib header and, outside comments and strings, names no Win32 type
+#   or GDI constant and no Xlib, Cairo, Pango or fontconfig type.
+# - An _x11 or _cairo file includes no Windows header and names no Win32
+#   type or GDI constant.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-headers='windows\.h|winuser\.h|wingdi\.h|winbase\.h|windef\.h|winreg\.h|gdiplus[a-z]*\.h|commdlg\.h|commctrl\.h|shellapi\.h|shlobj\.h|psapi\.h|mmsystem\.h|objbase\.h|tchar\.h|winnt\.h'
-names='HWND|HDC|HGDIOBJ|HBITMAP|HFONT|HBRUSH|HPEN|HINSTANCE|HMODULE|HKEY|HACCEL|HANDLE|COLORREF|DWORD|WORD|BYTE|BOOL|UINT|LONG|LPARAM|WPARAM|LRESULT|RECT|POINT|SIZE|SYSTEMTIME|PAINTSTRUCT|MSG|WNDPROC|ATOM|LOGFONT[AW]?|TA_[A-Z]+|DT_[A-Z]+|SRCCOPY|HALFTONE|TRANSPARENT|OPAQUE|DEFAULT_CHARSET|ANTIALIASED_QUALITY|WINAPI|CALLBACK|Gdiplus|Gp[A-Z][A-Za-z]+'
+windows_headers='windows\.h|winuser\.h|wingdi\.h|winbase\.h|windef\.h|winreg\.h|gdiplus[a-z]*\.h|commdlg\.h|commctrl\.h|shellapi\.h|shlobj\.h|psapi\.h|mmsystem\.h|objbase\.h|tchar\.h|winnt\.h'
+windows_names='HWND|HDC|HGDIOBJ|HBITMAP|HFONT|HBRUSH|HPEN|HINSTANCE|HMODULE|HKEY|HACCEL|HANDLE|COLORREF|DWORD|WORD|BYTE|BOOL|UINT|LONG|LPARAM|WPARAM|LRESULT|RECT|POINT|SIZE|SYSTEMTIME|PAINTSTRUCT|MSG|WNDPROC|ATOM|LOGFONT[AW]?|TA_[A-Z]+|DT_[A-Z]+|SRCCOPY|HALFTONE|TRANSPARENT|OPAQUE|DEFAULT_CHARSET|ANTIALIASED_QUALITY|WINAPI|CALLBACK|Gdiplus|Gp[A-Z][A-Za-z]+'
+native_headers='X11/[A-Za-z/]+\.h|cairo[a-z-]*\.h|pango/[a-z-]+\.h|fontconfig/[a-z]+\.h|glib[a-z-]*\.h|glib/[a-z-]+\.h|xcb/[a-z]+\.h'
+native_names='Display|XEvent|XWindowAttributes|XImage|Visual|Atom|KeySym|cairo_[a-z_]+|Pango[A-Z][A-Za-z]*|pango_[a-z_]+|Fc[A-Z][A-Za-z]+|g_object_unref|gchar|gboolean'
+
+# Code only: line comments and string literals are left out.
+code_of() { sed -e 's#//.*##' -e 's/"[^"]*"//g' "$1"; }
 
 failed=0
+check_headers() {  # file pattern what
+  if grep -nE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"]($2)[>\"]" "$1"; then
+    echo "$1: includes $3 header"
+    failed=1
+  fi
+}
+check_names() {  # file pattern what
+  if code_of "$1" | grep -nwE "$2"; then
+    echo "$1: names $3"
+    failed=1
+  fi
+}
+
 while IFS= read -r file; do
-  case "$file" in *_win.cpp|*_win.h) continue ;; esac
-  if grep -nE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"]($headers)[>\"]" "$file"; then
-    echo "$file: includes a Windows header"
-    failed=1
-  fi
-  # Code only: line comments and string literals are left out.
-  if sed -e 's#//.*##' -e 's/"[^"]*"//g' "$file" | grep -nwE "$names"; then
-    echo "$file: names a Win32 type or constant"
-    failed=1
-  fi
-done < <(find host render settings platform -name '*.cpp' -o -name '*.h' | sort)
+  case "$file" in
+    *_win.cpp|*_win.h) ;;
+    *_x11.cpp|*_x11.h|*_cairo.cpp|*_cairo.h)
+      check_headers "$file" "$windows_headers" "a Windows"
+      check_names "$file" "$windows_names" "a Win32 type or constant"
+      ;;
+    *)
+      check_headers "$file" "$windows_headers" "a Windows"
+      check_names "$file" "$windows_names" "a Win32 type or constant"
+      check_headers "$file" "$native_headers" "an X11, Cairo, Pango or fontconfig"
+      check_names "$file" "$native_names" "an Xlib, Cairo, Pango or fontconfig type"
+      ;;
+  esac
+done < <(find host render settings platform tools/linux -name '*.cpp' -o -name '*.h' | sort)
 if [ "$failed" = 1 ]; then
-  echo "FAILED: platform-free sources name the platform (lines above)"
+  echo "FAILED: sources name a platform that is not theirs (lines above)"
   exit 1
 fi
-echo "platform-free sources are free of Windows"
+echo "every source names only its own platform"

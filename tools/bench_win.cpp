@@ -125,6 +125,47 @@ void screenSize(HDC screen, int width, int height, int runs) {
                 width, height, bare, cached, dial, cached / bare, dial / cached);
 }
 
+// Ticks as the full-screen window paints them: the damage of the next
+// second worked out, the frame composed over it only and that rectangle
+// copied out; beside a plain copy of the same rectangle.
+void damageTicks(HDC screen, int width, int height, int runs) {
+    Canvas& canvas = gdiplusCanvas();
+    ClockSurfaces clock;
+    createClockSurfaces(canvas, clock, width, height, false);
+    Bitmap window = makeBitmap(screen, width, height);
+    Bitmap other = makeBitmap(screen, width, height);
+    const IntRect all{0, 0, width, height};
+    renderFrameArea(canvas, clock, benchSettings, benchServices, benchTime, true, ORLIVANE_HOME_PAGE, all);
+    damageShown(clock, benchSettings, benchTime, true);
+    frameShown(clock);
+    std::vector<double> tick, copy;
+    double share = 0;
+    for (int i = 0; i < runs; ++i) {
+        benchTime.second = static_cast<uint16_t>((benchTime.second + 1) % 60);
+        double start = nowMs();
+        const IntRect d = pendingDamage(clock, benchSettings, benchTime, true);
+        renderFrameArea(canvas, clock, benchSettings, benchServices, benchTime, true, ORLIVANE_HOME_PAGE, d);
+        BitBlt(window.dc, d.x, d.y, d.width, d.height, surfaceDC(clock.frameSurface), d.x, d.y, SRCCOPY);
+        damageShown(clock, benchSettings, benchTime, true);
+        frameShown(clock);
+        GdiFlush();
+        tick.push_back(nowMs() - start);
+        start = nowMs();
+        BitBlt(other.dc, d.x, d.y, d.width, d.height, window.dc, d.x, d.y, SRCCOPY);
+        GdiFlush();
+        copy.push_back(nowMs() - start);
+        share += static_cast<double>(d.width) * d.height / (static_cast<double>(width) * height);
+    }
+    freeBitmap(other);
+    freeBitmap(window);
+    releaseClockSurfaces(canvas, clock);
+    const double t = median(tick);
+    const double c = median(copy);
+    std::printf("%dx%d  damage tick %.3f ms  plain copy of its rectangle %.3f ms  tick/copy %.2f  "
+                "damage %.1f %% of the screen on average\n",
+                width, height, t, c, t / c, 100.0 * share / runs);
+}
+
 void preview(HDC screen, int runs) {
     const int clientWidth = 152;
     const int clientHeight = 112;
@@ -205,6 +246,8 @@ int main(int argc, char** argv) {
                 (std::max)(runs / 3, 11));
     screenSize(screen, 1920, 1080, runs);
     screenSize(screen, 3840, 2160, runs);
+    damageTicks(screen, 1920, 1080, runs);
+    damageTicks(screen, 3840, 2160, runs);
     preview(screen, runs);
     balance(1000);
     ReleaseDC(nullptr, screen);

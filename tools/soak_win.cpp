@@ -22,7 +22,7 @@
 #include <cstring>
 #include <vector>
 
-#include "host/app_win.h"
+#include "platform/app_win.h"
 #include "host/password_win.h"
 #include "host/saver_rules.h"
 #include "host/saver_window_win.h"
@@ -156,9 +156,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "GDI+ did not start\n");
         return 1;
     }
-    appInstance = GetModuleHandleA(nullptr);
-    std::strcpy(windowClassName, "ORLIVANE");
-    std::strcpy(productName, "Orlivane");
+    app.instance = GetModuleHandleA(nullptr);
+    std::strcpy(app.windowClassName, "ORLIVANE");
+    std::strcpy(app.productName, "Orlivane");
     SaverSettings settings;
     setDefaultSettings(settings);
     settings.secondsMode = SecondsNormal;
@@ -177,19 +177,19 @@ int main(int argc, char** argv) {
     } else {
         WNDCLASSA hostClass = {};
         hostClass.lpfnWndProc = hostProc;
-        hostClass.hInstance = appInstance;
+        hostClass.hInstance = app.instance;
         hostClass.lpszClassName = "OrlivaneSoakHost";
         RegisterClassA(&hostClass);
         RECT frame = {0, 0, 152, 112};
         AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
         host = CreateWindowExA(0, hostClass.lpszClassName, "Orlivane soak", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 30, 30,
-                               frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, appInstance,
+                               frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, app.instance,
                                nullptr);
         setup.mode = SaverMode::Preview;
         setup.parentWindow = host;
     }
     SaverWindow saver(setup);
-    if (!registerSaverClass(appInstance) || !createSaverWindow(saver, appInstance, SW_SHOWNORMAL)) {
+    if (!registerSaverClass(app.instance) || !createSaverWindow(saver, app.instance, SW_SHOWNORMAL)) {
         std::fprintf(stderr, "no saver window\n");
         return 1;
     }

@@ -1,15 +1,18 @@
-// A drawing layer that draws nothing and writes down every call, with the
-// pen and brush state at each drawing call, so tests can check what the
-// clock asks for. Handles are small numbers; the canvas knows which of them
-// are alive.
+// A drawing layer that writes down every call, with the pen and brush state
+// at each drawing call, so tests can check what the clock asks for. Handles
+// are small numbers; the canvas knows which of them are alive. Where the
+// build has a real drawing layer (common/inner_canvas.h), every call is also
+// handed to it with its own handles, and the answers stay the recording's.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "common/inner_canvas.h"
 #include "render/canvas.h"
 
 struct RecordedCall {
@@ -32,6 +35,11 @@ struct RecordedCall {
 
 class RecordingCanvas : public Canvas {
 public:
+    RecordingCanvas() : inner(makeInnerCanvas()) {}
+    ~RecordingCanvas() override { endInner(); }
+    RecordingCanvas(const RecordingCanvas&) = delete;
+    RecordingCanvas& operator=(const RecordingCanvas&) = delete;
+
     std::vector<RecordedCall> calls;
     // Families createFontFamily finds; empty means every name is found.
     std::set<std::u16string> installedFamilies;
@@ -76,33 +84,52 @@ public:
     CanvasSurface* createSurface(int width, int height) override {
         const uintptr_t handle = width == failingSurfaceWidth ? 0 : make();
         add("createSurface", 0, handle).args = {double(width), double(height)};
+        if (inner && handle) bind(handle, inner->createSurface(width, height), Kind::Surface);
         return reinterpret_cast<CanvasSurface*>(handle);
     }
-    void deleteSurface(CanvasSurface* s) override { drop("deleteSurface", id(s)); }
+    void deleteSurface(CanvasSurface* s) override {
+        if (inner) inner->deleteSurface(unbind<CanvasSurface>(id(s)));
+        drop("deleteSurface", id(s));
+    }
 
     void copySurface(CanvasSurface* target, CanvasSurface* source, int width, int height) override {
         RecordedCall& call = add("copySurface", id(target), id(source));
         call.args = {static_cast<double>(width), static_cast<double>(height)};
+        if (inner) inner->copySurface(in(target), in(source), width, height);
+    }
+    void copySurfaceArea(CanvasSurface* target, CanvasSurface* source, IntRect area) override {
+        RecordedCall& call = add("copySurfaceArea", id(target), id(source));
+        call.args = {double(area.x), double(area.y), double(area.width), double(area.height)};
+    }
+    void setClip(CanvasGraphics* graphics, IntRect area) override {
+        add("setClip", id(graphics)).args = {double(area.x), double(area.y), double(area.width), double(area.height)};
     }
     CanvasGraphics* createGraphics(CanvasSurface* s) override {
         const uintptr_t handle = make();
         add("createGraphics", id(s), handle);
+        if (inner) bind(handle, inner->createGraphics(in(s)), Kind::Graphics);
         return reinterpret_cast<CanvasGraphics*>(handle);
     }
     void setSmoothingMode(CanvasGraphics* graphics, SmoothingMode mode) override {
         add("setSmoothingMode", id(graphics)).args = {static_cast<double>(mode)};
+        if (inner) inner->setSmoothingMode(in(graphics), mode);
     }
-    void deleteGraphics(CanvasGraphics* graphics) override { drop("deleteGraphics", id(graphics)); }
+    void deleteGraphics(CanvasGraphics* graphics) override {
+        if (inner) inner->deleteGraphics(unbind<CanvasGraphics>(id(graphics)));
+        drop("deleteGraphics", id(graphics));
+    }
 
     CanvasBrush* createSolidFill(uint32_t argb) override {
         const uintptr_t handle = make();
         brushes[handle] = Brush{argb, 0, 0, false};
         add("createSolidFill", 0, handle).args = {static_cast<double>(argb)};
+        if (inner) bind(handle, inner->createSolidFill(argb), Kind::Brush);
         return reinterpret_cast<CanvasBrush*>(handle);
     }
     void setSolidFillColor(CanvasBrush* brush, uint32_t argb) override {
         brushes[id(brush)].color = argb;
         add("setSolidFillColor", 0, id(brush)).args = {static_cast<double>(argb)};
+        if (inner) inner->setSolidFillColor(in(brush), argb);
     }
     CanvasBrush* createLineBrush(int x1, int y1, int x2, int y2, uint32_t argb1, uint32_t argb2,
                                  WrapMode wrapMode) override {
@@ -110,76 +137,106 @@ public:
         brushes[handle] = Brush{0, argb1, argb2, true};
         add("createLineBrush", 0, handle).args = {double(x1), double(y1), double(x2), double(y2), double(argb1),
                                                   double(argb2), double(wrapMode)};
+        if (inner) bind(handle, inner->createLineBrush(x1, y1, x2, y2, argb1, argb2, wrapMode), Kind::Brush);
         return reinterpret_cast<CanvasBrush*>(handle);
     }
     void setLineColors(CanvasBrush* brush, uint32_t argb1, uint32_t argb2) override {
         brushes[id(brush)].from = argb1;
         brushes[id(brush)].to = argb2;
         add("setLineColors", 0, id(brush)).args = {double(argb1), double(argb2)};
+        if (inner) inner->setLineColors(in(brush), argb1, argb2);
     }
-    void deleteBrush(CanvasBrush* brush) override { drop("deleteBrush", id(brush)); }
+    void deleteBrush(CanvasBrush* brush) override {
+        if (inner) inner->deleteBrush(unbind<CanvasBrush>(id(brush)));
+        drop("deleteBrush", id(brush));
+    }
 
     CanvasPen* createPen(uint32_t argb, float width, PenUnit unit) override {
         const uintptr_t handle = make();
         pens[handle] = Pen{width, argb, 0, 0};
         add("createPen", 0, handle).args = {double(argb), double(width), double(unit)};
+        if (inner) bind(handle, inner->createPen(argb, width, unit), Kind::Pen);
         return reinterpret_cast<CanvasPen*>(handle);
     }
     void setPenColor(CanvasPen* pen, uint32_t argb) override {
         pens[id(pen)].color = argb;
         add("setPenColor", 0, id(pen)).args = {double(argb)};
+        if (inner) inner->setPenColor(in(pen), argb);
     }
     void setPenWidth(CanvasPen* pen, float width) override {
         pens[id(pen)].width = width;
         add("setPenWidth", 0, id(pen)).args = {double(width)};
+        if (inner) inner->setPenWidth(in(pen), width);
     }
     void setPenStartCap(CanvasPen* pen, LineCap cap) override {
         pens[id(pen)].startCap = static_cast<int>(cap);
         add("setPenStartCap", 0, id(pen)).args = {double(cap)};
+        if (inner) inner->setPenStartCap(in(pen), cap);
     }
     void setPenEndCap(CanvasPen* pen, LineCap cap) override {
         pens[id(pen)].endCap = static_cast<int>(cap);
         add("setPenEndCap", 0, id(pen)).args = {double(cap)};
+        if (inner) inner->setPenEndCap(in(pen), cap);
     }
-    void deletePen(CanvasPen* pen) override { drop("deletePen", id(pen)); }
+    void deletePen(CanvasPen* pen) override {
+        if (inner) inner->deletePen(unbind<CanvasPen>(id(pen)));
+        drop("deletePen", id(pen));
+    }
 
     void fillRectangle(CanvasGraphics* graphics, CanvasBrush* brush, int x, int y, int w, int h) override {
         withBrush(add("fillRectangle", id(graphics), id(brush)), brush).args = {double(x), double(y), double(w),
                                                                                double(h)};
+        if (inner) inner->fillRectangle(in(graphics), in(brush), x, y, w, h);
     }
     void fillEllipse(CanvasGraphics* graphics, CanvasBrush* brush, int x, int y, int w, int h) override {
         withBrush(add("fillEllipse", id(graphics), id(brush)), brush).args = {double(x), double(y), double(w),
                                                                              double(h)};
+        if (inner) inner->fillEllipse(in(graphics), in(brush), x, y, w, h);
     }
     void drawEllipse(CanvasGraphics* graphics, CanvasPen* pen, int x, int y, int w, int h) override {
         withPen(add("drawEllipse", id(graphics), id(pen)), pen).args = {double(x), double(y), double(w), double(h)};
+        if (inner) inner->drawEllipse(in(graphics), in(pen), x, y, w, h);
     }
     void drawLine(CanvasGraphics* graphics, CanvasPen* pen, float x1, float y1, float x2, float y2) override {
         withPen(add("drawLine", id(graphics), id(pen)), pen).args = {double(x1), double(y1), double(x2), double(y2)};
+        if (inner) inner->drawLine(in(graphics), in(pen), x1, y1, x2, y2);
     }
 
     CanvasFontFamily* createFontFamily(const char16_t* name) override {
         const bool found = anyFamilyInstalled || installedFamilies.count(name) != 0;
         const uintptr_t handle = found ? make() : 0;
         add("createFontFamily", 0, handle).wideText = name;
+        // The recording decides what is installed; the layer may know the
+        // family or not, and draws nothing for one it does not know.
+        if (inner && handle) bind(handle, inner->createFontFamily(name), Kind::Family);
         return reinterpret_cast<CanvasFontFamily*>(handle);
     }
-    void deleteFontFamily(CanvasFontFamily* family) override { drop("deleteFontFamily", id(family)); }
+    void deleteFontFamily(CanvasFontFamily* family) override {
+        if (inner) inner->deleteFontFamily(unbind<CanvasFontFamily>(id(family)));
+        drop("deleteFontFamily", id(family));
+    }
     CanvasStringFormat* createStringFormat() override {
         const uintptr_t handle = make();
         add("createStringFormat", 0, handle);
+        if (inner) bind(handle, inner->createStringFormat(), Kind::Format);
         return reinterpret_cast<CanvasStringFormat*>(handle);
     }
     void setStringFormatAlign(CanvasStringFormat* format, TextAlignment align) override {
         add("setStringFormatAlign", 0, id(format)).args = {double(align)};
+        if (inner) inner->setStringFormatAlign(in(format), align);
     }
     void setStringFormatLineAlign(CanvasStringFormat* format, TextAlignment align) override {
         add("setStringFormatLineAlign", 0, id(format)).args = {double(align)};
+        if (inner) inner->setStringFormatLineAlign(in(format), align);
     }
-    void deleteStringFormat(CanvasStringFormat* format) override { drop("deleteStringFormat", id(format)); }
+    void deleteStringFormat(CanvasStringFormat* format) override {
+        if (inner) inner->deleteStringFormat(unbind<CanvasStringFormat>(id(format)));
+        drop("deleteStringFormat", id(format));
+    }
     CanvasPath* createPath(FillMode fillMode) override {
         const uintptr_t handle = make();
         add("createPath", 0, handle).args = {double(fillMode)};
+        if (inner) bind(handle, inner->createPath(fillMode), Kind::Path);
         return reinterpret_cast<CanvasPath*>(handle);
     }
     void addPathString(CanvasPath* path, const char16_t* text, int length, CanvasFontFamily* family, FontStyle style,
@@ -189,14 +246,20 @@ public:
         call.args = {double(length), double(style),        double(emSize),
                      double(layout.x), double(layout.y), double(layout.width),
                      double(layout.height), double(id(format))};
+        if (inner) inner->addPathString(in(path), text, length, in(family), style, emSize, layout, in(format));
     }
     void fillPath(CanvasGraphics* graphics, CanvasBrush* brush, CanvasPath* path) override {
         withBrush(add("fillPath", id(graphics), id(brush)), brush).args = {double(id(path))};
+        if (inner) inner->fillPath(in(graphics), in(brush), in(path));
     }
     void drawPath(CanvasGraphics* graphics, CanvasPen* pen, CanvasPath* path) override {
         withPen(add("drawPath", id(graphics), id(pen)), pen).args = {double(id(path))};
+        if (inner) inner->drawPath(in(graphics), in(pen), in(path));
     }
-    void deletePath(CanvasPath* path) override { drop("deletePath", id(path)); }
+    void deletePath(CanvasPath* path) override {
+        if (inner) inner->deletePath(unbind<CanvasPath>(id(path)));
+        drop("deletePath", id(path));
+    }
 
     CanvasFont* createFont(const FontRequest& r) override {
         const uintptr_t handle = make();
@@ -204,46 +267,134 @@ public:
         call.args = {double(r.pixelHeight), double(r.weight), double(r.italic), double(r.escapement),
                      double(r.quality)};
         call.wideText = r.family;
+        if (inner) bind(handle, inner->createFont(r), Kind::Font);
         return reinterpret_cast<CanvasFont*>(handle);
     }
     CanvasFont* selectFont(CanvasSurface* s, CanvasFont* font) override {
         add("selectFont", id(s), id(font));
         const uintptr_t previous = selected.count(id(s)) ? selected[id(s)] : systemFont;
         selected[id(s)] = id(font);
+        // The recording's system font is the layer's own stock font (null).
+        if (inner) inner->selectFont(in(s), in(font));
         return reinterpret_cast<CanvasFont*>(previous);
     }
     void deleteFont(CanvasFont* font) override {
         for (const auto& entry : selected)
             if (entry.second == id(font)) releaseErrors += "deleted a selected font; ";
+        if (inner) inner->deleteFont(unbind<CanvasFont>(id(font)));
         drop("deleteFont", id(font));
     }
     void selectedFaceName(CanvasSurface* s, char16_t* name, int capacity) override {
         add("selectedFaceName", id(s));
+        if (inner && capacity > 0) {
+            // The layer must end its answer within the capacity; the
+            // recording's name is what the drawing code gets.
+            for (int k = 0; k < capacity; ++k) name[k] = u'\xFFFF';
+            inner->selectedFaceName(in(s), name, capacity);
+            if (innerNameUnterminated(name, capacity)) releaseErrors += "selectedFaceName left its answer open; ";
+        }
         int i = 0;
         for (; i + 1 < capacity && i < static_cast<int>(matchedFace.size()); ++i) name[i] = matchedFace[i];
         name[i] = 0;
     }
-    void setTextColor(CanvasSurface* s, uint32_t argb) override { add("setTextColor", id(s)).args = {double(argb)}; }
+    void setTextColor(CanvasSurface* s, uint32_t argb) override {
+        add("setTextColor", id(s)).args = {double(argb)};
+        if (inner) inner->setTextColor(in(s), argb);
+    }
     void setBkMode(CanvasSurface* s, TextBackground mode) override {
         add("setBkMode", id(s)).args = {double(mode)};
+        if (inner) inner->setBkMode(in(s), mode);
     }
     void setTextAlign(CanvasSurface* s, TextAnchor anchor) override {
         add("setTextAlign", id(s)).args = {double(anchor)};
+        if (inner) inner->setTextAlign(in(s), anchor);
     }
     void textOut(CanvasSurface* s, int x, int y, const char* text, int length) override {
         RecordedCall& call = add("textOut", id(s), selected[id(s)]);
         call.args = {double(x), double(y), double(length)};
         call.text = std::string(text, static_cast<size_t>(length));
+        if (inner) inner->textOut(in(s), x, y, text, length);
     }
     void drawText(CanvasSurface* s, const char* text, int length, IntRect band, TextBoxLayout format) override {
         RecordedCall& call = add("drawText", id(s), selected[id(s)]);
         call.args = {double(length), double(band.x), double(band.y), double(band.width), double(band.height),
                      double(format)};
         call.text = text;
+        if (inner) inner->drawText(in(s), text, length, band, format);
     }
     static constexpr uintptr_t systemFont = 999999;
 
 private:
+    // The layer behind the recording, and its handle for each of ours.
+    enum class Kind { Surface, Graphics, Brush, Pen, Path, Family, Format, Font };
+    struct InnerHandle {
+        void* handle;
+        Kind kind;
+    };
+    std::unique_ptr<Canvas> inner;
+    std::map<uintptr_t, InnerHandle> innerOf;
+
+    void bind(uintptr_t handle, void* innerHandle, Kind kind) {
+        if (handle && innerHandle) innerOf[handle] = InnerHandle{innerHandle, kind};
+    }
+    template <typename T>
+    T* unbind(uintptr_t handle) {
+        auto found = innerOf.find(handle);
+        if (found == innerOf.end()) return nullptr;
+        T* innerHandle = static_cast<T*>(found->second.handle);
+        innerOf.erase(found);
+        return innerHandle;
+    }
+    // Ours to the layer's. A surface number the test made up gets a small
+    // picture of the layer's on first use.
+    template <typename T>
+    T* in(T* handle) {
+        auto found = innerOf.find(id(handle));
+        return found == innerOf.end() ? nullptr : static_cast<T*>(found->second.handle);
+    }
+    CanvasSurface* in(CanvasSurface* handle) {
+        if (!handle) return nullptr;
+        auto found = innerOf.find(id(handle));
+        if (found != innerOf.end()) return static_cast<CanvasSurface*>(found->second.handle);
+        if (live.count(id(handle))) return nullptr;  // ours, but the layer could not make it
+        CanvasSurface* picture = inner->createSurface(madeUpSurfaceSize, madeUpSurfaceSize);
+        bind(id(handle), picture, Kind::Surface);
+        madeUp.insert(id(handle));
+        return picture;
+    }
+    std::set<uintptr_t> madeUp;  // surface numbers the test made up
+
+    static bool innerNameUnterminated(const char16_t* name, int capacity) {
+        for (int i = 0; i < capacity; ++i)
+            if (name[i] == 0) return false;
+        return true;
+    }
+
+    // A recording that released all the drawing code made must leave the
+    // layer with nothing alive either; what the test itself left alive is
+    // released here, so the layer ends clean in any case.
+    void endInner() {
+        if (!inner) return;
+        for (uintptr_t handle : madeUp) inner->deleteSurface(unbind<CanvasSurface>(handle));
+        const bool clockReleasedAll = live.empty();
+        if (clockReleasedAll) expectInnerCanvasReleased(*inner);
+        for (auto& entry : innerOf) {
+            void* h = entry.second.handle;
+            switch (entry.second.kind) {
+            case Kind::Surface: inner->deleteSurface(static_cast<CanvasSurface*>(h)); break;
+            case Kind::Graphics: inner->deleteGraphics(static_cast<CanvasGraphics*>(h)); break;
+            case Kind::Brush: inner->deleteBrush(static_cast<CanvasBrush*>(h)); break;
+            case Kind::Pen: inner->deletePen(static_cast<CanvasPen*>(h)); break;
+            case Kind::Path: inner->deletePath(static_cast<CanvasPath*>(h)); break;
+            case Kind::Family: inner->deleteFontFamily(static_cast<CanvasFontFamily*>(h)); break;
+            case Kind::Format: inner->deleteStringFormat(static_cast<CanvasStringFormat*>(h)); break;
+            case Kind::Font: inner->deleteFont(static_cast<CanvasFont*>(h)); break;
+            }
+        }
+        innerOf.clear();
+        if (!clockReleasedAll) expectInnerCanvasReleased(*inner);
+    }
+
     struct Pen {
         float width;
         uint32_t color;

@@ -39,7 +39,6 @@ inline void lines(const ByteString& s, const std::string& model, const std::vect
         const std::string expected = reference::lineAt(model, n);
         equal(line, expected, what);
         const int32_t number = parseNumber(line.c_str());
-        FUZZ_CHECK(number >= 0, "%s: parseNumber gave %d", what, number);
         FUZZ_CHECK(number == reference::parseNumber(expected), "%s: parseNumber of line %lld gave %d", what,
                    (long long)n, number);
     }
@@ -70,8 +69,9 @@ inline void modeChoice(const std::vector<char>& zeroTerminated) {
     const reference::Choice expected =
         reference::chooseMode(std::string(zeroTerminated.data(), zeroTerminated.size() - 1));
     FUZZ_CHECK(sameMode(choice.mode, expected.mode), "mode %d", static_cast<int>(choice.mode));
-    FUZZ_CHECK(static_cast<int64_t>(choice.parentWindow) == expected.window, "window %u, model %lld",
+    FUZZ_CHECK(static_cast<int64_t>(choice.parentWindow) == expected.window, "window %d, model %lld",
                choice.parentWindow, (long long)expected.window);
+    FUZZ_CHECK(choice.foregroundOwner == expected.foregroundOwner, "foreground owner %d", choice.foregroundOwner);
     FUZZ_CHECK(choice.runs == expected.runs && choice.exitCode == expected.exitCode, "runs %d exit %d",
                choice.runs, choice.exitCode);
 }

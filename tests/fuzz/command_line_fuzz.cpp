@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checks::lines(tokens, modelTokens, checks::allLines(modelTokens), "token lines");
 
     const int32_t rawNumber = parseNumber(zeroTerminated.data());
-    FUZZ_CHECK(rawNumber >= 0 && rawNumber == reference::parseNumber(raw), "parseNumber of the raw text: %d",
+    FUZZ_CHECK(rawNumber == reference::parseNumber(raw), "parseNumber of the raw text: %d",
                rawNumber);
 
     checks::modeChoice(zeroTerminated);

@@ -27,6 +27,8 @@ command_lines = [
     b'x "', b'x ""', b'"', b'""', b'x "a', b"x\r\n/p\r\n7", b"x /p\n7", b"a\nb\nc", b"\n\n\n", b"\r\r\n",
     b"\r", b"\n", b"x\r", b"x\n", b"saver.scr /p 12\x0034", b"\x00/p 5", b"saver.scr /a 0 9",
     b"saver.scr \t/p 5", b'"a b" "c d" "e f', b"s - / -- //",
+    b"saver.scr /c:4294967295", b"saver.scr /c:18446744073709551615", b"saver.scr /p 18446744073709551616",
+    b"saver.scr /p --12", b"saver.scr /c:0", b"saver.scr /a:-0 4294967293", b"x /c:--7",
 ]
 for i, line in enumerate(command_lines):
     write("command_line", "%02d" % i, line)

@@ -100,31 +100,48 @@ int64_t parseNumber(const std::string& zeroTerminated) {
     const size_t end = zeroTerminated.find('\0') == std::string::npos ? zeroTerminated.size()
                                                                      : zeroTerminated.find('\0');
     while (i < end && !(zeroTerminated[i] >= '0' && zeroTerminated[i] <= '9')) ++i;
-    int64_t value = 0;
-    bool saturated = false;
+    const bool negative = i > 0 && i < end && zeroTerminated[i - 1] == '-';
+    std::string digits;
     while (i < end && zeroTerminated[i] >= '0' && zeroTerminated[i] <= '9') {
-        if (!saturated) {
-            value = value * 10 + (zeroTerminated[i] - '0');
-            if (value > 2147483647) saturated = true;
-        }
+        if (!(digits.empty() && zeroTerminated[i] == '0')) digits.push_back(zeroTerminated[i]);
         ++i;
     }
-    return saturated ? 2147483647 : value;
+    // 2^64 - 1 has 20 digits; a longer number, or a larger one of 20 digits
+    // (compared as text), is no window number.
+    const std::string largest = "18446744073709551615";
+    if (digits.size() > largest.size()) return 0;
+    if (digits.size() == largest.size() && digits > largest) return 0;
+    // Only the low 32 bits count: the value modulo 2^32, digit by digit.
+    int64_t low = 0;
+    for (char digit : digits) low = (low * 10 + (digit - '0')) % 4294967296LL;
+    if (negative && low != 0) low = 4294967296LL - low;
+    return low >= 2147483648LL ? low - 4294967296LL : low;
 }
 
 Choice chooseMode(const std::string& rawZeroTerminated) {
     const std::string lines = tokenize(fromZeroTerminated(rawZeroTerminated));
     const std::string line1 = lineAt(lines, 1);
     const std::string line2 = lineAt(lines, 2);
-    const char letter = line1.empty() ? '\0' : line1[0];
-    Choice choice{Mode::FullScreen, 0, true, 0};
+    Choice choice{Mode::FullScreen, 0, false, true, 0};
+    if (line1.empty()) {
+        // A lone switch with no program path before it starts the saver.
+        const std::string line0 = lineAt(lines, 0);
+        if (!line0.empty() && (line0[0] == '/' || line0[0] == '-')) return choice;
+        choice.mode = Mode::Configure;
+        choice.foregroundOwner = true;
+        return choice;
+    }
+    const char letter = line1[0];
+    if (letter == 'C' || letter == 'c') {
+        choice.mode = Mode::Configure;
+        choice.window = parseNumber(line1);
+        choice.foregroundOwner = choice.window == 0;
+        return choice;
+    }
     if (letter == 'A' || letter == 'a') {
         choice.mode = Mode::ChangePassword;
         choice.window = parseNumber(line1);
         if (choice.window == 0) choice.window = parseNumber(line2);
-    } else if (letter == 'C' || letter == 'c') {
-        choice.mode = Mode::Configure;
-        choice.window = parseNumber(line1);
     } else if (letter == 'P' || letter == 'p') {
         choice.mode = Mode::Preview;
         choice.window = parseNumber(line2);

@@ -44,7 +44,9 @@ int64_t lineCount(const std::string& text);
 // (the LF and the byte ahead of it are dropped), or at the end of the text.
 std::string lineAt(const std::string& text, int64_t n);
 std::string tokenize(const std::string& line);
-// The first run of decimal digits, saturated at 2^31 - 1; 0 without digits.
+// The first run of decimal digits, negated when a '-' stands just before
+// it, as the sign-extended low 32 bits of that number; 0 without digits or
+// when the digits pass 2^64 - 1.
 int64_t parseNumber(const std::string& zeroTerminated);
 
 enum class Mode { FullScreen, Preview, Configure, ChangePassword };
@@ -52,11 +54,13 @@ enum class Mode { FullScreen, Preview, Configure, ChangePassword };
 struct Choice {
     Mode mode;
     int64_t window;
+    bool foregroundOwner;
     bool runs;
     int exitCode;
 };
 
-// The mode from the first byte of line 1 of the tokens, and the window
+// The mode from the first byte of line 1 of the tokens (no line 1: the
+// settings dialog for the foreground window), and the window
 // number from the token that mode reads it from.
 Choice chooseMode(const std::string& rawZeroTerminated);
 

@@ -35,6 +35,23 @@ Box boxUnion(const Box& a, const Box& b) {
                std::max(a.bottom, b.bottom)};
 }
 
+bool sameBox(const Box& a, const Box& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// The outlines of one list that the other does not hold as they are: where
+// two frames can differ. A stroke drawn alike in both leaves its pixels
+// alike, but where a changed one lies under or over it.
+std::vector<Box> outlinesNotIn(const std::vector<Box>& these, const std::vector<Box>& others) {
+    std::vector<Box> found;
+    for (const Box& box : these) {
+        bool kept = false;
+        for (const Box& other : others) kept = kept || sameBox(box, other);
+        if (!kept) found.push_back(box);
+    }
+    return found;
+}
+
 Box pointBox(double x, double y) { return Box{x, y, x, y}; }
 Box discBox(double x, double y, double r) { return Box{x - r, y - r, x + r, y + r}; }
 
@@ -75,7 +92,8 @@ std::vector<Box> drawnOutlines(const FrameGeometry& g, const ClockTime& time, in
     CanvasBrush* fillBrush = canvas.createSolidFill(0xFF000000u);
     canvas.clear();
     const HandsPass pass{RecordingCanvas::surface(faceSurfaceId), RecordingCanvas::surface(frameSurfaceId),
-                         framePen, fillBrush, secondsMode, fullScreen, "https://home.example"};
+                         framePen, fillBrush, secondsMode, fullScreen, "https://home.example",
+                         IntRect{0, 0, g.surfaceWidth, g.surfaceHeight}};
     drawHandsPass(canvas, pass, g, time);
     static const std::set<std::string> drawing = {"fillRectangle", "fillEllipse", "drawEllipse", "drawLine",
                                                   "fillPath",      "drawPath",    "textOut",     "drawText"};
@@ -291,6 +309,8 @@ TEST(TickDamage, WholeClockOrTheTwoFramesHands) {
         state.havePrevious = c.havePrevious;
         state.previousHands = c.havePrevious ? handsBefore : IntRect{0, 0, 0, 0};
         state.previousCaption = c.previousCaption;
+        // The previous frame was of another minute: all the hands moved.
+        state.previousMinute = 14;
         EXPECT_EQ(show(tickDamage(state, g, now, SecondsNormal, c.faceDirty, c.captionShown)), show(c.expected));
         // The state now describes the frame just damaged.
         EXPECT_TRUE(state.havePrevious);
@@ -298,6 +318,18 @@ TEST(TickDamage, WholeClockOrTheTwoFramesHands) {
         EXPECT_EQ(state.previousCaption, c.captionShown);
     }
     EXPECT_LT(hands.width * hands.height, whole.width * whole.height / 4) << "a plain tick is not the whole clock";
+
+    // Within the minute: the second hand's two places, shadows included.
+    DamageState state;
+    tickDamage(state, g, before, SecondsNormal, false, false);
+    const IntRect secondHands =
+        unionRect(secondHandBounds(g, before, SecondsNormal), secondHandBounds(g, now, SecondsNormal));
+    EXPECT_EQ(show(tickDamage(state, g, now, SecondsNormal, false, false)), show(secondHands));
+    EXPECT_LT(secondHands.width * secondHands.height, hands.width * hands.height);
+    // Without a second hand nothing moves within the minute.
+    DamageState still;
+    tickDamage(still, g, before, SecondsOff, false, false);
+    EXPECT_TRUE(isEmptyRect(tickDamage(still, g, now, SecondsOff, false, false)));
 }
 
 TEST(TickDamage, CaptionOnlyInMinuteSevenOfTheFullScreenSaver) {
@@ -335,7 +367,11 @@ TEST(TickDamage, ClampedWhereTheHandsOutgrowTheSurface) {
     DamageState state;
     EXPECT_EQ(show(tickDamage(state, tiny, at(1, 2, 3), SecondsNormal, false, false)), show(IntRect{0, 0, 13, 7}));
     EXPECT_EQ(show(state.previousHands), show(IntRect{0, 0, 13, 7}));
-    EXPECT_EQ(show(tickDamage(state, tiny, at(1, 2, 4), SecondsNormal, false, false)), show(IntRect{0, 0, 13, 7}));
+    // The next second of the same minute: the second hand's two places.
+    const IntRect secondHands = clampToSurface(
+        unionRect(secondHandBounds(tiny, at(1, 2, 3), SecondsNormal), secondHandBounds(tiny, at(1, 2, 4), SecondsNormal)),
+        13, 7);
+    EXPECT_EQ(show(tickDamage(state, tiny, at(1, 2, 4), SecondsNormal, false, false)), show(secondHands));
 
     // No surface at all: nothing to damage.
     const FrameGeometry none = computeFrameGeometry(0, 0, 0x00C8C8C8);
@@ -357,6 +393,7 @@ TEST(TickDamage, CoversBothFramesStrokesOverRunsOfTicks) {
             DamageState state;
             int clock = static_cast<int>(rng() % 86400);
             std::vector<Box> onScreen;
+            int previous = clock;
             for (int tick = 0; tick < 300; ++tick) {
                 clock = (tick % 50 == 49) ? static_cast<int>(rng() % 86400) : (clock + 1) % 86400;
                 const ClockTime time = at(clock / 3600, clock / 60 % 60, clock % 60);
@@ -370,14 +407,27 @@ TEST(TickDamage, CoversBothFramesStrokesOverRunsOfTicks) {
                     ASSERT_FALSE(sameRect(damage, IntRect{0, 0, size.width, size.height}))
                         << "a plain tick damaged the whole clock";
                 }
-                std::vector<Box> both = onScreen;
-                both.insert(both.end(), drawn.begin(), drawn.end());
+                // What changed: the strokes of the frame on the screen that
+                // the new one does not draw alike, and the other way round.
+                std::vector<Box> both = outlinesNotIn(onScreen, drawn);
+                const std::vector<Box> added = outlinesNotIn(drawn, onScreen);
+                both.insert(both.end(), added.begin(), added.end());
                 for (const Box& outline : both) {
                     ASSERT_TRUE(containsRect(
                         damage, clampToSurface(pixelsOf(outline, antialiasMargin), size.width, size.height)))
                         << show(damage);
                 }
+                // Within a minute only the second hand moves: its two places
+                // are all there is to paint, much less than all the hands.
+                const ClockTime before = at(previous / 3600, previous / 60 % 60, previous % 60);
+                if (tick > 0 && !captionChanged && mode != SecondsOff && size.width > 100 &&
+                    before.hour == time.hour && before.minute == time.minute) {
+                    const IntRect allHands = unionRect(handsBounds(g, time, mode), handsBounds(g, before, mode));
+                    ASSERT_LT(static_cast<long long>(damage.width) * damage.height,
+                              static_cast<long long>(allHands.width) * allHands.height);
+                }
                 onScreen = drawn;
+                previous = clock;
                 ++ticksChecked;
             }
         }

@@ -71,4 +71,39 @@ TEST(DialogRules, ProductLineIsCutToItsBuffer) {
     EXPECT_EQ(formatProductLine(big, sizeof big, longName.c_str(), "2.02"), 511u);
 }
 
+TEST(DialogRules, LengthsLaidOutFor96DpiGrowWithTheDpi) {
+    struct Case {
+        int pixels, dpi, scaled;
+    } cases[] = {
+        {40, 96, 40}, {40, 120, 50}, {40, 144, 60}, {40, 192, 80}, {40, 0, 40}, {40, -5, 40},
+        {203, 144, 305}, {61, 144, 92},  // halves round up, as MulDiv does
+        {0, 144, 0}, {1, 48, 1}, {-40, 144, -60},
+    };
+    for (const Case& c : cases) EXPECT_EQ(scaledForDpi(c.pixels, c.dpi), c.scaled) << c.pixels << " at " << c.dpi;
+}
+
+TEST(DialogRules, APictureGrowsWithTheDpiInsideItsFrame) {
+    const PixelSize logo = {203, 61};
+    struct Case {
+        int dpi;
+        PixelSize frame;
+        PixelSize shown;
+    } cases[] = {
+        {96, {203, 61}, {203, 61}},   // as drawn
+        {96, {201, 59}, {203, 61}},   // a frame a little small clips, as it always did
+        {72, {150, 45}, {203, 61}},   // never below the size it is drawn at
+        {144, {400, 200}, {305, 92}},  // room to spare: the dpi decides
+        {144, {306, 91}, {301, 91}},   // one pixel short in height: kept in proportion
+        {144, {300, 200}, {300, 90}},  // short in width
+        {144, {210, 70}, {210, 63}},
+        {144, {204, 61}, {203, 61}},   // fitting would shrink it below its own size
+        {192, {500, 500}, {406, 122}},
+    };
+    for (const Case& c : cases) {
+        const PixelSize shown = scaledPictureSize(logo, c.dpi, c.frame);
+        EXPECT_EQ(shown.width, c.shown.width) << c.dpi << " dpi in " << c.frame.width << "x" << c.frame.height;
+        EXPECT_EQ(shown.height, c.shown.height) << c.dpi << " dpi in " << c.frame.width << "x" << c.frame.height;
+    }
+}
+
 }  // namespace

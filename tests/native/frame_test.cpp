@@ -16,8 +16,9 @@ protected:
 
     FrameGeometry compose(int dirty, int width = 1920, int height = 1080, bool fullScreen = true) {
         const FrameRequest request{RecordingCanvas::surface(7), RecordingCanvas::surface(8), width, height, dirty,
-                                   fullScreen, "https://home.example", u"04/03/2026"};
-        return composeFrame(canvas, request, settings, time);
+                                   fullScreen, "https://home.example", u"04/03/2026", IntRect{0, 0, width, height}};
+        composeFrame(canvas, request, settings, time);
+        return computeFrameGeometry(width, height, settings.markersColor);
     }
 };
 

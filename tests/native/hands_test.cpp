@@ -40,7 +40,8 @@ protected:
         canvas.clear();
         g = computeFrameGeometry(width, height, 0x00112233);
         const HandsPass pass{RecordingCanvas::surface(faceSurfaceId), RecordingCanvas::surface(frameSurfaceId),
-                             framePen, fillBrush, secondsMode, fullScreen, "https://home.example"};
+                             framePen, fillBrush, secondsMode, fullScreen, "https://home.example",
+                         IntRect{0, 0, g.surfaceWidth, g.surfaceHeight}};
         drawHandsPass(canvas, pass, g, time);
     }
 

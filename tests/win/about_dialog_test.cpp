@@ -9,7 +9,7 @@
 
 #include "dialog_ids.h"
 #include "dialog_test_driver.h"
-#include "host/app_win.h"
+#include "platform/app_win.h"
 #include "resource_ids.h"
 #include "settings/dialogs_win.h"
 #include "win_test_support.h"
@@ -29,17 +29,17 @@ void expectAboutTexts(HWND about) {
     const std::string author = tableString(IDS_AUTHOR);
     EXPECT_FALSE(author.empty());
     EXPECT_EQ(dialogItemText(about, IDC_ABOUT_AUTHOR), author);
-    EXPECT_FALSE(std::string(noticeText).empty());
-    EXPECT_EQ(dialogItemText(about, IDC_ABOUT_NOTICE), noticeText);
+    EXPECT_FALSE(std::string(app.noticeText).empty());
+    EXPECT_EQ(dialogItemText(about, IDC_ABOUT_NOTICE), app.noticeText);
 }
 
 class AboutDialog : public testing::Test {
 protected:
     void SetUp() override {
-        appInstance = GetModuleHandleA(nullptr);
-        loadAppTexts(appInstance);
+        app.instance = GetModuleHandleA(nullptr);
+        loadAppTexts(app.instance);
     }
-    INT_PTR run(DialogScript& script) { return script.run(appInstance, IDD_ABOUT, aboutDialogProc, nullptr, 0); }
+    INT_PTR run(DialogScript& script) { return script.run(app.instance, IDD_ABOUT, aboutDialogProc, nullptr, 0); }
 };
 
 TEST_F(AboutDialog, ShowsTheProductLineTheCreditAndTheNotice) {
@@ -133,7 +133,7 @@ TEST_F(AboutDialog, OpensAgainAndAgainFromTheSettingsDialogWithoutChangingIt) {
         EXPECT_EQ(dialogItemText(dialog, IDC_LOGO_TEXT_EDIT), "QUARTZ");
         clickButton(dialog, IDCANCEL);
     });
-    EXPECT_EQ(script.run(appInstance, IDD_SETTINGS, settingsDialogProc, nullptr, 0), IDCANCEL);
+    EXPECT_EQ(script.run(app.instance, IDD_SETTINGS, settingsDialogProc, nullptr, 0), IDCANCEL);
     HKEY key = nullptr;
     EXPECT_NE(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Corvanta\\Orlivane", 0, KEY_READ, &key), ERROR_SUCCESS)
         << "nothing was saved";

@@ -1,10 +1,12 @@
-// The configure mode end to end: the built orlivane.scr started with
-// /c:<window>, its settings dialog owned by a real window of this test, and
-// "OK" pressed through the real input path, as a user would.
+// The configure mode end to end: the built orlivane.scr started as Windows
+// starts it for the settings (no argument, /c, /c:<window>), the owner of
+// its dialog, one dialog per session, and "OK" pressed through the real
+// input path, as a user would.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,52 @@ void clickAt(POINT point) {
     SendInput(2, &inputs[1], sizeof(INPUT));
 }
 
+// Every settings dialog of Orlivane on the screen, of any process.
+BOOL CALLBACK countSettingsDialog(HWND window, LPARAM count) {
+    char className[64] = "", caption[64] = "";
+    GetClassNameA(window, className, sizeof className);
+    GetWindowTextA(window, caption, sizeof caption);
+    if (lstrcmpA(className, "#32770") == 0 && lstrcmpA(caption, "Settings of Orlivane") == 0 &&
+        IsWindowVisible(window))
+        ++*reinterpret_cast<int*>(count);
+    return TRUE;
+}
+
+int settingsDialogsShown() {
+    int count = 0;
+    EnumWindows(countSettingsDialog, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+// Brings a window of this test to the foreground; Wine hands the
+// activation over through the X server, so it may take a few rounds.
+bool makeForeground(HWND window) {
+    for (int i = 0; i < 40; ++i) {
+        SetForegroundWindow(window);
+        pumpMessagesFor(50);
+        if (GetForegroundWindow() == window) return true;
+    }
+    return false;
+}
+
+// Whether the window becomes the foreground one within two seconds.
+bool becomesForeground(HWND window) {
+    for (int i = 0; i < 40 && GetForegroundWindow() != window; ++i) pumpMessagesFor(50);
+    return GetForegroundWindow() == window;
+}
+
+// A handle as the command line writes it: its 32 bits as an unsigned number.
+int64_t numberOf(HWND window) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(window)); }
+
+// A window number that names no window: a window of ours, destroyed.
+int64_t deadWindowNumber() {
+    HWND window = CreateWindowExA(0, "STATIC", "gone", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+    const int64_t number = numberOf(window);
+    DestroyWindow(window);
+    return number;
+}
+
 class ConfigureMode : public testing::Test {
 protected:
     void SetUp() override {
@@ -70,17 +118,25 @@ protected:
         deleteSettingsKey();
         writeInstallKey(L"C:\\windows\\system32");
     }
+    // Starts the saver with these arguments and waits for its dialog.
+    HWND startDialog(const std::string& arguments) {
+        process = startProcess("\"" + scrPath() + "\"" + (arguments.empty() ? "" : " " + arguments));
+        if (!process.handle) return nullptr;
+        return waitForDialog(process.id, 20000);
+    }
+    // Cancels the dialog and expects the process to end with 0.
+    void cancel(HWND dialog) {
+        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        EXPECT_EQ(waitPumping(process, 20000), 0);
+        process = Process{};
+    }
     HWND owner = nullptr;
     Process process;
 };
 
 TEST_F(ConfigureMode, TheDialogIsOwnedByTheNamedWindowAndOkThroughTheUiSavesAndEndsWithZero) {
     writeSettingDword(L"Show seconds", 7);
-    const unsigned number = static_cast<unsigned>(reinterpret_cast<UINT_PTR>(owner));
-    process = startProcess("\"" + scrPath() + "\" /c:" + std::to_string(number));
-    ASSERT_NE(process.handle, nullptr);
-
-    HWND dialog = waitForDialog(process.id, 20000);
+    HWND dialog = startDialog("/c:" + std::to_string(numberOf(owner)));
     ASSERT_NE(dialog, nullptr) << "no settings dialog appeared";
     EXPECT_EQ(GetWindow(dialog, GW_OWNER), owner);
     EXPECT_FALSE(IsWindowEnabled(owner)) << "the dialog is modal to its owner";
@@ -104,10 +160,7 @@ TEST_F(ConfigureMode, TheDialogIsOwnedByTheNamedWindowAndOkThroughTheUiSavesAndE
 }
 
 TEST_F(ConfigureMode, EscapeThroughTheKeyboardSavesNothingAndEndsWithZero) {
-    const unsigned number = static_cast<unsigned>(reinterpret_cast<UINT_PTR>(owner));
-    process = startProcess("\"" + scrPath() + "\" /c:" + std::to_string(number));
-    ASSERT_NE(process.handle, nullptr);
-    HWND dialog = waitForDialog(process.id, 20000);
+    HWND dialog = startDialog("/c:" + std::to_string(numberOf(owner)));
     ASSERT_NE(dialog, nullptr);
     SetForegroundWindow(dialog);
     pumpMessagesFor(200);
@@ -120,6 +173,74 @@ TEST_F(ConfigureMode, EscapeThroughTheKeyboardSavesNothingAndEndsWithZero) {
     HKEY key = nullptr;
     EXPECT_NE(RegOpenKeyExW(HKEY_CURRENT_USER, orlivaneKeyPath, 0, KEY_READ, &key), ERROR_SUCCESS) << "nothing saved";
     if (key) RegCloseKey(key);
+}
+
+// Explorer's "Configure" starts the saver without an argument; /c alone, a
+// number in the next token and the number 0 name no window either. Each
+// makes the dialog modal to the window in the foreground.
+TEST_F(ConfigureMode, WithoutAWindowNumberTheForegroundWindowOwnsTheDialog) {
+    for (const char* arguments : {"", "/c", "/C", "/c 5678", "/c:0", "-c:4294967296"}) {
+        ASSERT_TRUE(makeForeground(owner));
+        HWND dialog = startDialog(arguments);
+        ASSERT_NE(dialog, nullptr) << "[" << arguments << "] showed no dialog";
+        EXPECT_EQ(GetWindow(dialog, GW_OWNER), owner) << arguments;
+        EXPECT_FALSE(IsWindowEnabled(owner)) << arguments;
+        cancel(dialog);
+        EXPECT_TRUE(IsWindowEnabled(owner)) << arguments;
+    }
+}
+
+// The number is read as 64 bits of which the low 32 are the handle, so the
+// same window written as a 64-bit number or below zero is still the owner.
+TEST_F(ConfigureMode, TheLow32BitsOfTheNumberNameTheOwner) {
+    const int64_t number = numberOf(owner);
+    for (int64_t written : {number + 4294967296LL, number - 4294967296LL, number + 7 * 4294967296LL}) {
+        HWND dialog = startDialog("/c:" + std::to_string(written));
+        ASSERT_NE(dialog, nullptr) << written;
+        EXPECT_EQ(GetWindow(dialog, GW_OWNER), owner) << written;
+        cancel(dialog);
+    }
+}
+
+// A number that names no window (a closed control panel, a typo) still
+// shows the settings, without an owner.
+TEST_F(ConfigureMode, ANumberThatNamesNoWindowShowsTheDialogWithoutOwner) {
+    for (int64_t number : {deadWindowNumber(), int64_t{4294967295}, int64_t{123456789}}) {
+        ASSERT_FALSE(IsWindow(reinterpret_cast<HWND>(static_cast<intptr_t>(static_cast<int32_t>(number)))));
+        HWND dialog = startDialog("/c:" + std::to_string(number));
+        ASSERT_NE(dialog, nullptr) << number;
+        EXPECT_EQ(GetWindow(dialog, GW_OWNER), nullptr) << number;
+        EXPECT_TRUE(IsWindowEnabled(owner));
+        cancel(dialog);
+    }
+}
+
+// A second start while the dialog is open brings that dialog to the front
+// and ends, instead of opening another whose "OK" would overwrite the
+// first one's choice.
+TEST_F(ConfigureMode, ASecondStartBringsTheOpenDialogToTheFront) {
+    HWND dialog = startDialog("/c:" + std::to_string(numberOf(owner)));
+    ASSERT_NE(dialog, nullptr);
+    Process first = process;
+    HWND other = CreateWindowExA(0, "STATIC", "some other window", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 400, 10, 200,
+                                 100, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    for (const char* arguments : {"/c", "", "/c:4294967295"}) {
+        ASSERT_TRUE(makeForeground(other));
+        Process second = startProcess("\"" + scrPath() + "\" " + arguments);
+        ASSERT_NE(second.handle, nullptr);
+        EXPECT_EQ(waitPumping(second, 20000), 0) << arguments;
+        EXPECT_TRUE(becomesForeground(dialog)) << arguments;
+        EXPECT_EQ(settingsDialogsShown(), 1) << arguments;
+    }
+    DestroyWindow(other);
+    process = first;
+    cancel(dialog);
+
+    // Once it is closed, the next start shows a dialog of its own again.
+    HWND next = startDialog("/c");
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, dialog);
+    cancel(next);
 }
 
 }  // namespace

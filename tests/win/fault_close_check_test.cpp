@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/app_win.h"
+#include "platform/app_win.h"
 #include "host/password_rules.h"
 #include "host/password_win.h"
 #include "host/saver_window_win.h"
@@ -64,7 +64,7 @@ public:
         verifyingDuringCheck = saver->state.verifyingPassword != 0;
         // The dialog appears and takes the activation.
         HWND dialog = CreateWindowExA(WS_EX_TOPMOST, "FaultPasswordDialog", "Password", WS_POPUP | WS_VISIBLE, 100,
-                                      100, 200, 100, nullptr, nullptr, appInstance, nullptr);
+                                      100, 200, 100, nullptr, nullptr, app.instance, nullptr);
         SetActiveWindow(dialog);
         SetForegroundWindow(dialog);
         // Input and system requests reach the saver while it waits.
@@ -117,12 +117,12 @@ protected:
         deactivationsDuringCheck.clear();
         SaverWindowSetup setup;
         setup.mode = SaverMode::FullScreen;
-        setup.settings = &loadedSettings;
+        setup.settings = &app.settings;
         setup.closeCheck = closeThroughCheck;
         setup.defaultProc = recordingDefault;
         owned = std::make_unique<SaverWindow>(setup);
         saver = owned.get();
-        saverWindow = createSaverWindow(*saver, appInstance, SW_SHOWNORMAL);
+        saverWindow = createSaverWindow(*saver, app.instance, SW_SHOWNORMAL);
         ASSERT_NE(saverWindow, nullptr);
         ASSERT_EQ(saverWindow, FindWindowA("ORLIVANE", "Orlivane"));
         SetForegroundWindow(saverWindow);

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <memory>
 
-#include "host/app_win.h"
+#include "platform/app_win.h"
 #include "host/saver_window_win.h"
 #include "render/gdiplus_canvas_win.h"
 #include "render/surfaces_win.h"
@@ -30,7 +30,7 @@ class Environment : public SaverProcessEnvironment {
 public:
     void SetUp() override {
         SaverProcessEnvironment::SetUp();
-        loadedSettings.logoMode = LogoDate;
+        app.settings.logoMode = LogoDate;
         registerTestClass("FaultPreviewParent", DefWindowProcA);
     }
 };
@@ -90,7 +90,7 @@ protected:
     void TearDown() override { EXPECT_EQ(liveObjects(), liveBefore) << "every drawing object made was released"; }
     // One paint of the clock onto target, as the window paints.
     void paint(Canvas& canvas, ClockSurfaces& clock, HDC target, int clientWidth, int clientHeight) {
-        paintClock(canvas, target, clock, loadedSettings, services, !clock.preview, 0, 0, clientWidth, clientHeight);
+        paintClock(canvas, target, clock, app.settings, services, !clock.preview, 0, 0, clientWidth, clientHeight);
     }
     const FrameServices services{fixedClock, formatShortDate};
     long long liveBefore = 0;
@@ -174,15 +174,15 @@ TEST_F(FaultFrame, PreviewParentDestroyedWhileAFrameIsPainted) {
     for (int dial : {1, 0}) {
         SCOPED_TRACE(dial ? "while the dial is drawn" : "over the cached dial");
         HWND parent = CreateWindowExA(0, "FaultPreviewParent", "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200,
-                                      160, nullptr, nullptr, appInstance, nullptr);
+                                      160, nullptr, nullptr, app.instance, nullptr);
         ASSERT_NE(parent, nullptr);
         SaverWindowSetup setup;
         setup.mode = SaverMode::Preview;
         setup.parentWindow = parent;
-        setup.settings = &loadedSettings;
+        setup.settings = &app.settings;
         setup.services = &services;
         SaverWindow saver(setup);
-        HWND window = createSaverWindow(saver, appInstance, SW_SHOWNORMAL);
+        HWND window = createSaverWindow(saver, app.instance, SW_SHOWNORMAL);
         ASSERT_NE(window, nullptr);
         ASSERT_EQ(window, FindWindowExA(parent, nullptr, "ORLIVANE", nullptr));
         EXPECT_FALSE(takeQuit());

@@ -12,7 +12,7 @@
 
 #include "dialog_ids.h"
 #include "dialog_test_driver.h"
-#include "host/app_win.h"
+#include "platform/app_win.h"
 #include "resource_ids.h"
 #include "settings/dialogs_win.h"
 #include "settings/saver_settings.h"
@@ -60,8 +60,8 @@ private:
 class FaultSettingsSave : public testing::Test {
 protected:
     void SetUp() override {
-        appInstance = GetModuleHandleA(nullptr);
-        loadAppTexts(appInstance);
+        app.instance = GetModuleHandleA(nullptr);
+        loadAppTexts(app.instance);
         writeInstallKey(L"C:\\windows\\system32");
         RegDeleteTreeW(HKEY_CURRENT_USER, parentPath);
         ASSERT_FALSE(keyExists(HKEY_CURRENT_USER, parentPath));
@@ -107,7 +107,7 @@ TEST_F(FaultSettingsSave, TheStoreWritesNothingAndShowsNothing) {
 
 TEST_F(FaultSettingsSave, TheDialogsOkStillClosesItWithoutAMessage) {
     HWND owner = CreateWindowExA(0, "STATIC", "settings owner", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
-                                 appInstance, nullptr);
+                                 app.instance, nullptr);
     ASSERT_NE(owner, nullptr);
     bool okPressed = false;
     DialogScript script;
@@ -120,7 +120,7 @@ TEST_F(FaultSettingsSave, TheDialogsOkStillClosesItWithoutAMessage) {
     INT_PTR result = 0;
     {
         WindowWatch watch;
-        result = script.run(appInstance, IDD_SETTINGS, settingsDialogProc, owner, 0);
+        result = script.run(app.instance, IDD_SETTINGS, settingsDialogProc, owner, 0);
         int dialogs = 0;
         for (const std::string& name : WindowWatch::created()) dialogs += name == "#32770";
         EXPECT_EQ(dialogs, 1) << "only the settings dialog itself: no message box";

@@ -8,13 +8,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "dialog_ids.h"
 #include "dialog_test_driver.h"
-#include "host/app_win.h"
+#include "platform/app_win.h"
 #include "resource_ids.h"
 #include "settings/dialogs_win.h"
 #include "settings/saver_settings.h"
@@ -113,13 +114,13 @@ Capture previewAfterRepaint(HWND chooser) {
 class FontChooser : public testing::Test {
 protected:
     void SetUp() override {
-        appInstance = GetModuleHandleA(nullptr);
+        app.instance = GetModuleHandleA(nullptr);
         caller = CreateWindowExA(0, "STATIC", "caller", WS_POPUP | WS_VISIBLE, 0, 0, 60, 60, nullptr, nullptr,
-                                 appInstance, nullptr);
+                                 app.instance, nullptr);
         ASSERT_NE(caller, nullptr);
         for (int id : {nameControl, backControl, textControl}) {
             CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 10, 10, caller,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), appInstance, nullptr);
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), app.instance, nullptr);
         }
         request = FontChooserRequest{"I III V VII XI XI", 0, 0, nameControl};
     }
@@ -128,12 +129,13 @@ protected:
     void setCallerName(const char* name) { SetDlgItemTextA(caller, nameControl, name); }
     std::string callerName() { return dialogItemText(caller, nameControl); }
     INT_PTR run(DialogScript& script) {
-        return script.run(appInstance, IDD_FONT_CHOOSER, fontChooserDialogProc, caller,
+        return script.run(app.instance, IDD_FONT_CHOOSER, fontChooserDialogProc, caller,
                           reinterpret_cast<LPARAM>(&request));
     }
 
     HWND caller = nullptr;
     FontChooserRequest request;
+    std::vector<COLORREF> before;
 };
 
 TEST_F(FontChooser, ListsOnlyTrueTypeFamiliesInOrder) {
@@ -158,8 +160,11 @@ TEST_F(FontChooser, ListsOnlyTrueTypeFamiliesInOrder) {
         }
         EXPECT_NE(std::count(names.begin(), names.end(), "Liberation Sans"), 0);
         for (size_t i = 1; i < names.size(); ++i) {
-            EXPECT_LE(lstrcmpiA(names[i - 1].c_str(), names[i].c_str()), 0) << names[i - 1] << " / " << names[i];
+            // Strictly ascending: each family once, although the system
+            // enumerates some once per character set.
+            EXPECT_LT(lstrcmpiA(names[i - 1].c_str(), names[i].c_str()), 0) << names[i - 1] << " / " << names[i];
         }
+        EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
         clickButton(chooser, IDCANCEL);
     });
     EXPECT_EQ(run(script), 0);
@@ -199,6 +204,66 @@ TEST_F(FontChooser, SelectsTheFirstFamilyThatBeginsWithTheNameInAnyCase) {
         EXPECT_EQ(run(script), 1);
         EXPECT_EQ(callerName(), c.selected) << "OK writes the selected family back";
     }
+}
+
+// The system lists some families once per character set (DejaVu's, under
+// Wine); the chooser shows each once.
+TEST_F(FontChooser, AFamilyEnumeratedForSeveralCharacterSetsIsListedOnce) {
+    std::map<std::string, int> enumerated;
+    for (const auto& family : systemFamilies()) {
+        if (family.second & TRUETYPE_FONTTYPE) ++enumerated[family.first];
+    }
+    int repeated = 0;
+    for (const auto& family : enumerated) repeated += family.second > 1;
+    std::printf("%d TrueType families are enumerated more than once\n", repeated);
+    setCallerName("Goodfish");
+    DialogScript script;
+    script.then(chooserCaption, [&](HWND chooser) {
+        std::vector<std::string> names = listedFamilies(chooser);
+        for (const auto& family : enumerated) {
+            EXPECT_EQ(std::count(names.begin(), names.end(), family.first), 1) << family.first;
+        }
+        EXPECT_EQ(names.size(), enumerated.size());
+        clickButton(chooser, IDCANCEL);
+    });
+    EXPECT_EQ(run(script), 0);
+}
+
+// It opens on the current family with the list focused, so the arrow keys
+// and typing browse the families at once, and the preview follows.
+TEST_F(FontChooser, OpensOnTheCurrentFamilyWithTheListFocused) {
+    setCallerName("Liberation Sans");
+    DialogScript script;
+    script.then(chooserCaption, [&](HWND chooser) {
+        HWND list = GetDlgItem(chooser, IDC_FONT_LIST);
+        EXPECT_EQ(GetFocus(), list);
+        EXPECT_EQ(selectedFamily(chooser), "Liberation Sans");
+        // The selection is scrolled into view.
+        RECT item, client;
+        const LRESULT index = SendMessageA(list, LB_GETCURSEL, 0, 0);
+        SendMessageA(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&item));
+        GetClientRect(list, &client);
+        EXPECT_GE(item.top, 0);
+        EXPECT_LE(item.bottom, client.bottom);
+        before = previewAfterRepaint(chooser).pixels;
+        // A key press through the modal loop, as the keyboard sends it.
+        PostMessageA(GetFocus(), WM_KEYDOWN, VK_DOWN, 0);
+        PostMessageA(GetFocus(), WM_KEYUP, VK_DOWN, 0);
+    });
+    script.then(chooserCaption, [&](HWND chooser) {
+        const std::vector<std::string> names = listedFamilies(chooser);
+        const int sans = indexOf(chooser, "Liberation Sans");
+        ASSERT_LT(sans + 1, static_cast<int>(names.size()));
+        EXPECT_EQ(selectedFamily(chooser), names[sans + 1]) << "the down arrow moved to the next family";
+        EXPECT_FALSE(previewAfterRepaint(chooser).pixels == before) << "the preview follows the keyboard";
+        PostMessageA(GetFocus(), WM_CHAR, 'D', 0);
+    });
+    script.then(chooserCaption, [&](HWND chooser) {
+        EXPECT_EQ(selectedFamily(chooser).rfind("DejaVu", 0), 0u) << "typing jumps to " << selectedFamily(chooser);
+        clickButton(chooser, IDOK);
+    });
+    EXPECT_EQ(run(script), 1);
+    EXPECT_EQ(callerName().rfind("DejaVu", 0), 0u);
 }
 
 TEST_F(FontChooser, AnUnknownNameSelectsTheFirstFamily) {
@@ -336,8 +401,8 @@ TEST_F(FontChooser, AnEmptyListDrawsNothingAndOkKeepsTheName) {
 // Through the settings dialog's "Select": twice in a row, the second opening
 // starts from the name that the first one wrote.
 TEST(FontChooserFromSettings, OpensTwiceInARow) {
-    appInstance = GetModuleHandleA(nullptr);
-    loadAppTexts(appInstance);
+    app.instance = GetModuleHandleA(nullptr);
+    loadAppTexts(app.instance);
     deleteSettingsKey();
     const char settingsCaption[] = "Settings of Orlivane";
     DialogScript script;
@@ -375,7 +440,7 @@ TEST(FontChooserFromSettings, OpensTwiceInARow) {
         EXPECT_EQ(dialogItemText(dialog, IDC_FONT_NAME), "DejaVu Sans");
         clickButton(dialog, IDOK);
     });
-    EXPECT_EQ(script.run(appInstance, IDD_SETTINGS, settingsDialogProc, nullptr, 0), IDOK);
+    EXPECT_EQ(script.run(app.instance, IDD_SETTINGS, settingsDialogProc, nullptr, 0), IDOK);
     SaverSettings saved = {};
     loadSettings(saved, systemRegistry());
     EXPECT_EQ(std::u16string(saved.fontName), u"DejaVu Sans");

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "host/app_win.h"
+#include "platform/app_win.h"
 #include "host/password_win.h"
 #include "host/saver_window_win.h"
 #include "password_double_record.h"
@@ -113,11 +113,11 @@ protected:
         ASSERT_EQ(reportedPlatformId(), neededPlatformId())
             << "the parent test sets HKCU\\Software\\Wine\\AppDefaults\\password_check_child.exe Version";
         ASSERT_TRUE(record.ready());
-        lstrcpyA(productName, "Orlivane");
+        lstrcpyA(app.productName, "Orlivane");
         // A full-screen saver has no parent window.
         SaverWindowSetup setup;
         setup.mode = SaverMode::FullScreen;
-        setup.settings = &loadedSettings;
+        setup.settings = &app.settings;
         saver = std::make_unique<SaverWindow>(setup);
         currentSaver = saver.get();
         useDoubles("answering");
@@ -297,16 +297,16 @@ protected:
         if (HasFatalFailure()) return;
         gdiplus = std::make_unique<ScopedGdiplus>();
         ASSERT_TRUE(gdiplus->started);
-        appInstance = GetModuleHandleA(nullptr);
-        lstrcpyA(windowClassName, "ORLIVANE");
-        setDefaultSettings(loadedSettings);
-        ASSERT_NE(registerSaverClass(appInstance), 0);
+        app.instance = GetModuleHandleA(nullptr);
+        lstrcpyA(app.windowClassName, "ORLIVANE");
+        setDefaultSettings(app.settings);
+        ASSERT_NE(registerSaverClass(app.instance), 0);
 
         // Any close request from here on is refused, so the activation
         // traffic of a new window cannot end it before the test starts.
         UsePasswordValue::setNumber(1);
         record->checkAnswer = 0;
-        window = createSaverWindow(*saver, appInstance, SW_SHOWNORMAL);
+        window = createSaverWindow(*saver, app.instance, SW_SHOWNORMAL);
         ASSERT_NE(window, nullptr);
         ASSERT_EQ(window, FindWindowA("ORLIVANE", "Orlivane"));
         pumpFor(300);
@@ -317,7 +317,7 @@ protected:
         UsePasswordValue::remove();
         if (window) DestroyWindow(window);
         takeQuit();
-        UnregisterClassA("ORLIVANE", appInstance);
+        UnregisterClassA("ORLIVANE", app.instance);
         saver.reset();
         gdiplus.reset();
         Windows95Family::TearDown();
@@ -445,7 +445,7 @@ class ChangePassword : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(record.ready());
-        lstrcpyA(productName, "Orlivane");
+        lstrcpyA(app.productName, "Orlivane");
         shownBox = ShownBox();
         boxHook = SetWindowsHookExA(WH_CBT, answerBox, nullptr, GetCurrentThreadId());
         ASSERT_NE(boxHook, nullptr);

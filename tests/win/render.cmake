@@ -1,6 +1,6 @@
 # The renderer's Windows tests read frames back through the tools' image
 # code, and one of them runs the snapshot tool itself.
-foreach(name render_pixels_test render_snapshot_test)
+foreach(name render_pixels_test render_snapshot_test damage_paint_test)
   target_link_libraries(${name} PRIVATE orlivane_images)
 endforeach()
 target_compile_definitions(render_snapshot_test PRIVATE

@@ -46,14 +46,17 @@ Probe along(int cx, int cy, double theta, int r, double offset = 0) {
                  static_cast<int>(std::lround(p.y + offset * std::sin(theta)))};
 }
 
+// The settings the frames of these tests are drawn with.
+SaverSettings settings;
+
 class RenderPixels : public testing::Test {
 protected:
     static void SetUpTestSuite() { gdiplus = new ScopedGdiplus; }
     static void TearDownTestSuite() { delete gdiplus; }
-    void SetUp() override { setDefaultSettings(loadedSettings); }
+    void SetUp() override { setDefaultSettings(settings); }
 
     static FrameImage fullScreen(const ClockTime& time, int width = 1920, int height = 1080) {
-        return renderSnapshot(SnapshotRequest{width, height, false, time}, loadedSettings);
+        return renderSnapshot(SnapshotRequest{width, height, false, time}, settings);
     }
     static ScopedGdiplus* gdiplus;
 };
@@ -110,7 +113,7 @@ TEST_F(RenderPixels, InkOnTheHourTicks) {
 }
 
 TEST_F(RenderPixels, HandsAlongTheirAnglesWithShadowsDownRight) {
-    loadedSettings.markersColor = 0x0000C0FF;  // orange inlays: red FF, green C0, blue 00
+    settings.markersColor = 0x0000C0FF;  // orange inlays: red FF, green C0, blue 00
     const ClockTime time = at(1, 38, 8);
     const FrameImage image = fullScreen(time);
     struct Hand {
@@ -143,7 +146,7 @@ TEST_F(RenderPixels, HandsAlongTheirAnglesWithShadowsDownRight) {
     }
     // Inlays in the markers colour between 51 and 153 pixels out; without the
     // second hand, which at 1:38:08 runs over the hour inlay.
-    loadedSettings.secondsMode = SecondsOff;
+    settings.secondsMode = SecondsOff;
     const FrameImage noSeconds = fullScreen(time);
     for (const double theta : {hourAngle(time), minuteAngle(time)}) {
         const Probe inlay = along(960, 540, theta, 120);
@@ -158,7 +161,7 @@ TEST_F(RenderPixels, HandsAlongTheirAnglesWithShadowsDownRight) {
 }
 
 TEST_F(RenderPixels, SecondHandRunsBackInFullBack) {
-    loadedSettings.secondsMode = SecondsFullBack;
+    settings.secondsMode = SecondsFullBack;
     const FrameImage image = fullScreen(at(1, 38, 52));  // 60 - 52 = 8 s: the Normal picture at 1:38:08
     const Probe tip = along(960, 540, secondAngle(8), 330);
     EXPECT_TRUE(isBlack(image, tip.x, tip.y));
@@ -182,8 +185,8 @@ TEST_F(RenderPixels, CaptionOnlyInFullScreenDuringMinuteSeven) {
     EXPECT_EQ(darkPixels(eight, 1400, 0, 1920, 40), 0);
     EXPECT_EQ(darkPixels(six, 1400, 0, 1920, 40), 0);
 
-    const FrameImage preview = renderSnapshot(SnapshotRequest{152, 112, true, at(13, 7, 30)}, loadedSettings);
-    const FrameImage previewEight = renderSnapshot(SnapshotRequest{152, 112, true, at(13, 8, 0)}, loadedSettings);
+    const FrameImage preview = renderSnapshot(SnapshotRequest{152, 112, true, at(13, 7, 30)}, settings);
+    const FrameImage previewEight = renderSnapshot(SnapshotRequest{152, 112, true, at(13, 8, 0)}, settings);
     int differing = 0;
     for (int y = 0; y < 8; ++y)
         for (int x = 80; x < 152; ++x) differing += preview.at(x, y) != previewEight.at(x, y);
@@ -210,20 +213,20 @@ TEST_F(RenderPixels, TextLineWithTheDefaultSettings) {
     // The default font is usually not installed: the line still shows, in the
     // face GDI chose for the numerals. Hands up and no second hand keep the
     // band clear of them.
-    loadedSettings.secondsMode = SecondsOff;
+    settings.secondsMode = SecondsOff;
     int outline = 0;
     const FrameImage image = fullScreen(at(0, 0, 0));
     EXPECT_GT(markerPixels(image, 0xC8C8C8, &outline), 500) << "letters filled in the markers colour";
     EXPECT_GT(outline, 200) << "with a black outline";
 
-    loadedSettings.logoMode = LogoOff;
+    settings.logoMode = LogoOff;
     const FrameImage off = fullScreen(at(0, 0, 0));
     EXPECT_EQ(markerPixels(off, 0xC8C8C8, &outline), 0);
     EXPECT_EQ(outline, 0);
 }
 
 TEST_F(RenderPixels, PreviewIsTheFrameReduced) {
-    const FrameImage image = renderSnapshot(SnapshotRequest{152, 112, true, at(1, 38, 8)}, loadedSettings);
+    const FrameImage image = renderSnapshot(SnapshotRequest{152, 112, true, at(1, 38, 8)}, settings);
     ASSERT_EQ(image.width, 152);
     ASSERT_EQ(image.height, 112);
     EXPECT_TRUE(isWhite(image, 1, 1));
@@ -247,7 +250,7 @@ TEST_F(RenderPixels, PreviewSurfaceSizes) {
         const DrawingObjectCounts before = drawingObjectCounts();
         {
             MemoryBitmap target(screen, 8, 8);
-            paintClock(gdiplusCanvas(), target.dc, clock, loadedSettings, testServices, false, 0, 0, c.width, c.height);
+            paintClock(gdiplusCanvas(), target.dc, clock, settings, testServices, false, 0, 0, c.width, c.height);
         }
         const DrawingObjectCounts after = drawingObjectCounts();
         if (c.surfaceWidth == 0) {
@@ -270,7 +273,7 @@ TEST_F(RenderPixels, ThousandFramesLeaveNoDrawingObjectAlive) {
         frameNow.second = static_cast<uint16_t>(i % 60);
         frameNow.minute = static_cast<uint16_t>(i / 60);  // passes minute 7: the caption's font too
         clock.faceDirty = i % 100 == 0;
-        renderFrame(gdiplusCanvas(), clock, loadedSettings, testServices, true, "https://home.example");
+        renderFrame(gdiplusCanvas(), clock, settings, testServices, true, "https://home.example");
     }
     const DrawingObjectCounts after = drawingObjectCounts();
     releaseClockSurfaces(gdiplusCanvas(), clock);

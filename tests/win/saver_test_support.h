@@ -9,7 +9,7 @@
 
 #include <cstring>
 
-#include "host/app_win.h"
+#include "platform/app_win.h"
 #include "host/saver_window_win.h"
 #include "platform/scoped_gdi_win.h"
 #include "settings/saver_settings.h"
@@ -37,11 +37,11 @@ public:
     void SetUp() override {
         gdiplus = new ScopedGdiplus;
         ASSERT_TRUE(gdiplus->started);
-        appInstance = GetModuleHandleA(nullptr);
-        std::strcpy(windowClassName, "ORLIVANE");
-        std::strcpy(productName, "Orlivane");
-        setDefaultSettings(loadedSettings);
-        ASSERT_NE(registerSaverClass(appInstance), 0);
+        app.instance = GetModuleHandleA(nullptr);
+        std::strcpy(app.windowClassName, "ORLIVANE");
+        std::strcpy(app.productName, "Orlivane");
+        setDefaultSettings(app.settings);
+        ASSERT_NE(registerSaverClass(app.instance), 0);
     }
     void TearDown() override { delete gdiplus; }
 

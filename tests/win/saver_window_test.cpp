@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/app_win.h"
+#include "platform/app_win.h"
 #include "host/password_win.h"
 #include "host/saver_window_win.h"
 #include "render/surfaces_win.h"
@@ -60,7 +60,7 @@ protected:
     void open(SaverMode mode) {
         SaverWindowSetup setup;
         setup.mode = mode;
-        setup.settings = &loadedSettings;
+        setup.settings = &app.settings;
         setup.closeCheck = checkedClose;
         setup.defaultProc = recordingDefault;
         if (mode == SaverMode::Preview) {
@@ -68,14 +68,14 @@ protected:
             RECT frame = {0, 0, 152, 112};
             AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
             parent = CreateWindowExA(0, "TestPreviewParent", "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10,
-                                     frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, appInstance,
+                                     frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, app.instance,
                                      nullptr);
             ASSERT_NE(parent, nullptr);
             setup.parentWindow = parent;
         }
         // Every test makes a new saver, as every start of the program does.
         saver = std::make_unique<SaverWindow>(setup);
-        window = createSaverWindow(*saver, appInstance, SW_SHOWNORMAL);
+        window = createSaverWindow(*saver, app.instance, SW_SHOWNORMAL);
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window, mode == SaverMode::Preview ? FindWindowExA(parent, nullptr, "ORLIVANE", nullptr)
                                                      : FindWindowA("ORLIVANE", "Orlivane"));

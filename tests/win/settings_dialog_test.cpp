@@ -13,7 +13,7 @@
 #include "build_config.h"
 #include "dialog_ids.h"
 #include "dialog_test_driver.h"
-#include "host/app_win.h"
+#include "platform/app_win.h"
 #include "resource_ids.h"
 #include "settings/dialog_rules.h"
 #include "settings/dialogs_win.h"
@@ -151,8 +151,8 @@ HINSTANCE WINAPI fakeShellExecute(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR p
 class SettingsDialog : public testing::Test {
 protected:
     void SetUp() override {
-        appInstance = GetModuleHandleA(nullptr);
-        loadAppTexts(appInstance);
+        app.instance = GetModuleHandleA(nullptr);
+        loadAppTexts(app.instance);
         deleteSettingsKey();
         pickerCalls.clear();
         shellCalls.clear();
@@ -161,7 +161,7 @@ protected:
         chooseColorCall = fakeChooseColor;
         shellExecuteCall = fakeShellExecute;
         owner = CreateWindowExA(0, "STATIC", "settings owner", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
-                                appInstance, nullptr);
+                                app.instance, nullptr);
         ASSERT_NE(owner, nullptr);
     }
     void TearDown() override {
@@ -172,7 +172,7 @@ protected:
         writeInstallKey(L"C:\\windows\\system32");
     }
     INT_PTR run(DialogScript& script) {
-        return script.run(appInstance, IDD_SETTINGS, settingsDialogProc, owner, 0);
+        return script.run(app.instance, IDD_SETTINGS, settingsDialogProc, owner, 0);
     }
     HWND owner = nullptr;
 };
@@ -359,17 +359,42 @@ TEST_F(SettingsDialog, AConfirmedPickChangesTheSwatchAndACancelledOneDoesNot) {
         EXPECT_EQ(swatchColor(dialog), COLORREF(0x00123456));
 
         ASSERT_EQ(pickerCalls.size(), 2u);
-        for (const PickerCall& call : pickerCalls) {
+        // Each opening starts on the colour the swatch shows at that moment.
+        const COLORREF startsOn[] = {13158600, 0x00123456};
+        for (size_t n = 0; n < pickerCalls.size(); ++n) {
+            const PickerCall& call = pickerCalls[n];
             EXPECT_EQ(call.request.lStructSize, sizeof(CHOOSECOLORA));
             EXPECT_EQ(call.request.hwndOwner, dialog);
-            EXPECT_EQ(call.request.Flags, static_cast<DWORD>(CC_ANYCOLOR));
-            EXPECT_EQ(call.request.rgbResult, 0u) << "the picker does not start on the current colour";
+            EXPECT_EQ(call.request.Flags, static_cast<DWORD>(CC_ANYCOLOR | CC_RGBINIT));
+            EXPECT_EQ(call.request.rgbResult, startsOn[n]) << n;
             for (int i = 0; i < 16; ++i) EXPECT_EQ(call.customColors[i], pickerCustomColors[i]) << i;
         }
         clickButton(dialog, IDOK);
     });
     EXPECT_EQ(run(script), IDOK);
     expectStored(0x00123456, 1, 2, L"Goodfish", L"QUARTZ");
+}
+
+// The clock draws only the low three bytes of the stored number; a set top
+// byte would make GDI read a palette index and paint the swatch black. The
+// stored number itself is kept until the user picks another colour.
+TEST_F(SettingsDialog, AColourWithItsTopByteSetShowsAsTheClockDrawsIt) {
+    for (DWORD stored : {0x01336699u, 0x02336699u, 0xFF336699u}) {
+        storeSettings(stored, 1, 2, L"Goodfish", L"QUARTZ");
+        pickerCalls.clear();
+        pickerConfirms = FALSE;
+        DialogScript script;
+        script.then(settingsCaption, [&](HWND dialog) {
+            EXPECT_EQ(dialogItemText(dialog, IDC_MARKERS_COLOR), std::to_string(stored));
+            EXPECT_EQ(swatchColor(dialog), COLORREF(0x00336699)) << std::hex << stored;
+            clickButton(dialog, IDC_MARKERS_COLOR);
+            ASSERT_EQ(pickerCalls.size(), 1u);
+            EXPECT_EQ(pickerCalls[0].request.rgbResult, COLORREF(0x00336699)) << "the picker starts on what shows";
+            clickButton(dialog, IDOK);
+        });
+        EXPECT_EQ(run(script), IDOK);
+        expectStored(stored, 1, 2, L"Goodfish", L"QUARTZ");
+    }
 }
 
 TEST_F(SettingsDialog, HomePageOpensTheAddressAndLeavesTheDialogAsItWas) {
@@ -488,6 +513,18 @@ TEST_F(SettingsDialog, TheRealColorPickerAnswersThroughItsWindow) {
     script.then("Color", [&](HWND picker) { PostMessageA(picker, WM_COMMAND, IDCANCEL, 0); });
     script.then(settingsCaption, [&](HWND dialog) {
         EXPECT_EQ(dialogItemText(dialog, IDC_MARKERS_COLOR), "13158600") << "a cancelled pick changes nothing";
+        PostMessageA(dialog, WM_COMMAND, IDC_MARKERS_COLOR, 0);
+    });
+    // It opens on the current colour, so "OK" without a choice keeps it.
+    script.then("Color", [&](HWND picker) {
+        EXPECT_EQ(GetDlgItemInt(picker, redBox, nullptr, FALSE), 200u);
+        EXPECT_EQ(GetDlgItemInt(picker, greenBox, nullptr, FALSE), 200u);
+        EXPECT_EQ(GetDlgItemInt(picker, blueBox, nullptr, FALSE), 200u);
+        PostMessageA(picker, WM_COMMAND, IDOK, 0);
+    });
+    script.then(settingsCaption, [&](HWND dialog) {
+        EXPECT_EQ(dialogItemText(dialog, IDC_MARKERS_COLOR), "13158600") << "OK alone keeps the colour";
+        EXPECT_EQ(swatchColor(dialog), COLORREF(0xC8C8C8));
         PostMessageA(dialog, WM_COMMAND, IDC_MARKERS_COLOR, 0);
     });
     script.then("Color", [&](HWND picker) {

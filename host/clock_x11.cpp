@@ -1,0 +1,57 @@
+#include "host/clock_x11.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <cwchar>
+
+ClockTime localClockTime() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    tm local{};
+    localtime_r(&now.tv_sec, &local);
+    return ClockTime{static_cast<uint16_t>(local.tm_year + 1900), static_cast<uint16_t>(local.tm_mon + 1),
+                     static_cast<uint16_t>(local.tm_wday),        static_cast<uint16_t>(local.tm_mday),
+                     static_cast<uint16_t>(local.tm_hour),        static_cast<uint16_t>(local.tm_min),
+                     static_cast<uint16_t>(local.tm_sec),         static_cast<uint16_t>(now.tv_nsec / 1000000)};
+}
+
+void formatShortDate(const ClockTime& time, char16_t* text, int capacity) {
+    if (!text || capacity <= 0) return;
+    text[0] = 0;
+    tm date{};
+    date.tm_year = time.year - 1900;
+    date.tm_mon = time.month - 1;
+    date.tm_mday = time.day;
+    date.tm_wday = time.dayOfWeek;
+    date.tm_hour = time.hour;
+    date.tm_min = time.minute;
+    date.tm_sec = time.second;
+    date.tm_isdst = -1;
+    char bytes[256];
+    if (std::strftime(bytes, sizeof bytes, "%x", &date) == 0) return;
+    // The locale's own encoding to wide characters, then to UTF-16.
+    wchar_t wide[256];
+    std::mbstate_t state{};
+    const char* from = bytes;
+    const size_t n = std::mbsrtowcs(wide, &from, 255, &state);
+    if (n == static_cast<size_t>(-1)) return;
+    wide[n] = 0;
+    int out = 0;
+    for (size_t i = 0; i < n && out + 1 < capacity; ++i) {
+        uint32_t c = static_cast<uint32_t>(wide[i]);
+        if (c >= 0x10000) {
+            if (out + 2 >= capacity) break;
+            c -= 0x10000;
+            text[out++] = static_cast<char16_t>(0xD800 + (c >> 10));
+            text[out++] = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+        } else {
+            text[out++] = static_cast<char16_t>(c);
+        }
+    }
+    text[out] = 0;
+}
+
+const FrameServices& systemFrameServices() {
+    static const FrameServices services{localClockTime, formatShortDate};
+    return services;
+}

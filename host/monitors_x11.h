@@ -1,0 +1,17 @@
+// The monitors of an X screen, in the platform-free terms of the screen
+// layout: Xinerama's heads, with RandR's primary output flagged.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <vector>
+
+#include "host/screen_layout.h"
+
+// The screen's root window as one rectangle at (0, 0).
+ScreenRect x11ScreenRect(Display* display, int screen);
+// One entry per Xinerama head, in Xinerama's order; the one whose rectangle
+// is RandR's primary output's is flagged primary (none is when RandR names
+// none). Empty when Xinerama is not active: the layout then gives the
+// whole screen one clock.
+std::vector<MonitorInfo> x11Monitors(Display* display, int screen);

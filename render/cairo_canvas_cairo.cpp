@@ -1,0 +1,743 @@
+// Each operation of the drawing layer in Cairo terms. The clock was drawn
+// for GDI+ and GDI first, so this file carries their conventions over:
+// - GDI+ puts pixel centres on whole coordinates: every graphics operation
+//   is shifted by half a pixel, so a line from (960, 540) runs through the
+//   middle of pixel 960 here as it does there. The ground rectangle is the
+//   exception: it is filled on whole pixels, where GDI+'s shift would leave
+//   a half-covered first row and column.
+// - Cairo has one cap for both ends and no triangle cap, so a line is its
+//   own outline (body and both caps as one polygon), filled at once so that
+//   a translucent stroke is blended once.
+// - A pen of width 0 draws the thinnest line, one pixel wide, as GDI+ does.
+// - GDI fonts are asked for by their cell height (ascent plus descent);
+//   Pango's size is the em, so each font is scaled by its own metrics.
+// Like the GDI+ binding, nothing here reports a failure: a null handle, an
+// empty picture or a missing font draws nothing and the frame goes on.
+#include "render/cairo_canvas_cairo.h"
+
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+constexpr double gdiplusPixelOffset = 0.5;
+// The font of a surface that has none selected: GDI's memory DCs start with
+// the system font; a plain sans face of its size stands in.
+constexpr int stockFontHeight = 16;
+
+// --- text conversion -------------------------------------------------------
+
+void appendUtf8(std::string& out, uint32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// length -1: up to the terminator. A lone surrogate becomes U+FFFD.
+std::string utf8FromUtf16(const char16_t* text, int length) {
+    std::string out;
+    if (!text) return out;
+    if (length < 0) {
+        length = 0;
+        while (text[length] != 0) ++length;
+    }
+    for (int i = 0; i < length; ++i) {
+        uint32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < length && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;
+        }
+        appendUtf8(out, c);
+    }
+    return out;
+}
+
+// The 8-bit texts (numerals, the home-page address) are in the Windows
+// program's code page; Latin-1 is its subset that has a fixed meaning.
+std::string utf8FromLatin1(const char* text, int length) {
+    std::string out;
+    if (!text) return out;
+    if (length < 0) length = static_cast<int>(std::strlen(text));
+    for (int i = 0; i < length; ++i) appendUtf8(out, static_cast<unsigned char>(text[i]));
+    return out;
+}
+
+void copyUtf8ToUtf16(const std::string& text, char16_t* out, int capacity) {
+    if (!out || capacity <= 0) return;
+    int n = 0;
+    size_t i = 0;
+    while (i < text.size() && n + 1 < capacity) {
+        const unsigned char b = static_cast<unsigned char>(text[i]);
+        uint32_t c = b;
+        int extra = 0;
+        if (b >= 0xF0) {
+            c = b & 0x07;
+            extra = 3;
+        } else if (b >= 0xE0) {
+            c = b & 0x0F;
+            extra = 2;
+        } else if (b >= 0xC0) {
+            c = b & 0x1F;
+            extra = 1;
+        }
+        ++i;
+        for (int k = 0; k < extra && i < text.size(); ++k, ++i) c = (c << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
+        if (c >= 0x10000) {
+            if (n + 2 >= capacity) break;
+            c -= 0x10000;
+            out[n++] = static_cast<char16_t>(0xD800 + (c >> 10));
+            out[n++] = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+        } else {
+            out[n++] = static_cast<char16_t>(c);
+        }
+    }
+    out[n] = 0;
+}
+
+// --- colours ---------------------------------------------------------------
+
+void setSourceArgb(cairo_t* cr, uint32_t argb) {
+    cairo_set_source_rgba(cr, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0, (argb & 0xFF) / 255.0,
+                          ((argb >> 24) & 0xFF) / 255.0);
+}
+
+void addStop(cairo_pattern_t* pattern, double offset, uint32_t argb) {
+    cairo_pattern_add_color_stop_rgba(pattern, offset, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0,
+                                      (argb & 0xFF) / 255.0, ((argb >> 24) & 0xFF) / 255.0);
+}
+
+// --- the objects behind the handles ------------------------------------------
+
+struct FontRec {
+    std::string family;  // as asked for
+    std::string matchedFamily;  // what fontconfig gives for it
+    PangoFontDescription* description = nullptr;  // at the em size
+    int cellHeight = 0;
+    double ascent = 0;  // pixels above the baseline at that em size
+    double escapementRadians = 0;  // Cairo's angle: clockwise on screen positive
+};
+
+struct SurfaceRec {
+    cairo_surface_t* image = nullptr;
+    int width = 0;
+    int height = 0;
+    // The text state a GDI device context keeps.
+    FontRec* font = nullptr;  // null: the stock font
+    uint32_t textColor = 0xFF000000u;
+    TextBackground background = TextBackground::Opaque;
+    TextAnchor anchor = TextAnchor::LeftTop;
+};
+
+struct GraphicsRec {
+    cairo_t* cr = nullptr;
+};
+
+struct BrushRec {
+    bool gradient = false;
+    uint32_t color = 0;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    uint32_t from = 0, to = 0;
+};
+
+struct PenRec {
+    uint32_t color = 0;
+    float width = 1.0f;
+    LineCap startCap = LineCap::Flat;
+    LineCap endCap = LineCap::Flat;
+};
+
+struct PathRec {
+    std::vector<cairo_path_t*> parts;  // text outlines, in GDI+ coordinates
+};
+
+struct FamilyRec {
+    std::string name;
+};
+
+struct FormatRec {
+    TextAlignment align = TextAlignment::Near;
+    TextAlignment lineAlign = TextAlignment::Near;
+};
+
+SurfaceRec* S(CanvasSurface* s) { return reinterpret_cast<SurfaceRec*>(s); }
+GraphicsRec* G(CanvasGraphics* g) { return reinterpret_cast<GraphicsRec*>(g); }
+BrushRec* B(CanvasBrush* b) { return reinterpret_cast<BrushRec*>(b); }
+PenRec* P(CanvasPen* p) { return reinterpret_cast<PenRec*>(p); }
+PathRec* Path(CanvasPath* p) { return reinterpret_cast<PathRec*>(p); }
+FamilyRec* F(CanvasFontFamily* f) { return reinterpret_cast<FamilyRec*>(f); }
+FormatRec* Format(CanvasStringFormat* f) { return reinterpret_cast<FormatRec*>(f); }
+FontRec* Font(CanvasFont* f) { return reinterpret_cast<FontRec*>(f); }
+
+// --- fontconfig --------------------------------------------------------------
+
+// True when an installed font has exactly this family name (fontconfig
+// compares family names without case and blanks); no substitution.
+bool familyInstalled(const std::string& name) {
+    if (name.empty()) return false;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* found = FcFontList(nullptr, pattern, objects);
+    const bool any = found && found->nfont > 0;
+    if (found) FcFontSetDestroy(found);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return any;
+}
+
+// The family fontconfig gives for a request, substitutes included: what
+// Pango will draw with.
+std::string matchedFamily(const std::string& name, int weight, bool italic) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.empty() ? "sans-serif" : name.c_str()));
+    if (weight > 0) FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
+    if (italic) FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ITALIC);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    std::string family;
+    FcChar8* value = nullptr;
+    if (match && FcPatternGetString(match, FC_FAMILY, 0, &value) == FcResultMatch && value)
+        family = reinterpret_cast<const char*>(value);
+    if (match) FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return family;
+}
+
+// --- line outlines ---------------------------------------------------------------
+
+// The end cap at point (x, y) of a line going in direction (dx, dy), from
+// the left edge (x + nx h, y + ny h) round to the right one.
+void capTo(cairo_t* cr, LineCap cap, double x, double y, double dx, double dy, double h) {
+    const double nx = -dy, ny = dx;
+    switch (cap) {
+    case LineCap::Triangle:
+        cairo_line_to(cr, x + dx * h, y + dy * h);
+        break;
+    case LineCap::Round: {
+        const double from = std::atan2(ny, nx);
+        cairo_arc_negative(cr, x, y, h, from, from - pi);
+        break;
+    }
+    case LineCap::Flat:
+        break;
+    }
+    cairo_line_to(cr, x - nx * h, y - ny * h);
+}
+
+// The whole stroke as one closed outline: left edge, end cap, right edge,
+// start cap.
+void lineOutline(cairo_t* cr, double x1, double y1, double x2, double y2, double width, LineCap startCap,
+                 LineCap endCap) {
+    double dx = x2 - x1, dy = y2 - y1;
+    const double length = std::hypot(dx, dy);
+    if (!(length > 1e-9)) return;  // GDI+ draws nothing for a line without length
+    dx /= length;
+    dy /= length;
+    const double h = width / 2;
+    const double nx = -dy, ny = dx;
+    cairo_new_path(cr);
+    cairo_move_to(cr, x1 + nx * h, y1 + ny * h);
+    cairo_line_to(cr, x2 + nx * h, y2 + ny * h);
+    capTo(cr, endCap, x2, y2, dx, dy, h);
+    cairo_line_to(cr, x1 - nx * h, y1 - ny * h);
+    capTo(cr, startCap, x1, y1, -dx, -dy, h);
+    cairo_close_path(cr);
+}
+
+double strokeWidth(const PenRec* pen) {
+    const double w = std::fabs(static_cast<double>(pen->width));
+    return w > 0 ? w : 1.0;  // width 0: the thinnest line
+}
+
+void ellipsePath(cairo_t* cr, int x, int y, int width, int height) {
+    cairo_new_path(cr);
+    cairo_save(cr);
+    cairo_translate(cr, x + width / 2.0, y + height / 2.0);
+    cairo_scale(cr, width / 2.0, height / 2.0);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * pi);
+    cairo_restore(cr);
+}
+
+// --- the canvas ----------------------------------------------------------------
+
+class CairoCanvasImpl final : public CairoCanvas {
+public:
+    CairoCanvasImpl() {
+        FcInit();
+        fontMap = pango_cairo_font_map_new();
+        context = pango_font_map_create_context(fontMap);
+        // Unhinted outlines at fractional positions: the same glyphs at every
+        // angle, and the same advances whatever the transformation.
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+        pango_cairo_context_set_font_options(context, options);
+        cairo_font_options_destroy(options);
+        // Unbounded, so that no outline is left out for lying outside it.
+        scratch = cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, nullptr);
+        FontRequest stock{u"sans-serif", stockFontHeight, 0, false, 0, FontQuality::Default};
+        stockFont = makeFont(stock);
+    }
+    ~CairoCanvasImpl() override {
+        destroyFont(stockFont);
+        cairo_surface_destroy(scratch);
+        g_object_unref(context);
+        g_object_unref(fontMap);
+    }
+    CairoCanvasImpl(const CairoCanvasImpl&) = delete;
+    CairoCanvasImpl& operator=(const CairoCanvasImpl&) = delete;
+
+    CairoObjectCounts objectCounts() const override { return counts; }
+
+    CanvasSurface* createSurface(int width, int height) override {
+        if (width < 0 || height < 0) return nullptr;
+        cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+        if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(image);
+            return nullptr;
+        }
+        auto* surface = new SurfaceRec;
+        surface->image = image;
+        surface->width = width;
+        surface->height = height;
+        return made(reinterpret_cast<CanvasSurface*>(surface));
+    }
+    void deleteSurface(CanvasSurface* surface) override {
+        SurfaceRec* s = S(surface);
+        if (!s) return;
+        cairo_surface_destroy(s->image);
+        delete s;
+        ++counts.released;
+    }
+
+    void copySurface(CanvasSurface* target, CanvasSurface* source, int width, int height) override {
+        SurfaceRec* t = S(target);
+        SurfaceRec* s = S(source);
+        if (!t || !s || width <= 0 || height <= 0) return;
+        cairo_t* cr = cairo_create(t->image);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(cr, s->image, 0, 0);
+        cairo_rectangle(cr, 0, 0, width, height);
+        cairo_fill(cr);
+        cairo_destroy(cr);
+    }
+
+    void copySurfaceArea(CanvasSurface* target, CanvasSurface* source, IntRect area) override {
+        SurfaceRec* t = S(target);
+        SurfaceRec* s = S(source);
+        if (!t || !s || area.width <= 0 || area.height <= 0) return;
+        cairo_t* cr = cairo_create(t->image);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(cr, s->image, 0, 0);
+        cairo_rectangle(cr, area.x, area.y, area.width, area.height);
+        cairo_fill(cr);
+        cairo_destroy(cr);
+    }
+
+    CanvasGraphics* createGraphics(CanvasSurface* surface) override {
+        SurfaceRec* s = S(surface);
+        if (!s) return nullptr;
+        auto* graphics = new GraphicsRec;
+        graphics->cr = cairo_create(s->image);
+        cairo_translate(graphics->cr, gdiplusPixelOffset, gdiplusPixelOffset);
+        return made(reinterpret_cast<CanvasGraphics*>(graphics));
+    }
+    void setSmoothingMode(CanvasGraphics* graphics, SmoothingMode) override {
+        if (G(graphics)) cairo_set_antialias(G(graphics)->cr, CAIRO_ANTIALIAS_GOOD);
+    }
+    void setClip(CanvasGraphics* graphics, IntRect area) override {
+        GraphicsRec* g = G(graphics);
+        if (!g) return;
+        // In whole device pixels, whatever offset the drawing works at.
+        cairo_matrix_t drawing;
+        cairo_get_matrix(g->cr, &drawing);
+        cairo_identity_matrix(g->cr);
+        cairo_reset_clip(g->cr);
+        cairo_rectangle(g->cr, area.x, area.y, area.width, area.height);
+        cairo_clip(g->cr);
+        cairo_set_matrix(g->cr, &drawing);
+    }
+    void deleteGraphics(CanvasGraphics* graphics) override {
+        GraphicsRec* g = G(graphics);
+        if (!g) return;
+        cairo_destroy(g->cr);
+        delete g;
+        ++counts.released;
+    }
+
+    CanvasBrush* createSolidFill(uint32_t argb) override {
+        auto* brush = new BrushRec;
+        brush->color = argb;
+        return made(reinterpret_cast<CanvasBrush*>(brush));
+    }
+    void setSolidFillColor(CanvasBrush* brush, uint32_t argb) override {
+        if (B(brush) && !B(brush)->gradient) B(brush)->color = argb;
+    }
+    CanvasBrush* createLineBrush(int x1, int y1, int x2, int y2, uint32_t argb1, uint32_t argb2,
+                                 WrapMode) override {
+        auto* brush = new BrushRec;
+        brush->gradient = true;
+        brush->x1 = x1;
+        brush->y1 = y1;
+        brush->x2 = x2;
+        brush->y2 = y2;
+        brush->from = argb1;
+        brush->to = argb2;
+        return made(reinterpret_cast<CanvasBrush*>(brush));
+    }
+    void setLineColors(CanvasBrush* brush, uint32_t argb1, uint32_t argb2) override {
+        if (!B(brush) || !B(brush)->gradient) return;
+        B(brush)->from = argb1;
+        B(brush)->to = argb2;
+    }
+    void deleteBrush(CanvasBrush* brush) override { release(B(brush)); }
+
+    CanvasPen* createPen(uint32_t argb, float width, PenUnit) override {
+        auto* pen = new PenRec;
+        pen->color = argb;
+        pen->width = width;
+        return made(reinterpret_cast<CanvasPen*>(pen));
+    }
+    void setPenColor(CanvasPen* pen, uint32_t argb) override {
+        if (P(pen)) P(pen)->color = argb;
+    }
+    void setPenWidth(CanvasPen* pen, float width) override {
+        if (P(pen)) P(pen)->width = width;
+    }
+    void setPenStartCap(CanvasPen* pen, LineCap cap) override {
+        if (P(pen)) P(pen)->startCap = cap;
+    }
+    void setPenEndCap(CanvasPen* pen, LineCap cap) override {
+        if (P(pen)) P(pen)->endCap = cap;
+    }
+    void deletePen(CanvasPen* pen) override { release(P(pen)); }
+
+    void fillRectangle(CanvasGraphics* graphics, CanvasBrush* brush, int x, int y, int width, int height) override {
+        if (!G(graphics) || !B(brush) || width <= 0 || height <= 0) return;
+        cairo_t* cr = G(graphics)->cr;
+        cairo_new_path(cr);
+        cairo_rectangle(cr, x - gdiplusPixelOffset, y - gdiplusPixelOffset, width, height);
+        fillWith(cr, B(brush));
+    }
+    void fillEllipse(CanvasGraphics* graphics, CanvasBrush* brush, int x, int y, int width, int height) override {
+        if (!G(graphics) || !B(brush) || width <= 0 || height <= 0) return;
+        ellipsePath(G(graphics)->cr, x, y, width, height);
+        fillWith(G(graphics)->cr, B(brush));
+    }
+    void drawEllipse(CanvasGraphics* graphics, CanvasPen* pen, int x, int y, int width, int height) override {
+        if (!G(graphics) || !P(pen) || width <= 0 || height <= 0) return;
+        cairo_t* cr = G(graphics)->cr;
+        ellipsePath(cr, x, y, width, height);
+        cairo_set_line_width(cr, strokeWidth(P(pen)));
+        setSourceArgb(cr, P(pen)->color);
+        cairo_stroke(cr);
+    }
+    void drawLine(CanvasGraphics* graphics, CanvasPen* pen, float x1, float y1, float x2, float y2) override {
+        if (!G(graphics) || !P(pen)) return;
+        cairo_t* cr = G(graphics)->cr;
+        lineOutline(cr, x1, y1, x2, y2, strokeWidth(P(pen)), P(pen)->startCap, P(pen)->endCap);
+        setSourceArgb(cr, P(pen)->color);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        cairo_fill(cr);
+    }
+
+    CanvasFontFamily* createFontFamily(const char16_t* name) override {
+        const std::string family = utf8FromUtf16(name, -1);
+        if (!familyInstalled(family)) return nullptr;
+        auto* rec = new FamilyRec;
+        rec->name = family;
+        return made(reinterpret_cast<CanvasFontFamily*>(rec));
+    }
+    void deleteFontFamily(CanvasFontFamily* family) override { release(F(family)); }
+    CanvasStringFormat* createStringFormat() override { return made(reinterpret_cast<CanvasStringFormat*>(new FormatRec)); }
+    void setStringFormatAlign(CanvasStringFormat* format, TextAlignment align) override {
+        if (Format(format)) Format(format)->align = align;
+    }
+    void setStringFormatLineAlign(CanvasStringFormat* format, TextAlignment align) override {
+        if (Format(format)) Format(format)->lineAlign = align;
+    }
+    void deleteStringFormat(CanvasStringFormat* format) override { release(Format(format)); }
+    CanvasPath* createPath(FillMode) override { return made(reinterpret_cast<CanvasPath*>(new PathRec)); }
+
+    void addPathString(CanvasPath* path, const char16_t* text, int length, CanvasFontFamily* family, FontStyle,
+                       float emSize, IntRect layout, CanvasStringFormat* format) override {
+        if (!Path(path) || !F(family) || !text || !(emSize > 0)) return;
+        const std::string utf8 = utf8FromUtf16(text, length);
+        if (utf8.empty()) return;
+        const FormatRec defaults;
+        const FormatRec& f = Format(format) ? *Format(format) : defaults;
+
+        PangoLayout* pango = pango_layout_new(context);
+        PangoFontDescription* description = pango_font_description_new();
+        pango_font_description_set_family(description, F(family)->name.c_str());
+        pango_font_description_set_absolute_size(description, emSize * PANGO_SCALE);
+        pango_layout_set_font_description(pango, description);
+        // GDI+ keeps a sixth of the em free on either side of the layout box.
+        const double margin = emSize / 6.0;
+        const double width = layout.width - 2 * margin;
+        if (width > 0) {
+            pango_layout_set_width(pango, static_cast<int>(width * PANGO_SCALE));
+            pango_layout_set_wrap(pango, PANGO_WRAP_WORD_CHAR);
+        }
+        pango_layout_set_alignment(pango, f.align == TextAlignment::Center ? PANGO_ALIGN_CENTER
+                                          : f.align == TextAlignment::Far  ? PANGO_ALIGN_RIGHT
+                                                                           : PANGO_ALIGN_LEFT);
+        pango_layout_set_text(pango, utf8.c_str(), static_cast<int>(utf8.size()));
+        PangoRectangle logical;
+        pango_layout_get_extents(pango, nullptr, &logical);
+        const double textHeight = logical.height / double(PANGO_SCALE);
+        double top = layout.y;
+        if (f.lineAlign == TextAlignment::Center) top += (layout.height - textHeight) / 2;
+        if (f.lineAlign == TextAlignment::Far) top += layout.height - textHeight;
+
+        cairo_t* cr = cairo_create(scratch);
+        cairo_move_to(cr, layout.x + margin, top);
+        pango_cairo_layout_path(cr, pango);
+        Path(path)->parts.push_back(cairo_copy_path(cr));
+        cairo_destroy(cr);
+        pango_font_description_free(description);
+        g_object_unref(pango);
+    }
+    void fillPath(CanvasGraphics* graphics, CanvasBrush* brush, CanvasPath* path) override {
+        if (!G(graphics) || !B(brush) || !Path(path)) return;
+        cairo_t* cr = G(graphics)->cr;
+        appendPath(cr, Path(path));
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        fillWith(cr, B(brush));
+    }
+    void drawPath(CanvasGraphics* graphics, CanvasPen* pen, CanvasPath* path) override {
+        if (!G(graphics) || !P(pen) || !Path(path)) return;
+        cairo_t* cr = G(graphics)->cr;
+        appendPath(cr, Path(path));
+        cairo_set_line_width(cr, strokeWidth(P(pen)));
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+        setSourceArgb(cr, P(pen)->color);
+        cairo_stroke(cr);
+    }
+    void deletePath(CanvasPath* path) override {
+        PathRec* p = Path(path);
+        if (!p) return;
+        for (cairo_path_t* part : p->parts) cairo_path_destroy(part);
+        release(p);
+    }
+
+    CanvasFont* createFont(const FontRequest& request) override {
+        return made(reinterpret_cast<CanvasFont*>(makeFont(request)));
+    }
+    CanvasFont* selectFont(CanvasSurface* surface, CanvasFont* font) override {
+        SurfaceRec* s = S(surface);
+        if (!s) return nullptr;
+        FontRec* previous = s->font;
+        s->font = Font(font);
+        return reinterpret_cast<CanvasFont*>(previous);
+    }
+    void deleteFont(CanvasFont* font) override {
+        if (!Font(font)) return;
+        destroyFont(Font(font));
+        ++counts.released;
+    }
+    void selectedFaceName(CanvasSurface* surface, char16_t* name, int capacity) override {
+        if (!name || capacity <= 0) return;
+        name[0] = 0;
+        if (!S(surface)) return;
+        copyUtf8ToUtf16(fontOf(S(surface))->matchedFamily, name, capacity);
+    }
+    void setTextColor(CanvasSurface* surface, uint32_t argb) override {
+        if (S(surface)) S(surface)->textColor = argb;
+    }
+    void setBkMode(CanvasSurface* surface, TextBackground mode) override {
+        if (S(surface)) S(surface)->background = mode;
+    }
+    void setTextAlign(CanvasSurface* surface, TextAnchor anchor) override {
+        if (S(surface)) S(surface)->anchor = anchor;
+    }
+
+    void textOut(CanvasSurface* surface, int x, int y, const char* text, int length) override {
+        SurfaceRec* s = S(surface);
+        if (!s || !text || length <= 0) return;
+        const FontRec* font = fontOf(s);
+        PangoLayout* pango = textLayout(font, utf8FromLatin1(text, length));
+        PangoRectangle logical;
+        pango_layout_get_extents(pango, nullptr, &logical);
+        const double width = logical.width / double(PANGO_SCALE);
+        const double baseline = pango_layout_get_baseline(pango) / double(PANGO_SCALE);
+        // The anchor is on the text's own baseline direction: the text turns
+        // about it.
+        double left = 0, top = 0;
+        if (s->anchor == TextAnchor::BaselineCenter) {
+            left = -logical.x / double(PANGO_SCALE) - width / 2;
+            top = -baseline;
+        } else {
+            top = font->ascent - baseline;
+        }
+        cairo_t* cr = cairo_create(s->image);
+        cairo_translate(cr, x, y);
+        cairo_rotate(cr, font->escapementRadians);
+        showLayout(cr, pango, s, left, top, width, font);
+        cairo_destroy(cr);
+        g_object_unref(pango);
+    }
+    void drawText(CanvasSurface* surface, const char* text, int length, IntRect band, TextBoxLayout) override {
+        SurfaceRec* s = S(surface);
+        if (!s || !text) return;
+        const std::string utf8 = utf8FromLatin1(text, length);
+        if (utf8.empty()) return;
+        const FontRec* font = fontOf(s);
+        PangoLayout* pango = textLayout(font, utf8);
+        PangoRectangle logical;
+        pango_layout_get_extents(pango, nullptr, &logical);
+        const double width = logical.width / double(PANGO_SCALE);
+        const double baseline = pango_layout_get_baseline(pango) / double(PANGO_SCALE);
+        // One line flush right, its cell centred in the band as DT_VCENTER
+        // does it (in whole pixels).
+        const int cellTop = band.y + (band.height - font->cellHeight) / 2;
+        const double left = band.x + band.width - width - logical.x / double(PANGO_SCALE);
+        const double top = cellTop + font->ascent - baseline;
+        cairo_t* cr = cairo_create(s->image);
+        cairo_rectangle(cr, band.x, band.y, band.width, band.height);
+        cairo_clip(cr);
+        showLayout(cr, pango, s, left, top, width, font);
+        cairo_destroy(cr);
+        g_object_unref(pango);
+    }
+
+private:
+    PangoFontMap* fontMap = nullptr;
+    PangoContext* context = nullptr;
+    cairo_surface_t* scratch = nullptr;  // where text outlines are laid out
+    FontRec* stockFont = nullptr;
+    CairoObjectCounts counts{0, 0};
+
+    template <typename T>
+    T* made(T* object) {
+        if (object) ++counts.created;
+        return object;
+    }
+    template <typename T>
+    void release(T* object) {
+        if (!object) return;
+        delete object;
+        ++counts.released;
+    }
+
+    const FontRec* fontOf(const SurfaceRec* s) const { return s->font ? s->font : stockFont; }
+
+    FontRec* makeFont(const FontRequest& request) {
+        auto* font = new FontRec;
+        font->family = utf8FromUtf16(request.family, -1);
+        font->matchedFamily = matchedFamily(font->family, request.weight, request.italic);
+        // A positive height is the cell, a negative one the em (GDI's rule);
+        // 0 asks for the default size.
+        const int height = request.pixelHeight == 0 ? stockFontHeight : request.pixelHeight;
+        PangoFontDescription* description = pango_font_description_new();
+        pango_font_description_set_family(description, font->family.empty() ? "sans-serif" : font->family.c_str());
+        if (request.weight > 0) pango_font_description_set_weight(description, static_cast<PangoWeight>(request.weight));
+        if (request.italic) pango_font_description_set_style(description, PANGO_STYLE_ITALIC);
+
+        constexpr double probeEm = 1000;
+        pango_font_description_set_absolute_size(description, probeEm * PANGO_SCALE);
+        double ascentPerEm = 0.9, descentPerEm = 0.25;  // when the font gives no metrics
+        if (PangoFont* probe = pango_context_load_font(context, description)) {
+            PangoFontMetrics* metrics = pango_font_get_metrics(probe, nullptr);
+            const double a = pango_font_metrics_get_ascent(metrics) / double(PANGO_SCALE) / probeEm;
+            const double d = pango_font_metrics_get_descent(metrics) / double(PANGO_SCALE) / probeEm;
+            if (a > 0 && a + d > 0) {
+                ascentPerEm = a;
+                descentPerEm = d;
+            }
+            pango_font_metrics_unref(metrics);
+            g_object_unref(probe);
+        }
+        const double em = height > 0 ? height / (ascentPerEm + descentPerEm) : -height;
+        font->cellHeight = height > 0 ? height : static_cast<int>(std::lround(em * (ascentPerEm + descentPerEm)));
+        font->ascent = em * ascentPerEm;
+        pango_font_description_set_absolute_size(description, em * PANGO_SCALE);
+        font->description = description;
+        // Escapement is counter-clockwise in tenths of a degree; Cairo turns
+        // clockwise on a screen whose y grows downward.
+        font->escapementRadians = -request.escapement / 10.0 * pi / 180.0;
+        return font;
+    }
+    static void destroyFont(FontRec* font) {
+        if (!font) return;
+        pango_font_description_free(font->description);
+        delete font;
+    }
+
+    PangoLayout* textLayout(const FontRec* font, const std::string& utf8) {
+        PangoLayout* pango = pango_layout_new(context);
+        pango_layout_set_font_description(pango, font->description);
+        pango_layout_set_text(pango, utf8.c_str(), static_cast<int>(utf8.size()));
+        return pango;
+    }
+
+    static void showLayout(cairo_t* cr, PangoLayout* pango, const SurfaceRec* s, double left, double top,
+                           double width, const FontRec* font) {
+        if (s->background == TextBackground::Opaque) {
+            // GDI's default background colour.
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_rectangle(cr, left, top + pango_layout_get_baseline(pango) / double(PANGO_SCALE) - font->ascent,
+                            width, font->cellHeight);
+            cairo_fill(cr);
+        }
+        // GDI text has no alpha.
+        setSourceArgb(cr, s->textColor | 0xFF000000u);
+        cairo_move_to(cr, left, top);
+        pango_cairo_show_layout(cr, pango);
+    }
+
+    static void appendPath(cairo_t* cr, const PathRec* path) {
+        cairo_new_path(cr);
+        for (const cairo_path_t* part : path->parts) cairo_append_path(cr, part);
+    }
+
+    static void fillWith(cairo_t* cr, const BrushRec* brush) {
+        if (!brush->gradient) {
+            setSourceArgb(cr, brush->color);
+            cairo_fill(cr);
+            return;
+        }
+        // GDI+'s tile wrap: the blend starts again beyond the second point.
+        cairo_pattern_t* pattern = cairo_pattern_create_linear(brush->x1, brush->y1, brush->x2, brush->y2);
+        addStop(pattern, 0, brush->from);
+        addStop(pattern, 1, brush->to);
+        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+        cairo_set_source(cr, pattern);
+        cairo_fill(cr);
+        cairo_pattern_destroy(pattern);
+    }
+};
+
+}  // namespace
+
+cairo_surface_t* cairoImageOf(CanvasSurface* surface) { return S(surface) ? S(surface)->image : nullptr; }
+
+std::unique_ptr<CairoCanvas> makeCairoCanvas() { return std::make_unique<CairoCanvasImpl>(); }
+
+CairoCanvas& cairoCanvas() {
+    static CairoCanvasImpl canvas;
+    return canvas;
+}

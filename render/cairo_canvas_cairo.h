@@ -1,0 +1,34 @@
+// The drawing layer over Cairo, with Pango and fontconfig for the text: the
+// second binding of canvas.h beside the GDI+ one, for the native X11 host.
+// It follows GDI+'s and GDI's semantics wherever the picture depends on them
+// (pixel centres on whole coordinates, caps that reach half the pen width
+// past a line's end, gradients repeated beyond their two points, fonts asked
+// for by their cell height, escapement turning text about its anchor).
+#pragma once
+
+#include <cairo.h>
+
+#include <memory>
+
+#include "render/canvas.h"
+
+// A picture of this layer is a Cairo image surface in the X server's usual
+// 24-bit format (CAIRO_FORMAT_RGB24); null for a null surface.
+cairo_surface_t* cairoImageOf(CanvasSurface* surface);
+
+// Objects this layer has made and not yet released: pictures, graphics,
+// brushes, pens, paths, families, formats and fonts.
+struct CairoObjectCounts {
+    long long created;
+    long long released;
+};
+
+class CairoCanvas : public Canvas {
+public:
+    // What this canvas has made and released so far.
+    virtual CairoObjectCounts objectCounts() const = 0;
+};
+
+std::unique_ptr<CairoCanvas> makeCairoCanvas();
+// The process's drawing layer.
+CairoCanvas& cairoCanvas();

@@ -1,0 +1,27 @@
+// The Cairo end of the frame cycle: a composed frame copied onto any Cairo
+// surface (an X window's, or an image for the tools and tests), and the
+// paint of one clock that the host, the tools and the tests share.
+#pragma once
+
+#include <cairo.h>
+
+#include "render/frame_cycle.h"
+
+// The frame surface onto target at (x, y): as it is outside preview, reduced
+// with an averaging filter to the given client size in preview (the
+// window's size now, which its host may have changed since the pictures
+// were made). The reduction is done in memory, so that every target gets
+// the same averaged pixels whatever its backend would filter with.
+void presentFrameTo(cairo_surface_t* target, const ClockSurfaces& clock, int x, int y, int clientWidth,
+                    int clientHeight);
+
+// Only the part of the frame surface inside part (surface coordinates),
+// onto the same place of target as presentFrameTo puts it; outside preview
+// only, where the frame is shown as it is. A tick's damage is all that
+// changed on the screen, so the rest need not travel to the X server again.
+void presentFramePart(cairo_surface_t* target, const ClockSurfaces& clock, int x, int y, IntRect part);
+
+// One paint of a clock onto target: the frame composed (with the home-page
+// caption where caption is true), copied out, and the dial counted as drawn.
+void paintClock(Canvas& canvas, cairo_surface_t* target, ClockSurfaces& clock, const SaverSettings& settings,
+                const FrameServices& services, bool caption, int x, int y, int clientWidth, int clientHeight);

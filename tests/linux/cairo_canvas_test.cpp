@@ -1,0 +1,406 @@
+// The Cairo drawing layer, operation by operation, on small pictures: the
+// GDI+ and GDI semantics the clock relies on (pixel centres on whole
+// coordinates, caps that reach half the width, one blend per stroke,
+// gradients repeated, ellipses by their box, fonts by their cell height,
+// text turned about its anchor, boxed and laid-out text), and that null
+// handles draw nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "render/cairo_canvas_cairo.h"
+#include "test_support.h"
+
+namespace {
+
+struct Ink {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    long long count = 0;
+    bool any() const { return count > 0; }
+    double middleX() const { return (left + right) / 2.0; }
+    double middleY() const { return (top + bottom) / 2.0; }
+};
+
+// The box of the pixels darker than the threshold.
+Ink inkOf(const Picture& p, int threshold = 128) {
+    Ink ink;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            if (red(p.at(x, y)) < threshold) {
+                ink.left = std::min(ink.left, x);
+                ink.right = std::max(ink.right, x);
+                ink.top = std::min(ink.top, y);
+                ink.bottom = std::max(ink.bottom, y);
+                ++ink.count;
+            }
+    return ink;
+}
+
+class CairoLayer : public ::testing::Test {
+protected:
+    std::unique_ptr<CairoCanvas> canvas = makeCairoCanvas();
+    CanvasSurface* surface = nullptr;
+    CanvasGraphics* graphics = nullptr;
+
+    // A white picture to draw on.
+    void make(int width, int height) {
+        surface = canvas->createSurface(width, height);
+        ASSERT_NE(surface, nullptr);
+        graphics = canvas->createGraphics(surface);
+        canvas->setSmoothingMode(graphics, SmoothingMode::HighQuality);
+        CanvasBrush* white = canvas->createSolidFill(0xFFFFFFFFu);
+        canvas->fillRectangle(graphics, white, 0, 0, width, height);
+        canvas->deleteBrush(white);
+    }
+    Picture picture() { return pictureOf(cairoImageOf(surface)); }
+    void line(uint32_t argb, float width, LineCap start, LineCap end, float x1, float y1, float x2, float y2) {
+        CanvasPen* pen = canvas->createPen(argb, width, PenUnit::World);
+        canvas->setPenStartCap(pen, start);
+        canvas->setPenEndCap(pen, end);
+        canvas->drawLine(graphics, pen, x1, y1, x2, y2);
+        canvas->deletePen(pen);
+    }
+    void TearDown() override {
+        if (graphics) canvas->deleteGraphics(graphics);
+        if (surface) canvas->deleteSurface(surface);
+        const CairoObjectCounts counts = canvas->objectCounts();
+        EXPECT_EQ(counts.created, counts.released) << "every object released";
+    }
+};
+
+TEST_F(CairoLayer, AGroundFillCoversWholePixelsAndSurfacesStartBlack) {
+    CanvasSurface* fresh = canvas->createSurface(4, 3);
+    const Picture untouched = pictureOf(cairoImageOf(fresh));
+    EXPECT_EQ(untouched.pixels, std::vector<uint32_t>(12, 0u)) << "a new picture is black, as a new bitmap is";
+    canvas->deleteSurface(fresh);
+
+    make(20, 10);
+    const Picture p = picture();
+    EXPECT_EQ(p.pixels, std::vector<uint32_t>(200, 0xFFFFFFu)) << "no half-covered first row or column";
+}
+
+// A horizontal line from x 20 to 80 on row 20, 10 wide: the body covers the
+// rows 15 to 25 between the end points; each cap kind shows at (17, 23),
+// inside a round cap, outside a triangle (whose sides meet at x 15) and a
+// flat end.
+TEST_F(CairoLayer, CapsAreFlatRoundOrTriangularAndReachHalfTheWidth) {
+    struct Case {
+        LineCap cap;
+        bool pastTheEnd;  // (16, 20): half a width beyond the start point, minus one
+        bool offAxis;     // (17, 23)
+    } cases[] = {{LineCap::Flat, false, false}, {LineCap::Round, true, true}, {LineCap::Triangle, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.cap));
+        make(100, 40);
+        line(0xFF000000u, 10, c.cap, c.cap, 20, 20, 80, 20);
+        const Picture p = picture();
+        EXPECT_LT(red(p.at(50, 20)), 10) << "body";
+        EXPECT_LT(red(p.at(50, 16)), 10) << "body, 4 above the axis";
+        EXPECT_GT(red(p.at(50, 26)), 245) << "nothing 6 below the axis";
+        EXPECT_EQ(red(p.at(16, 20)) < 128, c.pastTheEnd) << "start cap on the axis";
+        EXPECT_EQ(red(p.at(84, 20)) < 128, c.pastTheEnd) << "end cap on the axis";
+        EXPECT_EQ(red(p.at(17, 23)) < 128, c.offAxis) << "start cap off the axis";
+        EXPECT_GT(red(p.at(13, 20)), 245) << "no cap reaches past half the width";
+        EXPECT_GT(red(p.at(87, 20)), 245);
+        canvas->deleteGraphics(graphics);
+        canvas->deleteSurface(surface);
+        graphics = nullptr;
+        surface = nullptr;
+    }
+}
+
+TEST_F(CairoLayer, EachCapIsSetForItsOwnEnd) {
+    make(100, 40);
+    line(0xFF000000u, 10, LineCap::Round, LineCap::Flat, 20, 20, 80, 20);
+    const Picture p = picture();
+    EXPECT_LT(red(p.at(16, 20)), 128) << "round start";
+    EXPECT_GT(red(p.at(84, 20)), 245) << "flat end";
+}
+
+// GDI+ puts pixel centres on whole coordinates: a 1-wide line along y = 10
+// covers row 10 alone, and one along y = 10.5 covers rows 10 and 11 by half.
+TEST_F(CairoLayer, PixelCentresLieOnWholeCoordinates) {
+    make(40, 30);
+    line(0xFF000000u, 1, LineCap::Flat, LineCap::Flat, 5, 10, 35, 10);
+    line(0xFF000000u, 1, LineCap::Flat, LineCap::Flat, 5, 20.5f, 35, 20.5f);
+    const Picture p = picture();
+    EXPECT_LT(red(p.at(20, 10)), 5);
+    EXPECT_GT(red(p.at(20, 9)), 250);
+    EXPECT_GT(red(p.at(20, 11)), 250);
+    EXPECT_NEAR(red(p.at(20, 20)), 128, 8);
+    EXPECT_NEAR(red(p.at(20, 21)), 128, 8);
+}
+
+TEST_F(CairoLayer, AZeroWidthPenDrawsTheThinnestLineAndALineWithoutLengthNothing) {
+    make(40, 30);
+    line(0xFF000000u, 0, LineCap::Flat, LineCap::Flat, 5, 10, 35, 10);
+    line(0xFF000000u, 8, LineCap::Round, LineCap::Round, 20, 20, 20, 20);
+    const Picture p = picture();
+    EXPECT_LT(red(p.at(20, 10)), 5) << "one pixel wide";
+    EXPECT_GT(red(p.at(20, 9)), 250);
+    EXPECT_GT(red(p.at(20, 20)), 250) << "GDI+ draws nothing for a point";
+}
+
+// A translucent stroke is blended once, caps and body alike: black at alpha
+// 0x20 over white is 0xDF everywhere on it.
+TEST_F(CairoLayer, ATranslucentStrokeIsBlendedOnce) {
+    make(100, 40);
+    line(0x20000000u, 10, LineCap::Round, LineCap::Triangle, 20, 20, 80, 20);
+    const Picture p = picture();
+    for (const int x : {18, 20, 21, 50, 79, 80, 82}) EXPECT_EQ(red(p.at(x, 20)), 0xDF) << "x " << x;
+}
+
+TEST_F(CairoLayer, GradientsRunFromTheFirstPointAndRepeatBeyondTheSecond) {
+    make(40, 4);
+    CanvasBrush* brush = canvas->createLineBrush(0, 0, 10, 0, 0xFF000000u, 0xFF000000u, WrapMode::Tile);
+    canvas->setLineColors(brush, 0xFF000000u, 0xFFFFFFFFu);
+    canvas->fillRectangle(graphics, brush, 0, 0, 40, 4);
+    canvas->deleteBrush(brush);
+    const Picture p = picture();
+    // Pixel x sits at coordinate x: 2 tenths of the way gives 51, 8 tenths
+    // 204, and again after 10.
+    EXPECT_NEAR(red(p.at(2, 1)), 51, 8);
+    EXPECT_NEAR(red(p.at(8, 1)), 204, 8);
+    EXPECT_NEAR(red(p.at(12, 1)), 51, 8) << "tiled, not held at the second colour";
+    EXPECT_NEAR(red(p.at(28, 1)), 204, 8);
+}
+
+TEST_F(CairoLayer, EllipsesFillAndOutlineTheirBox) {
+    make(60, 60);
+    CanvasBrush* black = canvas->createSolidFill(0xFF000000u);
+    canvas->fillEllipse(graphics, black, 10, 10, 20, 20);
+    CanvasPen* pen = canvas->createPen(0xFF000000u, 2, PenUnit::World);
+    canvas->drawEllipse(graphics, pen, 36, 10, 20, 20);
+    canvas->deletePen(pen);
+    canvas->deleteBrush(black);
+    const Picture p = picture();
+    EXPECT_LT(red(p.at(20, 20)), 5) << "the disc's centre, at coordinate 20";
+    EXPECT_LT(red(p.at(11, 20)), 30) << "just inside its left edge";
+    EXPECT_GT(red(p.at(8, 20)), 250) << "outside";
+    EXPECT_GT(red(p.at(20, 32)), 250);
+    EXPECT_GT(red(p.at(46, 20)), 250) << "an outline is hollow";
+    EXPECT_LT(red(p.at(36, 20)), 60) << "on the outline";
+    EXPECT_LT(red(p.at(56, 20)), 60);
+}
+
+TEST_F(CairoLayer, CopyIsExactAndNullHandlesDrawNothing) {
+    make(30, 20);
+    line(0xFF112233u, 4, LineCap::Flat, LineCap::Flat, 2, 10, 28, 10);
+    CanvasSurface* copy = canvas->createSurface(30, 20);
+    canvas->copySurface(copy, surface, 30, 20);
+    EXPECT_EQ(pictureOf(cairoImageOf(copy)).pixels, picture().pixels);
+
+    const Picture before = picture();
+    canvas->copySurface(nullptr, surface, 30, 20);
+    canvas->copySurface(copy, nullptr, 30, 20);
+    EXPECT_EQ(canvas->createGraphics(nullptr), nullptr);
+    CanvasBrush* brush = canvas->createSolidFill(0xFF000000u);
+    CanvasPen* pen = canvas->createPen(0xFF000000u, 3, PenUnit::World);
+    canvas->fillRectangle(nullptr, brush, 0, 0, 30, 20);
+    canvas->fillRectangle(graphics, nullptr, 0, 0, 30, 20);
+    canvas->fillEllipse(graphics, brush, 0, 0, 0, 20);
+    canvas->drawLine(graphics, nullptr, 0, 0, 30, 20);
+    canvas->drawEllipse(nullptr, pen, 0, 0, 30, 20);
+    CanvasPath* path = canvas->createPath(FillMode::Alternate);
+    canvas->addPathString(path, u"QUARTZ", -1, nullptr, FontStyle::Regular, 12, IntRect{0, 0, 30, 20}, nullptr);
+    canvas->fillPath(graphics, brush, path);
+    canvas->drawPath(graphics, pen, path);
+    canvas->addPathString(nullptr, u"QUARTZ", -1, nullptr, FontStyle::Regular, 12, IntRect{0, 0, 30, 20}, nullptr);
+    canvas->textOut(nullptr, 5, 5, "XII", 3);
+    canvas->drawText(nullptr, "x", -1, IntRect{0, 0, 30, 20}, TextBoxLayout::SingleLineVCenterRight);
+    EXPECT_EQ(canvas->selectFont(nullptr, nullptr), nullptr);
+    char16_t name[8] = {u'x', 0};
+    canvas->selectedFaceName(nullptr, name, 8);
+    EXPECT_EQ(name[0], 0);
+    canvas->deletePath(path);
+    canvas->deletePen(pen);
+    canvas->deleteBrush(brush);
+    canvas->deleteBrush(nullptr);
+    canvas->deletePen(nullptr);
+    canvas->deleteFont(nullptr);
+    canvas->deleteFontFamily(nullptr);
+    canvas->deleteGraphics(nullptr);
+    canvas->deleteSurface(nullptr);
+    EXPECT_EQ(picture().pixels, before.pixels);
+    canvas->deleteSurface(copy);
+
+    CanvasSurface* empty = canvas->createSurface(0, 0);
+    CanvasGraphics* onEmpty = canvas->createGraphics(empty);
+    line(0xFF000000u, 3, LineCap::Round, LineCap::Round, 0, 0, 10, 10);
+    canvas->deleteGraphics(onEmpty);
+    canvas->deleteSurface(empty);
+}
+
+TEST_F(CairoLayer, FamiliesAreFoundByExactNameAndFontsReportTheirMatchedFace) {
+    CanvasFontFamily* found = canvas->createFontFamily(u"DejaVu Sans");
+    EXPECT_NE(found, nullptr);
+    CanvasFontFamily* lowerCase = canvas->createFontFamily(u"dejavu sans");
+    EXPECT_NE(lowerCase, nullptr) << "without case, as fontconfig compares";
+    canvas->deleteFontFamily(lowerCase);
+    EXPECT_EQ(canvas->createFontFamily(u"NoSuchFamilyHere"), nullptr);
+    EXPECT_EQ(canvas->createFontFamily(u""), nullptr);
+    canvas->deleteFontFamily(found);
+
+    make(10, 10);
+    struct Case {
+        const char16_t* asked;
+        std::u16string matched;
+    } cases[] = {{u"Liberation Sans", u"Liberation Sans"}, {u"NoSuchFamilyHere", u"DejaVu Sans"}};
+    for (const Case& c : cases) {
+        CanvasFont* font = canvas->createFont(FontRequest{c.asked, 40, 0, false, 0, FontQuality::Antialiased});
+        CanvasFont* previous = canvas->selectFont(surface, font);
+        char16_t name[32];
+        canvas->selectedFaceName(surface, name, 32);
+        EXPECT_EQ(std::u16string(name), c.matched);
+        char16_t shortName[4];
+        canvas->selectedFaceName(surface, shortName, 4);
+        EXPECT_EQ(std::u16string(shortName), c.matched.substr(0, 3)) << "cut to the capacity, terminated";
+        EXPECT_EQ(canvas->selectFont(surface, previous), font);
+        canvas->deleteFont(font);
+    }
+    // The family the fonts fell back on is one the text line can use.
+    CanvasFontFamily* fallback = canvas->createFontFamily(u"DejaVu Sans");
+    EXPECT_NE(fallback, nullptr);
+    canvas->deleteFontFamily(fallback);
+}
+
+// A font asked for by its cell height: an "X" sits on the baseline and
+// reaches about seven tenths of the em above it; turned text turns about
+// its anchor, the middle of its baseline.
+TEST_F(CairoLayer, TurnedTextIsAnchoredAtTheMiddleOfItsBaseline) {
+    struct Case {
+        int escapement;  // tenths of a degree, counter-clockwise
+        const char* where;
+    } cases[] = {{0, "above"}, {-900, "right"}, {-1800, "below"}, {-2700, "left"}, {900, "left"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.escapement);
+        make(300, 300);
+        CanvasFont* font =
+            canvas->createFont(FontRequest{u"DejaVu Sans", 100, 0, false, c.escapement, FontQuality::Antialiased});
+        CanvasFont* previous = canvas->selectFont(surface, font);
+        canvas->setTextColor(surface, 0xFF000000u);
+        canvas->setBkMode(surface, TextBackground::Transparent);
+        canvas->setTextAlign(surface, TextAnchor::BaselineCenter);
+        canvas->textOut(surface, 150, 150, "X", 1);
+        canvas->selectFont(surface, previous);
+        canvas->deleteFont(font);
+        const Ink ink = inkOf(picture());
+        ASSERT_TRUE(ink.any());
+        // DejaVu Sans: ascent plus descent 1.164 em, so the em is 86 pixels,
+        // the capital 63 high and its ink 52 wide.
+        const std::string where = c.where;
+        const int across = where == "above" || where == "below" ? ink.right - ink.left : ink.bottom - ink.top;
+        const int along = where == "above" || where == "below" ? ink.bottom - ink.top : ink.right - ink.left;
+        EXPECT_NEAR(along, 62, 4) << "the capital's height";
+        EXPECT_NEAR(across, 52, 4) << "the capital's width";
+        if (where == "above") {
+            EXPECT_NEAR(ink.bottom, 149, 2);
+            EXPECT_NEAR(ink.middleX(), 150, 2);
+        } else if (where == "below") {
+            EXPECT_NEAR(ink.top, 150, 2);
+            EXPECT_NEAR(ink.middleX(), 150, 2);
+        } else if (where == "right") {
+            EXPECT_NEAR(ink.left, 150, 2);
+            EXPECT_NEAR(ink.middleY(), 150, 2);
+        } else {
+            EXPECT_NEAR(ink.right, 149, 2);
+            EXPECT_NEAR(ink.middleY(), 150, 2);
+        }
+        canvas->deleteGraphics(graphics);
+        canvas->deleteSurface(surface);
+        graphics = nullptr;
+        surface = nullptr;
+    }
+}
+
+TEST_F(CairoLayer, OpaqueTextFillsItsCellAndTextHasNoAlpha) {
+    make(200, 100);
+    CanvasBrush* black = canvas->createSolidFill(0xFF000000u);
+    canvas->fillRectangle(graphics, black, 0, 0, 200, 100);
+    canvas->deleteBrush(black);
+    CanvasFont* font = canvas->createFont(FontRequest{u"DejaVu Sans", 40, 0, false, 0, FontQuality::Antialiased});
+    CanvasFont* previous = canvas->selectFont(surface, font);
+    canvas->setTextColor(surface, 0x00FF0000u);  // no alpha given: GDI text is opaque anyway
+    canvas->setTextAlign(surface, TextAnchor::LeftTop);
+    canvas->textOut(surface, 10, 10, "H", 1);  // opaque: the default background mode
+    canvas->selectFont(surface, previous);
+    canvas->deleteFont(font);
+    const Picture p = picture();
+    EXPECT_EQ(p.at(11, 11), 0xFFFFFFu) << "the cell's top-left corner in the background colour";
+    EXPECT_EQ(p.at(11, 48), 0xFFFFFFu) << "the cell is 40 high";
+    EXPECT_EQ(p.at(11, 52), 0u) << "below the cell";
+    long long redPixels = 0;
+    for (const uint32_t c : p.pixels) redPixels += c == 0xFF0000u;
+    EXPECT_GT(redPixels, 50) << "the letter in its colour, opaque";
+}
+
+// The caption's box: one line flush with the band's right edge, its cell
+// centred between the band's top and bottom.
+TEST_F(CairoLayer, BoxedTextIsFlushRightAndCentredInItsBand) {
+    make(400, 60);
+    CanvasFont* font = canvas->createFont(FontRequest{u"DejaVu Sans", 24, 0, false, 0, FontQuality::Antialiased});
+    CanvasFont* previous = canvas->selectFont(surface, font);
+    canvas->setTextColor(surface, 0xFF000000u);
+    canvas->setBkMode(surface, TextBackground::Transparent);
+    canvas->setTextAlign(surface, TextAnchor::LeftTop);
+    canvas->drawText(surface, "HHHH", -1, IntRect{0, 0, 300, 40}, TextBoxLayout::SingleLineVCenterRight);
+    canvas->selectFont(surface, previous);
+    canvas->deleteFont(font);
+    const Ink ink = inkOf(picture());
+    ASSERT_TRUE(ink.any());
+    EXPECT_LE(ink.right, 299);
+    EXPECT_GE(ink.right, 293) << "flush with the right edge, but for the letter's side bearing";
+    // The cell runs from 8 to 32; DejaVu's capitals from about 11 to 26.
+    EXPECT_GE(ink.top, 9);
+    EXPECT_LE(ink.bottom, 30);
+    EXPECT_NEAR(ink.middleY(), 18.5, 3);
+}
+
+TEST_F(CairoLayer, TextOutlinesAreLaidOutCentredInTheirRectangle) {
+    struct Case {
+        TextAlignment align, lineAlign;
+    } cases[] = {{TextAlignment::Center, TextAlignment::Center}, {TextAlignment::Near, TextAlignment::Near},
+                 {TextAlignment::Far, TextAlignment::Far}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.align));
+        make(400, 200);
+        CanvasFontFamily* family = canvas->createFontFamily(u"DejaVu Sans");
+        CanvasStringFormat* format = canvas->createStringFormat();
+        canvas->setStringFormatAlign(format, c.align);
+        canvas->setStringFormatLineAlign(format, c.lineAlign);
+        CanvasPath* path = canvas->createPath(FillMode::Alternate);
+        canvas->addPathString(path, u"QUARTZ", -1, family, FontStyle::Regular, 50, IntRect{0, 0, 400, 200}, format);
+        CanvasBrush* brush = canvas->createSolidFill(0xFFC8C8C8u);
+        CanvasPen* pen = canvas->createPen(0xFF000000u, 1, PenUnit::World);
+        canvas->fillPath(graphics, brush, path);
+        canvas->drawPath(graphics, pen, path);
+        canvas->deletePen(pen);
+        canvas->deleteBrush(brush);
+        canvas->deletePath(path);
+        canvas->deleteStringFormat(format);
+        canvas->deleteFontFamily(family);
+        const Picture p = picture();
+        const Ink ink = inkOf(p, 230);  // the light fill and its outline
+        ASSERT_TRUE(ink.any());
+        EXPECT_EQ(p.at((ink.left + ink.right) / 2, 0), 0xFFFFFFu);
+        if (c.align == TextAlignment::Center) {
+            EXPECT_NEAR(ink.middleX(), 200, 3);
+            // The line box is centred; capitals stand a little above its middle.
+            EXPECT_NEAR(ink.middleY(), 99, 4);
+        } else if (c.align == TextAlignment::Near) {
+            EXPECT_NEAR(ink.left, 50 / 6.0, 4) << "a sixth of the em from the left, as GDI+ keeps it";
+            EXPECT_LT(ink.top, 20);
+        } else {
+            EXPECT_NEAR(ink.right, 400 - 50 / 6.0, 4);
+            EXPECT_GT(ink.bottom, 180);
+        }
+        canvas->deleteGraphics(graphics);
+        canvas->deleteSurface(surface);
+        graphics = nullptr;
+        surface = nullptr;
+    }
+}
+
+}  // namespace

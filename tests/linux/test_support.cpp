@@ -1,0 +1,256 @@
+#include "test_support.h"
+
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const char* const faketimeLibraries[] = {
+    "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
+    "/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1",
+    "/usr/lib/faketime/libfaketime.so.1",
+};
+
+std::string faketimeLibrary() {
+    for (const char* path : faketimeLibraries)
+        if (access(path, R_OK) == 0) return path;
+    return "";
+}
+
+std::string readAll(int fd) {
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0) break;
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    return text;
+}
+
+}  // namespace
+
+// --- pictures ------------------------------------------------------------------
+
+Picture pictureOf(cairo_surface_t* image) {
+    Picture picture;
+    if (!image || cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) return picture;
+    cairo_surface_flush(image);
+    picture.width = cairo_image_surface_get_width(image);
+    picture.height = cairo_image_surface_get_height(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    picture.pixels.resize(static_cast<size_t>(picture.width) * picture.height);
+    for (int y = 0; y < picture.height; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < picture.width; ++x) picture.pixels[static_cast<size_t>(y) * picture.width + x] = row[x] & 0xFFFFFFu;
+    }
+    return picture;
+}
+
+Picture loadPng(const std::string& path) {
+    cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
+    Picture picture = pictureOf(image);
+    cairo_surface_destroy(image);
+    return picture;
+}
+
+void savePng(const Picture& picture, const std::string& path) {
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, picture.width, picture.height);
+    unsigned char* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    for (int y = 0; y < picture.height; ++y)
+        std::memcpy(data + static_cast<size_t>(y) * stride, &picture.pixels[static_cast<size_t>(y) * picture.width],
+                    static_cast<size_t>(picture.width) * 4);
+    cairo_surface_mark_dirty(image);
+    cairo_surface_write_to_png(image, path.c_str());
+    cairo_surface_destroy(image);
+}
+
+Picture windowPicture(Display* display, Window window, int x, int y, int width, int height) {
+    Picture picture;
+    XImage* image = XGetImage(display, window, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                              AllPlanes, ZPixmap);
+    if (!image) return picture;
+    picture.width = width;
+    picture.height = height;
+    picture.pixels.resize(static_cast<size_t>(width) * height);
+    for (int j = 0; j < height; ++j)
+        for (int i = 0; i < width; ++i)
+            picture.pixels[static_cast<size_t>(j) * width + i] = static_cast<uint32_t>(XGetPixel(image, i, j)) & 0xFFFFFFu;
+    XDestroyImage(image);
+    return picture;
+}
+
+Picture cropped(const Picture& picture, int x, int y, int width, int height) {
+    Picture part;
+    part.width = width;
+    part.height = height;
+    part.pixels.resize(static_cast<size_t>(width) * height);
+    for (int j = 0; j < height; ++j)
+        for (int i = 0; i < width; ++i) part.pixels[static_cast<size_t>(j) * width + i] = picture.at(x + i, y + j);
+    return part;
+}
+
+// --- a private X server ---------------------------------------------------------
+
+PrivateXServer::PrivateXServer(const std::vector<std::string>& arguments, const std::string& program,
+                               const std::string& outer) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return;
+    std::vector<std::string> argv = {program, "-displayfd", std::to_string(pipeFds[1]), "-nolisten", "tcp"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    pid = fork();
+    if (pid == 0) {
+        close(pipeFds[0]);
+        if (!outer.empty()) setenv("DISPLAY", outer.c_str(), 1);
+        const int devNull = open("/dev/null", O_RDWR);
+        dup2(devNull, 0);
+        dup2(devNull, 1);
+        dup2(devNull, 2);
+        std::vector<char*> args;
+        for (std::string& a : argv) args.push_back(a.data());
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    // The server writes its number once it accepts clients.
+    std::string number;
+    char c = 0;
+    while (read(pipeFds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(pipeFds[0]);
+    if (number.empty()) return;
+    displayName = ":" + number;
+    display = XOpenDisplay(displayName.c_str());
+}
+
+PrivateXServer::~PrivateXServer() {
+    if (display) XCloseDisplay(display);
+    if (pid > 0) {
+        kill(pid, SIGTERM);
+        int status = 0;
+        if (!waitForExit(pid, 3000, &status)) stopProcess(pid);
+    }
+}
+
+// --- child processes ----------------------------------------------------------
+
+pid_t startProcess(const std::vector<std::string>& argv, const std::vector<std::string>& environment, int outFd,
+                   int errFd) {
+    const pid_t child = fork();
+    if (child != 0) return child;
+    for (const std::string& entry : environment) {
+        const size_t equals = entry.find('=');
+        if (equals == std::string::npos) unsetenv(entry.c_str());
+        else setenv(entry.substr(0, equals).c_str(), entry.substr(equals + 1).c_str(), 1);
+    }
+    const int devNull = open("/dev/null", O_RDWR);
+    dup2(devNull, 0);
+    dup2(outFd >= 0 ? outFd : devNull, 1);
+    dup2(errFd >= 0 ? errFd : devNull, 2);
+    std::vector<std::string> copy = argv;
+    std::vector<char*> args;
+    for (std::string& a : copy) args.push_back(a.data());
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+}
+
+bool waitForExit(pid_t pid, int timeoutMs, int* exitCode) {
+    const long long end = monotonicMs() + timeoutMs;
+    for (;;) {
+        int status = 0;
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) {
+            *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            return true;
+        }
+        if (done < 0) return false;
+        if (monotonicMs() > end) return false;
+        sleepMs(5);
+    }
+}
+
+void stopProcess(pid_t pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
+bool running(pid_t pid) {
+    int status = 0;
+    return waitpid(pid, &status, WNOHANG) == 0;
+}
+
+Finished runToEnd(const std::vector<std::string>& argv, const std::vector<std::string>& environment, int timeoutMs) {
+    // Output into files, so that a chatty child never blocks on a pipe.
+    char outName[] = "/tmp/orlivane-test-outXXXXXX";
+    char errName[] = "/tmp/orlivane-test-errXXXXXX";
+    const int outFd = mkstemp(outName);
+    const int errFd = mkstemp(errName);
+    const pid_t pid = startProcess(argv, environment, outFd, errFd);
+    Finished result{false, -1, "", ""};
+    result.ended = waitForExit(pid, timeoutMs, &result.exitCode);
+    if (!result.ended) stopProcess(pid);
+    lseek(outFd, 0, SEEK_SET);
+    lseek(errFd, 0, SEEK_SET);
+    result.out = readAll(outFd);
+    result.err = readAll(errFd);
+    close(outFd);
+    close(errFd);
+    unlink(outName);
+    unlink(errName);
+    return result;
+}
+
+bool faketimeAvailable() { return !faketimeLibrary().empty(); }
+
+std::vector<std::string> frozenClock(const std::string& localTime) {
+    const std::string library = faketimeLibrary();
+    if (library.empty()) return {};
+    return {"LD_PRELOAD=" + library, "FAKETIME=" + localTime, "DONT_FAKE_MONOTONIC=1", "TZ=UTC"};
+}
+
+// --- waiting ------------------------------------------------------------------
+
+void sleepMs(int ms) {
+    timespec pause{ms / 1000, (ms % 1000) * 1000000L};
+    nanosleep(&pause, nullptr);
+}
+
+long long monotonicMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
+}
+
+Window findProgramWindow(Display* display) {
+    Window root = DefaultRootWindow(display), parent = None;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    Window found = None;
+    if (!XQueryTree(display, root, &root, &parent, &children, &count)) return None;
+    for (unsigned int i = 0; i < count && found == None; ++i) {
+        XClassHint hint{};
+        if (XGetClassHint(display, children[i], &hint)) {
+            if (hint.res_name && std::strcmp(hint.res_name, "orlivane") == 0) {
+                XWindowAttributes attributes;
+                if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
+                    found = children[i];
+            }
+            if (hint.res_name) XFree(hint.res_name);
+            if (hint.res_class) XFree(hint.res_class);
+        }
+    }
+    if (children) XFree(children);
+    return found;
+}

@@ -1,0 +1,419 @@
+// The program itself on private X servers: what it draws where it is told
+// to, with its clock frozen by libfaketime so that each window must hold
+// exactly the frame the snapshot code renders for that time; when input
+// ends it and when it does not; and how it answers bad command lines.
+// GoogleTest before Xlib, whose macros (None, Bool) would break it.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <string>
+#include <vector>
+
+#include "host/clock_x11.h"
+#include "settings/saver_settings.h"
+#include "test_support.h"
+#include "tools/linux/snapshot_render_cairo.h"
+
+namespace {
+
+const std::string program = ORLIVANE_PROGRAM;
+const char* const frozenAt = "2026-03-04 10:09:36";
+const char* const frozenInMinute7 = "2026-03-04 10:07:30";
+
+ClockTime clockAt(int hour, int minute, int second) {
+    return ClockTime{2026, 3, 3, 4, static_cast<uint16_t>(hour), static_cast<uint16_t>(minute),
+                     static_cast<uint16_t>(second), 0};
+}
+
+// What the program must show for a clock of this size at this time: the
+// frame the snapshot code renders with the default settings.
+Picture expectedFrame(int width, int height, bool preview, const ClockTime& time, bool caption = true) {
+    SaverSettings settings{};
+    setDefaultSettings(settings);
+    SnapshotRequest request{width, height, preview, time, caption};
+    cairo_surface_t* image = renderSnapshot(request, settings, formatShortDate);
+    Picture picture = pictureOf(image);
+    cairo_surface_destroy(image);
+    return picture;
+}
+
+int differingPixels(const Picture& a, const Picture& b) {
+    if (a.width != b.width || a.height != b.height) return -1;
+    int n = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i) n += a.pixels[i] != b.pixels[i];
+    return n;
+}
+
+// Waits until the window's part shows exactly the expected picture; on
+// failure both pictures are kept under /tmp for a look.
+::testing::AssertionResult showsEventually(Display* display, Window window, int x, int y, const Picture& expected,
+                                           const std::string& what) {
+    Picture seen;
+    const bool shown = eventually(5000, [&] {
+        seen = windowPicture(display, window, x, y, expected.width, expected.height);
+        return seen.pixels == expected.pixels;
+    });
+    if (shown) return ::testing::AssertionSuccess();
+    savePng(seen, "/tmp/orlivane-" + what + "-seen.png");
+    savePng(expected, "/tmp/orlivane-" + what + "-expected.png");
+    return ::testing::AssertionFailure() << what << ": " << differingPixels(seen, expected)
+                                         << " pixels differ from the expected frame (pictures in /tmp/orlivane-"
+                                         << what << "-*.png)";
+}
+
+std::vector<std::string> withDisplay(const PrivateXServer& server, std::vector<std::string> environment) {
+    environment.push_back("DISPLAY=" + server.name());
+    return environment;
+}
+
+// A window of the screen's default depth, or of 32 bits with an alpha
+// channel, as compositing toolkits make them.
+Window makeWindow(Display* display, int width, int height, int depth = 24) {
+    const int screen = DefaultScreen(display);
+    const Window root = RootWindow(display, screen);
+    Window window = None;
+    if (depth == 32) {
+        XVisualInfo info{};
+        if (!XMatchVisualInfo(display, screen, 32, TrueColor, &info)) return None;
+        XSetWindowAttributes attributes{};
+        attributes.colormap = XCreateColormap(display, root, info.visual, AllocNone);
+        attributes.border_pixel = 0;
+        attributes.background_pixel = 0;
+        window = XCreateWindow(display, root, 20, 30, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
+                               32, InputOutput, info.visual, CWColormap | CWBorderPixel | CWBackPixel, &attributes);
+    } else {
+        window = XCreateSimpleWindow(display, root, 20, 30, static_cast<unsigned>(width),
+                                     static_cast<unsigned>(height), 0, BlackPixel(display, screen),
+                                     BlackPixel(display, screen));
+    }
+    XMapWindow(display, window);
+    XSync(display, False);
+    return window;
+}
+
+std::string hex(Window window) {
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%lx", static_cast<unsigned long>(window));
+    return text;
+}
+
+void xdotool(const PrivateXServer& server, const std::vector<std::string>& words) {
+    std::vector<std::string> argv = {"xdotool"};
+    argv.insert(argv.end(), words.begin(), words.end());
+    const Finished done = runToEnd(argv, withDisplay(server, {}), 5000);
+    ASSERT_TRUE(done.ended && done.exitCode == 0) << "xdotool failed: " << done.err;
+}
+
+class X11Host : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(faketimeAvailable()) << "libfaketime is needed to freeze the clock"; }
+    void TearDown() override {
+        if (pid > 0 && running(pid)) stopProcess(pid);
+    }
+    void start(const PrivateXServer& server, const std::vector<std::string>& arguments,
+               std::vector<std::string> environment = {}, const char* time = frozenAt) {
+        std::vector<std::string> argv = {program};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        std::vector<std::string> env = frozenClock(time);
+        env.insert(env.end(), environment.begin(), environment.end());
+        pid = startProcess(argv, withDisplay(server, env));
+    }
+    // The full-screen window, once it is up.
+    Window fullScreenWindow(const PrivateXServer& server) {
+        Window window = None;
+        eventually(5000, [&] { return (window = findProgramWindow(server.display)) != None; });
+        return window;
+    }
+    pid_t pid = -1;
+};
+
+TEST_F(X11Host, IntoAGivenWindowItShowsThePreviewAndEndsWithinASecondOfTheWindow) {
+    PrivateXServer server({"-screen", "0", "1024x768x24"});
+    ASSERT_TRUE(server.ready());
+    for (const bool decimal : {false, true}) {
+        SCOPED_TRACE(decimal ? "window number in decimal" : "window number in 0x hex");
+        const Window window = makeWindow(server.display, 400, 300);
+        start(server, {"-window-id", decimal ? std::to_string(window) : hex(window)});
+        EXPECT_TRUE(showsEventually(server.display, window, 0, 0, expectedFrame(400, 300, true, clockAt(10, 9, 36)),
+                                    "window-id"));
+        ASSERT_TRUE(running(pid));
+
+        XDestroyWindow(server.display, window);
+        XSync(server.display, False);
+        int exitCode = -1;
+        EXPECT_TRUE(waitForExit(pid, 1000, &exitCode)) << "still running a second after its window went";
+        EXPECT_EQ(exitCode, 0);
+        if (running(pid)) stopProcess(pid);
+    }
+}
+
+TEST_F(X11Host, AGivenWindowThatChangesSizeGetsAClockOfItsNewSize) {
+    PrivateXServer server({"-screen", "0", "1024x768x24"});
+    ASSERT_TRUE(server.ready());
+    const Window window = makeWindow(server.display, 400, 300);
+    start(server, {"--window-id", hex(window)});
+    ASSERT_TRUE(showsEventually(server.display, window, 0, 0, expectedFrame(400, 300, true, clockAt(10, 9, 36)),
+                                "before-resize"));
+    XResizeWindow(server.display, window, 240, 320);
+    XSync(server.display, False);
+    EXPECT_TRUE(showsEventually(server.display, window, 0, 0, expectedFrame(240, 320, true, clockAt(10, 9, 36)),
+                                "after-resize"));
+}
+
+TEST_F(X11Host, XscreensaverWindowGetsTheFullScreenPictureAndWindowIdStillWins) {
+    PrivateXServer server({"-screen", "0", "1024x768x24"});
+    ASSERT_TRUE(server.ready());
+    // As xscreensaver runs a hack: --root, and the window in the variable.
+    // In minute 7 the full-screen picture carries the caption.
+    Window window = makeWindow(server.display, 640, 480);
+    start(server, {"--root"}, {"XSCREENSAVER_WINDOW=" + hex(window)}, frozenInMinute7);
+    EXPECT_TRUE(showsEventually(server.display, window, 0, 0, expectedFrame(640, 480, false, clockAt(10, 7, 30)),
+                                "xscreensaver-window"));
+    stopProcess(pid);
+
+    // The same into a window with an alpha channel: the frame's pixels
+    // reach it through Cairo, opaque.
+    Window deep = makeWindow(server.display, 640, 480, 32);
+    ASSERT_NE(deep, None) << "no 32-bit visual";
+    start(server, {"--root"}, {"XSCREENSAVER_WINDOW=" + hex(deep)}, frozenInMinute7);
+    EXPECT_TRUE(showsEventually(server.display, deep, 0, 0, expectedFrame(640, 480, false, clockAt(10, 7, 30)),
+                                "xscreensaver-window-32-bit"));
+    stopProcess(pid);
+
+    // As its settings preview runs one: the variable and --window-id.
+    Window preview = makeWindow(server.display, 300, 200);
+    start(server, {"--root", "--window-id", hex(preview)}, {"XSCREENSAVER_WINDOW=" + hex(window)}, frozenInMinute7);
+    EXPECT_TRUE(showsEventually(server.display, preview, 0, 0, expectedFrame(300, 200, true, clockAt(10, 7, 30)),
+                                "settings-preview"));
+}
+
+TEST_F(X11Host, FullScreenHasAClockPerMonitorAndTheCaptionOnTheFirstOnly) {
+    PrivateXServer outer({"-screen", "0", "2400x1100x24"});
+    ASSERT_TRUE(outer.ready());
+    PrivateXServer server({"+xinerama", "-extension", "RANDR", "-screen", "1280x1024", "-screen", "1024x768"},
+                          "Xephyr", outer.name());
+    ASSERT_TRUE(server.ready()) << "Xephyr did not start";
+    const Window root = DefaultRootWindow(server.display);
+    for (const bool fullScreen : {true, false}) {
+        SCOPED_TRACE(fullScreen ? "-fullscreen" : "-root");
+        start(server, {fullScreen ? "-fullscreen" : "-root"}, {}, frozenInMinute7);
+        EXPECT_TRUE(showsEventually(server.display, root, 0, 0,
+                                    expectedFrame(1280, 1024, false, clockAt(10, 7, 30), true), "first-monitor"));
+        EXPECT_TRUE(showsEventually(server.display, root, 1280, 0,
+                                    expectedFrame(1024, 768, false, clockAt(10, 7, 30), false), "second-monitor"));
+        // (The part of the joint screen that no monitor shows cannot be
+        // checked here: Xephyr keeps no pixels for it.)
+        stopProcess(pid);
+    }
+}
+
+// Ticks send only what changed to the X server: whenever the screen is
+// looked at, it holds exactly the frame of one second, with no hand left
+// where an earlier second had it, also across the turn of a minute. The
+// clock runs here, from 10:09:57 on; the seconds it may show are known.
+TEST_F(X11Host, AfterEveryTickTheScreenHoldsExactlyOneSecondsFrame) {
+    PrivateXServer server({"-screen", "0", "800x600x24"});
+    ASSERT_TRUE(server.ready());
+    std::vector<Picture> frames;  // 10:09:57 to 10:10:12
+    for (int s = 0; s < 16; ++s) {
+        const int second = 57 + s;
+        frames.push_back(expectedFrame(800, 600, false, clockAt(10, 9 + second / 60, second % 60)));
+    }
+    start(server, {"-fullscreen"}, {}, "@2026-03-04 10:09:57");
+    const Window root = DefaultRootWindow(server.display);
+    std::vector<int> seen;
+    for (int look = 0; look < 8; ++look) {
+        sleepMs(700);
+        const Picture screen = windowPicture(server.display, root, 0, 0, 800, 600);
+        int which = -1;
+        for (size_t i = 0; i < frames.size() && which < 0; ++i)
+            if (screen.pixels == frames[i].pixels) which = static_cast<int>(i);
+        if (which < 0) savePng(screen, "/tmp/orlivane-tick-seen.png");
+        EXPECT_GE(which, 0) << "look " << look << ": the screen is no second's frame (/tmp/orlivane-tick-seen.png)";
+        seen.push_back(which);
+    }
+    ASSERT_TRUE(running(pid));
+    // The clock went on: later looks show later seconds, past the minute.
+    EXPECT_LT(seen.front(), seen.back());
+    EXPECT_GE(seen.back(), 4) << "10:10:01 or later";
+}
+
+// What ends the full-screen saver, and what does not. Each case starts a
+// fresh saver, waits for its first frame, then acts.
+TEST_F(X11Host, FullScreenEndsOnKeysButtonsFocusAndMovesOfMoreThanTenPixels) {
+    PrivateXServer server({"-screen", "0", "800x600x24"});
+    ASSERT_TRUE(server.ready());
+    struct Case {
+        const char* name;
+        std::vector<std::vector<std::string>> actions;  // xdotool words; "focus" moves the focus away
+        bool ends;
+    } cases[] = {
+        {"a key", {{"key", "space"}}, true},
+        {"the left button", {{"click", "1"}}, true},
+        {"the right button", {{"click", "3"}}, true},
+        {"11 pixels right", {{"mousemove_relative", "--", "11", "0"}}, true},
+        {"11 pixels up", {{"mousemove_relative", "--", "0", "-11"}}, true},
+        {"11 pixels left and down", {{"mousemove_relative", "--", "-11", "11"}}, true},
+        {"the focus taken by another window", {{"focus"}}, true},
+        {"10 pixels right", {{"mousemove_relative", "--", "10", "0"}}, false},
+        {"10 pixels on both axes", {{"mousemove_relative", "--", "-10", "-10"}}, false},
+        {"a drift of six 10-pixel steps",
+         {{"mousemove_relative", "--", "10", "0"},
+          {"mousemove_relative", "--", "10", "0"},
+          {"mousemove_relative", "--", "10", "0"},
+          {"mousemove_relative", "--", "10", "0"},
+          {"mousemove_relative", "--", "0", "10"},
+          {"mousemove_relative", "--", "0", "10"}},
+         false},
+        {"the wheel", {{"click", "4"}, {"click", "5"}}, false},
+    };
+    const Picture frame = expectedFrame(800, 600, false, clockAt(10, 9, 36));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(server, {"-fullscreen"});
+        const Window window = fullScreenWindow(server);
+        ASSERT_NE(window, None) << "no full-screen window";
+        ASSERT_TRUE(showsEventually(server.display, DefaultRootWindow(server.display), 0, 0, frame, "fullscreen"));
+        for (const auto& action : c.actions) {
+            if (action[0] == "focus") {
+                XSetInputFocus(server.display, PointerRoot, RevertToPointerRoot, CurrentTime);
+                XSync(server.display, False);
+            } else {
+                xdotool(server, action);
+            }
+            sleepMs(50);
+        }
+        int exitCode = -1;
+        const bool ended = waitForExit(pid, c.ends ? 2000 : 600, &exitCode);
+        EXPECT_EQ(ended, c.ends);
+        if (ended) {
+            EXPECT_EQ(exitCode, 0);
+        } else {
+            stopProcess(pid);
+        }
+    }
+}
+
+TEST_F(X11Host, ItsOwnWindowIsResizableAndClosesLikeAHack) {
+    PrivateXServer server({"-screen", "0", "1024x768x24"});
+    ASSERT_TRUE(server.ready());
+    for (const char* how : {"q", "Escape", "close"}) {
+        SCOPED_TRACE(how);
+        start(server, {});
+        Window window = None;
+        ASSERT_TRUE(eventually(5000, [&] { return (window = findProgramWindow(server.display)) != None; }));
+        XWindowAttributes attributes;
+        XGetWindowAttributes(server.display, window, &attributes);
+        EXPECT_EQ(attributes.width, 800);
+        EXPECT_EQ(attributes.height, 600);
+        EXPECT_FALSE(attributes.override_redirect) << "a window the window manager may move and size";
+        EXPECT_TRUE(showsEventually(server.display, window, 0, 0, expectedFrame(800, 600, false, clockAt(10, 9, 36)),
+                                    "own-window"));
+        // Other keys and the mouse do not close it. Keys go to the window
+        // under the pointer (the server's focus follows it).
+        xdotool(server, {"mousemove", "--window", hex(window), "100", "100"});
+        xdotool(server, {"click", "1"});
+        xdotool(server, {"key", "space"});
+        sleepMs(200);
+        EXPECT_TRUE(running(pid));
+        if (std::string(how) == "close") {
+            XEvent close{};
+            close.xclient.type = ClientMessage;
+            close.xclient.window = window;
+            close.xclient.message_type = XInternAtom(server.display, "WM_PROTOCOLS", False);
+            close.xclient.format = 32;
+            close.xclient.data.l[0] = static_cast<long>(XInternAtom(server.display, "WM_DELETE_WINDOW", False));
+            XSendEvent(server.display, window, False, NoEventMask, &close);
+            XSync(server.display, False);
+        } else {
+            runToEnd({"xdotool", "key", how}, withDisplay(server, {}), 5000);
+        }
+        int exitCode = -1;
+        EXPECT_TRUE(waitForExit(pid, 2000, &exitCode));
+        EXPECT_EQ(exitCode, 0);
+        if (running(pid)) stopProcess(pid);
+    }
+}
+
+// Command lines that never reach the display: DISPLAY is unset, so each
+// answer comes before any connection is tried.
+TEST(CommandLine, BadOptionsEndWithExitCode2AndOneLine) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* mentions;
+    } cases[] = {
+        {{"-seconds", "sometimes"}, "-seconds"},
+        {{"--logo", "picture"}, "--logo"},
+        {{"-markers-color", "red"}, "-markers-color"},
+        {{"-markers-color", "#12345"}, "-markers-color"},
+        {{"-markers-color", "#12345G"}, "-markers-color"},
+        {{"-text", "ABCDEFGHIJKLMNOPQRSTU"}, "-text"},
+        {{"-text", "\xC3\x28"}, "-text"},
+        {{"-window-id", "12ab"}, "-window-id"},
+        {{"-window-id", "0"}, "-window-id"},
+        {{"-window-id", "0x100000000"}, "-window-id"},
+        {{"-window-id"}, "-window-id"},
+        {{"-font"}, "-font"},
+        {{"-bogus"}, "-bogus"},
+        {{"extra"}, "extra"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> argv = {program};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        SCOPED_TRACE(argv.back());
+        const Finished done = runToEnd(argv, {"DISPLAY", "XSCREENSAVER_WINDOW"}, 5000);
+        ASSERT_TRUE(done.ended);
+        EXPECT_EQ(done.exitCode, 2);
+        EXPECT_NE(done.err.find(c.mentions), std::string::npos) << done.err;
+        EXPECT_EQ(done.err.find('\n'), done.err.size() - 1) << "one line: " << done.err;
+        EXPECT_EQ(done.out, "");
+    }
+}
+
+TEST(CommandLine, WindowsSwitchesWithoutADialogHereEndWithExitCode1) {
+    struct Case {
+        std::vector<std::string> arguments;
+        bool message;  // naming xscreensaver's settings
+    } cases[] = {
+        {{"/c"}, true},        {{"/c:1234"}, true}, {{"-c", "1234"}, true}, {{"/a", "99"}, true},
+        {{"/A:77"}, true},     {{"/p"}, false},     {{"/p:1234"}, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> argv = {program};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        SCOPED_TRACE(c.arguments[0]);
+        const Finished done = runToEnd(argv, {"DISPLAY"}, 5000);
+        ASSERT_TRUE(done.ended);
+        EXPECT_EQ(done.exitCode, 1);
+        if (c.message) {
+            EXPECT_NE(done.err.find("xscreensaver-settings"), std::string::npos) << done.err;
+            EXPECT_EQ(done.err.find('\n'), done.err.size() - 1) << "one line: " << done.err;
+        } else {
+            EXPECT_EQ(done.err, "") << "a preview without its window ends silently, as on Windows";
+        }
+    }
+}
+
+TEST(CommandLine, NoDisplayOrNoSuchWindowEndWithExitCode1AndAMessage) {
+    PrivateXServer server({"-screen", "0", "640x480x24"});
+    ASSERT_TRUE(server.ready());
+    const Finished noDisplay = runToEnd({program, "-fullscreen"}, {"DISPLAY=:0.99999"}, 5000);
+    EXPECT_EQ(noDisplay.exitCode, 1);
+    EXPECT_NE(noDisplay.err.find("display"), std::string::npos) << noDisplay.err;
+
+    // The Windows grammar reads the window number in decimal.
+    for (const auto& number : {std::vector<std::string>{"-window-id", "0x1fffffff"},
+                               std::vector<std::string>{"/p", "536870911"}}) {
+        const Finished noWindow = runToEnd({program, number[0], number[1]}, {"DISPLAY=" + server.name()}, 5000);
+        EXPECT_EQ(noWindow.exitCode, 1) << number[0];
+        EXPECT_NE(noWindow.err.find("no window 0x1fffffff"), std::string::npos) << noWindow.err;
+    }
+
+    const Finished help = runToEnd({program, "--help"}, {"DISPLAY"}, 5000);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("usage: orlivane"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,216 @@
+// The full-screen window paints only what moves: after every tick, what the
+// window shows must equal, byte for byte, the same frame painted whole.
+// Runs the real window: its timer handler invalidates the damage, its
+// WM_PAINT composes and copies the paint rectangle; the picture is read
+// back from the window and compared with whole frames of the same clocks.
+//
+// Each case runs a stretch of simulated seconds that passes what matters
+// (midnight with the date line, minute 7 in and out, the hands crossing);
+// ORLIVANE_DAMAGE_FULL_DAY=1 (scripts/test --long) runs the first case over
+// a whole simulated day.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "saver_test_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/app_win.h"
+#include "host/saver_window_win.h"
+#include "platform/scoped_gdi_win.h"
+#include "render/gdiplus_canvas_win.h"
+#include "render/surfaces_win.h"
+#include "settings/saver_settings.h"
+#include "tools/snapshot_image_win.h"
+
+namespace {
+
+ClockTime simulated{};
+ClockTime simulatedClock() { return simulated; }
+const FrameServices services{simulatedClock, formatShortDate};
+
+testing::Environment* const environment = testing::AddGlobalTestEnvironment(new SaverProcessEnvironment);
+
+// Days of the month for the simulated calendar (no leap years needed).
+int daysIn(int month) {
+    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return days[month - 1];
+}
+
+void advance(ClockTime& t) {
+    if (++t.second < 60) return;
+    t.second = 0;
+    if (++t.minute < 60) return;
+    t.minute = 0;
+    if (++t.hour < 24) return;
+    t.hour = 0;
+    t.dayOfWeek = static_cast<uint16_t>((t.dayOfWeek + 1) % 7);
+    if (++t.day <= daysIn(t.month)) return;
+    t.day = 1;
+    if (++t.month <= 12) return;
+    t.month = 1;
+    ++t.year;
+}
+
+struct Case {
+    const char* what;
+    int32_t secondsMode;
+    int32_t logoMode;
+    ClockTime start;
+    long seconds;
+    // Client-area rectangles of the clocks; empty: one over the window.
+    std::vector<ScreenRect> clocks;
+};
+
+class DamagePaint : public testing::TestWithParam<Case> {
+protected:
+    void SetUp() override {
+        setDefaultSettings(settings);
+        settings.secondsMode = GetParam().secondsMode;
+        settings.logoMode = GetParam().logoMode;
+        simulated = GetParam().start;
+        SaverWindowSetup setup;
+        setup.mode = SaverMode::FullScreen;
+        setup.settings = &settings;
+        setup.services = &services;
+        setup.closeCheck = [](SaverWindow&) { return 0; };  // nothing may end it meanwhile
+        saver = std::make_unique<SaverWindow>(setup);
+        window = createSaverWindow(*saver, app.instance, SW_SHOWNORMAL);
+        ASSERT_NE(window, nullptr);
+        // The test keeps the time: the window's own timer would tick too.
+        KillTimer(window, 1);
+        RECT client;
+        GetClientRect(window, &client);
+        width = client.right;
+        height = client.bottom;
+        const ScopedWindowDC screen(nullptr);
+        windowCopy = std::make_unique<MemoryBitmap>(screen.dc, width, height);
+        wholeFrame = std::make_unique<MemoryBitmap>(screen.dc, width, height);
+        const std::vector<ScreenRect>& rects = GetParam().clocks;
+        if (!rects.empty()) {
+            std::vector<Viewport> viewports;
+            for (size_t i = 0; i < rects.size(); ++i) viewports.push_back(Viewport{rects[i], i == 0});
+            layOutClocks(gdiplusCanvas(), saver->state, viewports);
+            InvalidateRect(window, nullptr, TRUE);
+            UpdateWindow(window);
+        }
+        takeQuit();
+    }
+    void TearDown() override {
+        releaseReference();
+        windowCopy.reset();
+        wholeFrame.reset();
+        if (window && IsWindow(window)) DestroyWindow(window);
+        takeQuit();
+        saver.reset();
+    }
+
+    // The window's pixels as the screen shows them.
+    FrameImage shown() {
+        ScopedWindowDC dc(window);
+        BitBlt(windowCopy->dc, 0, 0, width, height, dc.dc, 0, 0, SRCCOPY);
+        return readImage(windowCopy->dc, width, height);
+    }
+
+    // The same clocks painted whole, each on pictures of its own, over the
+    // black ground of the window's class. Their dials depend on the date
+    // only, so they are drawn again when the day changes.
+    FrameImage whole() {
+        if (reference.size() != saver->state.clocks.size()) {
+            RECT all = {0, 0, width, height};
+            FillRect(wholeFrame->dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+            releaseReference();
+            reference.resize(saver->state.clocks.size());
+            for (size_t i = 0; i < reference.size(); ++i)
+                createClockSurfaces(gdiplusCanvas(), reference[i], saver->state.clocks[i].rect.width,
+                                    saver->state.clocks[i].rect.height, false);
+        }
+        for (size_t i = 0; i < reference.size(); ++i) {
+            const ClockView& clock = saver->state.clocks[i];
+            if (simulated.day != referenceDay) reference[i].faceDirty = 1;
+            paintClock(gdiplusCanvas(), wholeFrame->dc, reference[i], settings, services, clock.caption, clock.rect.x,
+                       clock.rect.y, clock.rect.width, clock.rect.height);
+        }
+        referenceDay = simulated.day;
+        return readImage(wholeFrame->dc, width, height);
+    }
+    void releaseReference() {
+        for (ClockSurfaces& clock : reference) releaseClockSurfaces(gdiplusCanvas(), clock);
+        reference.clear();
+    }
+
+    std::unique_ptr<MemoryBitmap> windowCopy;
+    std::unique_ptr<MemoryBitmap> wholeFrame;
+    std::vector<ClockSurfaces> reference;
+    int referenceDay = -1;
+    SaverSettings settings{};
+    std::unique_ptr<SaverWindow> saver;
+    HWND window = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+int differingPixels(const FrameImage& a, const FrameImage& b, int* firstX, int* firstY) {
+    if (a.pixels == b.pixels) return 0;
+    int n = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if (a.at(x, y) != b.at(x, y) && n++ == 0) {
+                *firstX = x;
+                *firstY = y;
+            }
+    return n;
+}
+
+TEST_P(DamagePaint, EveryTickShowsWhatAWholeFrameShows) {
+    long seconds = GetParam().seconds;
+    if (std::strcmp(GetParam().what, "1920x1080 normal") == 0 && std::getenv("ORLIVANE_DAMAGE_FULL_DAY") &&
+        std::strcmp(std::getenv("ORLIVANE_DAMAGE_FULL_DAY"), "1") == 0)
+        seconds = 86400;
+    // The window could have been made at another size than the display's.
+    ASSERT_GT(width * height, 0);
+    long partialTicks = 0;
+    for (long i = 0; i < seconds; ++i) {
+        advance(simulated);
+        SendMessageA(window, WM_TIMER, 1, 0);
+        // What the timer asked to repaint: only the damage, mostly.
+        RECT asked = {0, 0, 0, 0};
+        if (!GetUpdateRect(window, &asked, FALSE)) continue;  // nothing repaints: the picture stays
+        if ((asked.right - asked.left) * (asked.bottom - asked.top) < width * height / 2) ++partialTicks;
+        UpdateWindow(window);
+        const FrameImage screen = shown();
+        const FrameImage expected = whole();
+        int x = 0, y = 0;
+        const int differing = differingPixels(screen, expected, &x, &y);
+        ASSERT_EQ(differing, 0) << GetParam().what << " at " << simulated.hour << ":" << simulated.minute << ":"
+                                << simulated.second << " day " << simulated.day << ", first at " << x << ","
+                                << y;
+    }
+    // The premise: the ticks painted only part of the window, most of them.
+    EXPECT_GT(partialTicks, GetParam().secondsMode == SecondsOff ? seconds / 60 / 2 : seconds / 2);
+    std::printf("%s: %ld seconds, %ld painted only part of the window\n", GetParam().what, seconds, partialTicks);
+}
+
+const Case cases[] = {
+    // Midnight with the date line (the dial drawn again), minute 7 of the
+    // new hour entered and left, the hands crossing at 00:00 and near 01:05.
+    {"1920x1080 normal", SecondsNormal, LogoDate, ClockTime{2026, 12, 4, 31, 23, 59, 0, 0}, 600, {}},
+    {"1920x1080 full back", SecondsFullBack, LogoText, ClockTime{2026, 3, 3, 4, 10, 6, 30, 0}, 120, {}},
+    // Without a second hand only a new minute repaints: a day is cheap.
+    {"1920x1080 no second hand", SecondsOff, LogoDate, ClockTime{2026, 3, 3, 4, 23, 0, 0, 0}, 2 * 3600, {}},
+    // Two monitors of different sizes in one window, a black gap beside the
+    // smaller one; the first shows the caption.
+    {"two clocks", SecondsNormal, LogoText, ClockTime{2026, 3, 3, 4, 11, 6, 0, 0}, 150,
+     {ScreenRect{0, 0, 1024, 768}, ScreenRect{1024, 0, 896, 600}}},
+    {"1366x768 inside the window", SecondsFullBack, LogoDate, ClockTime{2026, 3, 3, 4, 12, 6, 40, 0}, 80,
+     {ScreenRect{100, 50, 1366, 768}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagePaint, testing::ValuesIn(cases));
+
+}  // namespace

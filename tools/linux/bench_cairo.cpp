@@ -1,0 +1,129 @@
+// orlivane-bench (native build): frame timings of the Cairo drawing layer
+// through the saver's own frame cycle, with the default settings and the
+// second hand on, as the Windows tool prints them: the median of each
+// operation over a number of runs, and the objects made and released over
+// 1,000 frames. No display is needed: the frames go to memory, and the
+// copy to the screen is timed by tools/measure-linux instead.
+//
+//   orlivane-bench [--runs N]
+#include <cairo.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "build_config.h"
+#include "render/cairo_canvas_cairo.h"
+#include "render/surfaces_cairo.h"
+#include "settings/saver_settings.h"
+
+namespace {
+
+ClockTime benchTime{2026, 3, 3, 4, 10, 9, 36, 0};
+ClockTime fixedTime() { return benchTime; }
+void fixedDate(const ClockTime&, char16_t* text, int capacity) {
+    const char16_t date[] = u"3/4/2026";
+    int i = 0;
+    for (; date[i] && i + 1 < capacity; ++i) text[i] = date[i];
+    text[i] = 0;
+}
+
+double nowMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+struct Figures {
+    double bare, cached, dial;
+};
+
+// A full-surface copy, a frame over the cached dial, a frame with the dial.
+Figures frameFigures(CairoCanvas& canvas, int width, int height, int runs, const SaverSettings& settings) {
+    const FrameServices services{fixedTime, fixedDate};
+    ClockSurfaces clock;
+    createClockSurfaces(canvas, clock, width, height, false);
+    std::vector<double> bare, cached, dial;
+    for (int i = 0; i < runs; ++i) {
+        benchTime.second = static_cast<uint16_t>(i % 60);
+        double t0 = nowMs();
+        canvas.copySurface(clock.frameSurface, clock.faceSurface, width, height);
+        cairo_surface_flush(cairoImageOf(clock.frameSurface));
+        bare.push_back(nowMs() - t0);
+        clock.faceDirty = i % 3 == 0 ? 1 : 0;
+        t0 = nowMs();
+        renderFrame(canvas, clock, settings, services, true, ORLIVANE_HOME_PAGE);
+        cairo_surface_flush(cairoImageOf(clock.frameSurface));
+        (clock.faceDirty ? dial : cached).push_back(nowMs() - t0);
+        frameShown(clock);
+    }
+    releaseClockSurfaces(canvas, clock);
+    return Figures{median(bare), median(cached), median(dial)};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int runs = 201;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(3, std::atoi(argv[i + 1]));
+    SaverSettings settings{};
+    setDefaultSettings(settings);
+    CairoCanvas& canvas = cairoCanvas();
+
+    std::printf("median of %d runs (dial frames: %d), default settings, second hand on\n", runs, (runs + 2) / 3);
+    for (const auto& size : {std::pair<int, int>{1920, 1080}, std::pair<int, int>{3840, 2160}}) {
+        const Figures f = frameFigures(canvas, size.first, size.second, runs, settings);
+        std::printf("%dx%d  bare copy %.3f ms  cached frame %.3f ms  dial frame %.3f ms  cached/bare %.2f  "
+                    "dial/cached %.2f\n",
+                    size.first, size.second, f.bare, f.cached, f.dial, f.cached / f.bare, f.dial / f.cached);
+    }
+
+    // The preview: 152 x 112, composed enlarged and reduced.
+    {
+        const FrameServices services{fixedTime, fixedDate};
+        ClockSurfaces clock;
+        createClockSurfaces(canvas, clock, 152, 112, true);
+        cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 152, 112);
+        std::vector<double> frame, withDial;
+        for (int i = 0; i < runs; ++i) {
+            clock.faceDirty = i % 3 == 0 ? 1 : 0;
+            const double t0 = nowMs();
+            paintClock(canvas, window, clock, settings, services, false, 0, 0, 152, 112);
+            ((i % 3 == 0) ? withDial : frame).push_back(nowMs() - t0);
+        }
+        std::printf("preview %dx%d reduced to 152x112  frame %.3f ms  with dial %.3f ms\n", clock.surfaceWidth,
+                    clock.surfaceHeight, median(frame), median(withDial));
+        cairo_surface_destroy(window);
+        releaseClockSurfaces(canvas, clock);
+    }
+
+    // 1,000 frames at 1920 x 1080, a dial every 100th: what is made is released.
+    {
+        const CairoObjectCounts before = canvas.objectCounts();
+        const FrameServices services{fixedTime, fixedDate};
+        ClockSurfaces clock;
+        createClockSurfaces(canvas, clock, 1920, 1080, false);
+        for (int i = 0; i < 1000; ++i) {
+            clock.faceDirty = i % 100 == 0 ? 1 : 0;
+            benchTime.second = static_cast<uint16_t>(i % 60);
+            renderFrame(canvas, clock, settings, services, true, ORLIVANE_HOME_PAGE);
+            frameShown(clock);
+        }
+        releaseClockSurfaces(canvas, clock);
+        const CairoObjectCounts after = canvas.objectCounts();
+        std::printf("1000 frames at 1920x1080: drawing objects created %lld, released %lld, alive before %lld, after "
+                    "%lld\n",
+                    after.created - before.created, after.released - before.released,
+                    before.created - before.released, after.created - after.released);
+    }
+    return 0;
+}
