@@ -12,6 +12,7 @@ set -uo pipefail
 bits=$1 scr=$2 snapshot=$3 work=$4
 source "$(dirname "$0")/nested-display.sh"
 source "$(dirname "$0")/faketime.sh"
+source "$(dirname "$0")/saver-process.sh"
 run="$root/scripts/wine-run"
 mkdir -p "$work"
 failures=0
@@ -47,32 +48,6 @@ start_saver() {
   FAKETIME="$frozen_date $frozen_time" DONT_FAKE_MONOTONIC=1 NO_FAKE_STAT=1 LD_PRELOAD="$faketime_preload" \
     "$run" "$bits" "$scr" /s 2>>"$work/saver-stderr.txt" &
   pid=$!
-}
-
-# Waits until a window named Orlivane is mapped; prints its X id.
-wait_window() {
-  local i id
-  for i in $(seq 1 100); do
-    id=$(xdotool search --onlyvisible --name '^Orlivane$' 2>/dev/null | head -n 1)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-
-# Waits at most $2 tenths of a second for PID $1 (a child of this shell);
-# sets code to its exit code, or to "running".
-wait_exit() {
-  local pid=$1 limit=$2 i
-  code=running
-  for i in $(seq 1 "$limit"); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-      wait "$pid"
-      code=$?
-      return
-    fi
-    sleep 0.1
-  done
 }
 
 stop_saver() {

@@ -18,30 +18,8 @@ command -v xdotool >/dev/null || { echo "FAIL: xdotool missing"; exit 1; }
 
 "$run" "$bits" reg add 'HKLM\Software\Corvanta\Orlivane' /v 'Install path' /d 'C:\windows' /f "/reg:$bits" >/dev/null 2>&1
 
-# Waits until a window named Orlivane is mapped; prints its X id.
-wait_window() {
-  local i id
-  for i in $(seq 1 100); do
-    id=$(xdotool search --onlyvisible --name '^Orlivane$' 2>/dev/null | head -n 1)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-# Waits at most $2 tenths of a second for PID $1 (a child of this shell);
-# sets code to its exit code, or to "running".
-wait_exit() {
-  local pid=$1 limit=$2 i
-  code=running
-  for i in $(seq 1 "$limit"); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-      wait "$pid"
-      code=$?
-      return
-    fi
-    sleep 0.1
-  done
-}
+source "$(dirname "$0")/saver-process.sh"
+
 pixel() {  # pixel colour of an image at x,y as r,g,b
   convert "$1" -alpha off -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
 }
