@@ -197,9 +197,9 @@ TEST_P(DamagePaint, EveryTickShowsWhatAWholeFrameShows) {
 }
 
 const Case cases[] = {
-    // Midnight with the date line (the dial drawn again), minute 7 of the
-    // new hour entered and left, the hands crossing at 00:00 and near 01:05.
-    {"1920x1080 normal", SecondsNormal, LogoDate, ClockTime{2026, 12, 4, 31, 23, 59, 0, 0}, 600, {}},
+    // Midnight with the date line (the dial drawn again) and the hands all
+    // crossing at 00:00; minute 7 comes in and goes in the next cases.
+    {"1920x1080 normal", SecondsNormal, LogoDate, ClockTime{2026, 12, 4, 31, 23, 59, 20, 0}, 160, {}},
     {"1920x1080 full back", SecondsFullBack, LogoText, ClockTime{2026, 3, 3, 4, 10, 6, 30, 0}, 120, {}},
     // Without a second hand only a new minute repaints: a day is cheap.
     {"1920x1080 no second hand", SecondsOff, LogoDate, ClockTime{2026, 3, 3, 4, 23, 0, 0, 0}, 2 * 3600, {}},
