@@ -59,24 +59,6 @@ double measure(int runs, Op op) {
     return median(samples);
 }
 
-struct Bitmap {
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ previous;
-};
-Bitmap makeBitmap(HDC screen, int width, int height) {
-    Bitmap b;
-    b.dc = CreateCompatibleDC(screen);
-    b.bitmap = CreateCompatibleBitmap(screen, width, height);
-    b.previous = SelectObject(b.dc, b.bitmap);
-    return b;
-}
-void freeBitmap(Bitmap& b) {
-    SelectObject(b.dc, b.previous);
-    DeleteObject(b.bitmap);
-    DeleteDC(b.dc);
-}
-
 // Committed private memory; Wine leaves PrivateUsage at 0, so PagefileUsage
 // (the same figure on Windows) is read.
 SIZE_T privateBytes() {
@@ -103,11 +85,12 @@ long long liveObjects() {
 }
 
 void screenSize(HDC screen, int width, int height, int runs) {
-    Bitmap a = makeBitmap(screen, width, height);
-    Bitmap b = makeBitmap(screen, width, height);
-    const double bare = measure(runs, [&] { BitBlt(b.dc, 0, 0, width, height, a.dc, 0, 0, SRCCOPY); });
-    freeBitmap(b);
-    freeBitmap(a);
+    double bare = 0;
+    {
+        MemoryBitmap a(screen, width, height);
+        MemoryBitmap b(screen, width, height);
+        bare = measure(runs, [&] { BitBlt(b.dc, 0, 0, width, height, a.dc, 0, 0, SRCCOPY); });
+    }
 
     ClockSurfaces clock;
     createClockSurfaces(gdiplusCanvas(), clock, width, height, false);
@@ -132,8 +115,8 @@ void damageTicks(HDC screen, int width, int height, int runs) {
     Canvas& canvas = gdiplusCanvas();
     ClockSurfaces clock;
     createClockSurfaces(canvas, clock, width, height, false);
-    Bitmap window = makeBitmap(screen, width, height);
-    Bitmap other = makeBitmap(screen, width, height);
+    MemoryBitmap window(screen, width, height);
+    MemoryBitmap other(screen, width, height);
     const IntRect all{0, 0, width, height};
     renderFrameArea(canvas, clock, benchSettings, benchServices, benchTime, true, ORLIVANE_HOME_PAGE, all);
     damageShown(clock, benchSettings, benchTime, true);
@@ -156,8 +139,6 @@ void damageTicks(HDC screen, int width, int height, int runs) {
         copy.push_back(nowMs() - start);
         share += static_cast<double>(d.width) * d.height / (static_cast<double>(width) * height);
     }
-    freeBitmap(other);
-    freeBitmap(window);
     releaseClockSurfaces(canvas, clock);
     const double t = median(tick);
     const double c = median(copy);
@@ -171,7 +152,7 @@ void preview(HDC screen, int runs) {
     const int clientHeight = 112;
     ClockSurfaces clock;
     createClockSurfaces(gdiplusCanvas(), clock, clientWidth, clientHeight, true);
-    Bitmap target = makeBitmap(screen, clientWidth, clientHeight);
+    MemoryBitmap target(screen, clientWidth, clientHeight);
     clock.faceDirty = 1;
     present(clock, target.dc, clientWidth, clientHeight);
     const double frame = measure(runs, [&] { present(clock, target.dc, clientWidth, clientHeight); });
@@ -182,7 +163,6 @@ void preview(HDC screen, int runs) {
     });
     std::printf("preview %dx%d reduced to %dx%d  frame %.3f ms  with dial %.3f ms\n", clock.surfaceWidth,
                 clock.surfaceHeight, clientWidth, clientHeight, frame, dial);
-    freeBitmap(target);
     releaseClockSurfaces(gdiplusCanvas(), clock);
 }
 
