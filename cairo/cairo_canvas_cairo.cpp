@@ -13,7 +13,7 @@
 //   Pango's size is the em, so each font is scaled by its own metrics.
 // Like the GDI+ binding, nothing here reports a failure: a null handle, an
 // empty picture or a missing font draws nothing and the frame goes on.
-#include "render/cairo_canvas_cairo.h"
+#include "cairo/cairo_canvas_cairo.h"
 
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>

@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "render/canvas.h"
+#include "core/canvas.h"
 
 // A picture of this layer is a Cairo image surface in the X server's usual
 // 24-bit format (CAIRO_FORMAT_RGB24); null for a null surface.

@@ -1,7 +1,7 @@
-#include "render/surfaces_cairo.h"
+#include "cairo/surfaces_cairo.h"
 
 #include "build_config.h"
-#include "render/cairo_canvas_cairo.h"
+#include "cairo/cairo_canvas_cairo.h"
 
 namespace {
 

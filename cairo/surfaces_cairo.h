@@ -5,7 +5,7 @@
 
 #include <cairo.h>
 
-#include "render/frame_cycle.h"
+#include "core/picture/frame_cycle.h"
 
 // The frame surface onto target at (x, y): as it is outside preview, reduced
 // with an averaging filter to the given client size in preview (the

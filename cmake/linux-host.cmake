@@ -12,7 +12,7 @@ orlivane_platform_sources(x11 ORLIVANE_X11_SOURCES)
 add_library(orlivane_x11 STATIC ${ORLIVANE_X11_SOURCES})
 target_link_libraries(orlivane_x11 PUBLIC orlivane_cairo PkgConfig::ORLIVANE_X11_DEPS)
 
-add_executable(orlivane ${CMAKE_SOURCE_DIR}/host/main_x11.cpp)
+add_executable(orlivane ${CMAKE_SOURCE_DIR}/x11/main_x11.cpp)
 target_link_libraries(orlivane PRIVATE orlivane_x11)
 set_target_properties(orlivane PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 

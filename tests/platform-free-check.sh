@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Fails when a source names a platform it does not belong to. A file's
 # platform is the suffix of its name: _win (Win32), _x11 (the native X11
-# host), _cairo (the drawing layer over Cairo and Pango); a file of host/,
-# render/, settings/, platform/ or tools/linux/ without one of these is
-# platform-free.
+# host), _cairo (the drawing layer over Cairo and Pango); a file of core/,
+# win32/, x11/, cairo/ or tools/linux/ without one of these is
+# platform-free, and every file of core/ must be.
 # - A platform-free file includes no Windows, X11, Cairo, Pango, fontconfig
 #   or GLib header and, outside comments and strings, names no Win32 type
 #   or GDI constant and no Xlib, Cairo, Pango or fontconfig type.
@@ -37,6 +37,10 @@ check_names() {  # file pattern what
 
 while IFS= read -r file; do
   case "$file" in
+    core/*_win.*|core/*_x11.*|core/*_cairo.*)
+      echo "$file: a platform binding inside the platform-free core/"
+      failed=1
+      ;;
     *_win.cpp|*_win.h) ;;
     *_x11.cpp|*_x11.h|*_cairo.cpp|*_cairo.h)
       check_headers "$file" "$windows_headers" "a Windows"
@@ -49,7 +53,7 @@ while IFS= read -r file; do
       check_names "$file" "$native_names" "an Xlib, Cairo, Pango or fontconfig type"
       ;;
   esac
-done < <(find host render settings platform tools/linux -name '*.cpp' -o -name '*.h' | sort)
+done < <(find core win32 x11 cairo tools/linux -name '*.cpp' -o -name '*.h' | sort)
 if [ "$failed" = 1 ]; then
   echo "FAILED: sources name a platform that is not theirs (lines above)"
   exit 1

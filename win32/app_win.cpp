@@ -1,4 +1,4 @@
-#include "platform/app_win.h"
+#include "win32/app_win.h"
 
 #include "resource_ids.h"
 

@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include "settings/saver_settings.h"
+#include "core/settings/saver_settings.h"
 
 constexpr int appTextSize = 100;
 

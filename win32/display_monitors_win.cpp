@@ -1,4 +1,4 @@
-#include "host/display_monitors_win.h"
+#include "win32/display_monitors_win.h"
 
 #include <windows.h>
 

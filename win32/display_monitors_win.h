@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "host/screen_layout.h"
+#include "core/saver/screen_layout.h"
 
 // SM_XVIRTUALSCREEN, SM_YVIRTUALSCREEN, SM_CXVIRTUALSCREEN, SM_CYVIRTUALSCREEN.
 ScreenRect virtualScreenRect();

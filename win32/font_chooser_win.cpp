@@ -5,10 +5,10 @@
 #include <windows.h>
 
 #include "dialog_ids.h"
-#include "settings/dialog_rules.h"
-#include "settings/dialogs_win.h"
-#include "platform/dialog_state_win.h"
-#include "platform/scoped_gdi_win.h"
+#include "core/settings/dialog_rules.h"
+#include "win32/dialogs_win.h"
+#include "win32/dialog_state_win.h"
+#include "win32/scoped_gdi_win.h"
 
 namespace {
 

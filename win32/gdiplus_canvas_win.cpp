@@ -1,14 +1,14 @@
 // Each operation is one GDI or GDI+ call with the values it was given. No
 // status is examined: a failed call leaves the picture as it was, and the
 // frame goes on.
-#include "render/gdiplus_canvas_win.h"
+#include "win32/gdiplus_canvas_win.h"
 
 #include <gdiplus.h>
 
 #include <memory>
 
-#include "platform/scoped_gdi_win.h"
-#include "platform/utf16_win.h"
+#include "win32/scoped_gdi_win.h"
+#include "win32/utf16_win.h"
 
 namespace gp = Gdiplus::DllExports;
 

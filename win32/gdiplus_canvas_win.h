@@ -7,9 +7,9 @@
 
 #include <memory>
 
-#include "platform/scoped_gdi_win.h"
-#include "render/canvas.h"
-#include "render/frame_time.h"
+#include "win32/scoped_gdi_win.h"
+#include "core/canvas.h"
+#include "core/picture/frame_time.h"
 
 struct DrawingObjectCounts {
     long long gdiplusCreated;   // graphics, brushes, pens, paths, families, formats

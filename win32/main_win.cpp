@@ -2,14 +2,14 @@
 // message loop. GDI+ runs from its start-up to every exit after it.
 #include <windows.h>
 
-#include "platform/app_win.h"
-#include "host/command_line.h"
-#include "host/password_win.h"
-#include "host/saver_window_win.h"
-#include "platform/scoped_gdi_win.h"
+#include "win32/app_win.h"
+#include "core/cli/command_line.h"
+#include "win32/password_win.h"
+#include "win32/saver_window_win.h"
+#include "win32/scoped_gdi_win.h"
 #include "resource_ids.h"
-#include "settings/dialogs_win.h"
-#include "settings/saver_settings.h"
+#include "win32/dialogs_win.h"
+#include "core/settings/saver_settings.h"
 
 namespace {
 

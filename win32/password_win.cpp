@@ -2,11 +2,11 @@
 // questions of password_rules. Both services belong to the system and are
 // looked up at run time, since NT has neither PASSWORD.CPL nor a
 // screen-saver provider in MPR.DLL.
-#include "host/password_win.h"
+#include "win32/password_win.h"
 
-#include "platform/app_win.h"
-#include "host/password_rules.h"
-#include "host/saver_window_win.h"
+#include "win32/app_win.h"
+#include "core/saver/password_rules.h"
+#include "win32/saver_window_win.h"
 
 namespace {
 

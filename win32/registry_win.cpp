@@ -1,8 +1,8 @@
 // The registry seam over advapi32's wide calls.
 #include <windows.h>
 
-#include "platform/utf16_win.h"
-#include "settings/registry.h"
+#include "win32/utf16_win.h"
+#include "core/settings/registry.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 // The saver window: class, creation in each mode, and one small handler per
 // message. The decisions themselves live in saver_rules.cpp.
-#include "host/saver_window_win.h"
+#include "win32/saver_window_win.h"
 
 #include "build_config.h"
-#include "platform/app_win.h"
-#include "host/display_monitors_win.h"
-#include "host/password_win.h"
-#include "host/tick_delay.h"
-#include "render/gdiplus_canvas_win.h"
-#include "render/surfaces_win.h"
+#include "win32/app_win.h"
+#include "win32/display_monitors_win.h"
+#include "win32/password_win.h"
+#include "core/tick/tick_delay.h"
+#include "win32/gdiplus_canvas_win.h"
+#include "win32/surfaces_win.h"
 #include "resource_ids.h"
-#include "settings/saver_settings.h"
+#include "core/settings/saver_settings.h"
 
 SaverWindow::SaverWindow(const SaverWindowSetup& setup)
     : parentWindow(setup.parentWindow),

@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "host/saver_state.h"
+#include "core/saver/saver_state.h"
 
 struct SaverWindow;
 

@@ -7,14 +7,14 @@
 
 #include "build_config.h"
 #include "dialog_ids.h"
-#include "platform/app_win.h"
-#include "platform/utf16_win.h"
+#include "win32/app_win.h"
+#include "win32/utf16_win.h"
 #include "resource_ids.h"
-#include "settings/dialog_rules.h"
-#include "settings/dialogs_win.h"
-#include "settings/saver_settings.h"
-#include "platform/dialog_state_win.h"
-#include "platform/scoped_gdi_win.h"
+#include "core/settings/dialog_rules.h"
+#include "win32/dialogs_win.h"
+#include "core/settings/saver_settings.h"
+#include "win32/dialog_state_win.h"
+#include "win32/scoped_gdi_win.h"
 
 ChooseColorCall chooseColorCall = ChooseColorA;
 ShellExecuteCall shellExecuteCall = ShellExecuteA;

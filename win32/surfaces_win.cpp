@@ -1,7 +1,7 @@
-#include "render/surfaces_win.h"
+#include "win32/surfaces_win.h"
 
 #include "build_config.h"
-#include "render/gdiplus_canvas_win.h"
+#include "win32/gdiplus_canvas_win.h"
 
 void presentFrameTo(HDC target, const ClockSurfaces& clock, int x, int y, int clientWidth, int clientHeight) {
     HDC frame = surfaceDC(clock.frameSurface);

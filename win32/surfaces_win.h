@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "render/frame_cycle.h"
+#include "core/picture/frame_cycle.h"
 
 // The frame surface onto target at (x, y): as it is in full screen, reduced
 // with halftone filtering to the given client size in preview (the window's

@@ -1,4 +1,4 @@
-#include "host/clock_x11.h"
+#include "x11/clock_x11.h"
 
 #include <cstdlib>
 #include <ctime>

@@ -3,7 +3,7 @@
 // the program takes from the environment at start-up.
 #pragma once
 
-#include "render/frame_cycle.h"
+#include "core/picture/frame_cycle.h"
 
 ClockTime localClockTime();
 // strftime's %x, the locale's short date form, as UTF-16; empty when the

@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "host/clock_x11.h"
-#include "host/hack_options.h"
-#include "host/saver_window_x11.h"
+#include "x11/clock_x11.h"
+#include "core/cli/hack_options.h"
+#include "x11/saver_window_x11.h"
 
 int main(int argc, char** argv) {
     // The date line follows the user's locale.

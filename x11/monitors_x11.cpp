@@ -1,4 +1,4 @@
-#include "host/monitors_x11.h"
+#include "x11/monitors_x11.h"
 
 #include <X11/extensions/Xinerama.h>
 #include <X11/extensions/Xrandr.h>

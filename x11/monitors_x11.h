@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "host/screen_layout.h"
+#include "core/saver/screen_layout.h"
 
 // The screen's root window as one rectangle at (0, 0).
 ScreenRect x11ScreenRect(Display* display, int screen);

@@ -1,4 +1,4 @@
-#include "host/saver_window_x11.h"
+#include "x11/saver_window_x11.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "build_config.h"
-#include "host/monitors_x11.h"
-#include "host/saver_state.h"
-#include "host/tick_delay.h"
-#include "render/cairo_canvas_cairo.h"
-#include "render/damage.h"
-#include "render/surfaces_cairo.h"
+#include "x11/monitors_x11.h"
+#include "core/saver/saver_state.h"
+#include "core/tick/tick_delay.h"
+#include "cairo/cairo_canvas_cairo.h"
+#include "core/picture/damage.h"
+#include "cairo/surfaces_cairo.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <X11/Xlib.h>
 
-#include "host/hack_options.h"
-#include "render/frame_cycle.h"
+#include "core/cli/hack_options.h"
+#include "core/picture/frame_cycle.h"
 
 // Runs the saver on an open display until it ends; gives the exit code: 0
 // when input ended it (in its own full-screen window), its window was

@@ -1,4 +1,4 @@
-#include "host/byte_string.h"
+#include "core/cli/byte_string.h"
 
 #include <cstring>
 

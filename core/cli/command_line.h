@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "host/byte_string.h"
+#include "core/cli/byte_string.h"
 
 enum class SaverMode { FullScreen, Preview, Configure, ChangePassword };
 

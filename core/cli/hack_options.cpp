@@ -1,8 +1,8 @@
-#include "host/hack_options.h"
+#include "core/cli/hack_options.h"
 
 #include <cstring>
 
-#include "host/command_line.h"
+#include "core/cli/command_line.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "settings/saver_settings.h"
+#include "core/settings/saver_settings.h"
 
 enum class HackTarget {
     OwnWindow,   // a resizable window of its own

@@ -1,4 +1,4 @@
-#include "render/caption.h"
+#include "core/picture/caption.h"
 
 void drawHomePageCaption(Canvas& canvas, CanvasSurface* frameSurface, int surfaceWidth, bool fullScreen,
                          const char* address) {

@@ -2,7 +2,7 @@
 // frames during minute 7 of every hour.
 #pragma once
 
-#include "render/canvas.h"
+#include "core/canvas.h"
 
 constexpr int captionBandHeight = 40;  // pixels, not scaled with the frame
 

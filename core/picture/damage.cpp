@@ -1,10 +1,10 @@
-#include "render/damage.h"
+#include "core/picture/damage.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "render/hands.h"
-#include "settings/saver_settings.h"
+#include "core/picture/hands.h"
+#include "core/settings/saver_settings.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
-#include "render/canvas.h"
-#include "render/frame_time.h"
-#include "render/geometry.h"
+#include "core/canvas.h"
+#include "core/picture/frame_time.h"
+#include "core/picture/geometry.h"
 
 // Pixels added on every side of the strokes' outline. The outline is bounded
 // without rounding inward, but a pixel is tinted wherever any part of its area

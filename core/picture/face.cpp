@@ -1,9 +1,9 @@
-#include "render/face.h"
+#include "core/picture/face.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "settings/saver_settings.h"
+#include "core/settings/saver_settings.h"
 
 const char* const numeralTable[13] = {"", "I", "II", "III", "IIII", "V", "VI", "VII", "VIII", "IX", "X", "XI", "XII"};
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "render/canvas.h"
-#include "render/geometry.h"
+#include "core/canvas.h"
+#include "core/picture/geometry.h"
 
 struct SaverSettings;
 

@@ -1,8 +1,8 @@
-#include "render/frame.h"
+#include "core/picture/frame.h"
 
-#include "render/face.h"
-#include "render/hands.h"
-#include "settings/saver_settings.h"
+#include "core/picture/face.h"
+#include "core/picture/hands.h"
+#include "core/settings/saver_settings.h"
 
 void composeFrame(Canvas& canvas, const FrameRequest& request, const SaverSettings& settings,
                            const ClockTime& time) {

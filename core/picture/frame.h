@@ -2,9 +2,9 @@
 // pen and brushes, the dial when it must be drawn again, and the hands pass.
 #pragma once
 
-#include "render/canvas.h"
-#include "render/frame_time.h"
-#include "render/geometry.h"
+#include "core/canvas.h"
+#include "core/picture/frame_time.h"
+#include "core/picture/geometry.h"
 
 struct SaverSettings;
 

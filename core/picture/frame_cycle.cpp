@@ -1,8 +1,8 @@
-#include "render/frame_cycle.h"
+#include "core/picture/frame_cycle.h"
 
-#include "render/frame.h"
-#include "render/geometry.h"
-#include "settings/saver_settings.h"
+#include "core/picture/frame.h"
+#include "core/picture/geometry.h"
+#include "core/settings/saver_settings.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 // The host makes nothing but the pictures' pixels and copies the frame out.
 #pragma once
 
-#include "render/canvas.h"
-#include "render/damage.h"
-#include "render/frame_time.h"
+#include "core/canvas.h"
+#include "core/picture/damage.h"
+#include "core/picture/frame_time.h"
 
 struct SaverSettings;
 

@@ -1,9 +1,9 @@
-#include "render/geometry.h"
+#include "core/picture/geometry.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "settings/saver_settings.h"
+#include "core/settings/saver_settings.h"
 
 uint32_t markerArgbFromColor(uint32_t markersColor) {
     const uint32_t red = markersColor & 0xFF;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "render/frame_time.h"
+#include "core/picture/frame_time.h"
 
 // 3.14 in place of pi shapes the picture (hour 12 lands just past the top,
 // the bottom tick a fraction right of centre); it is kept on purpose.

@@ -1,7 +1,7 @@
-#include "render/hands.h"
+#include "core/picture/hands.h"
 
-#include "render/caption.h"
-#include "settings/saver_settings.h"
+#include "core/picture/caption.h"
+#include "core/settings/saver_settings.h"
 
 namespace {
 

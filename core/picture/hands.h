@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "render/canvas.h"
-#include "render/frame_time.h"
-#include "render/geometry.h"
+#include "core/canvas.h"
+#include "core/picture/frame_time.h"
+#include "core/picture/geometry.h"
 
 constexpr int shadowOffset = 6;  // surface pixels, not scaled with the frame
 constexpr uint32_t shadowArgb = 0x20000000u;

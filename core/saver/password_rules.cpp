@@ -1,4 +1,4 @@
-#include "host/password_rules.h"
+#include "core/saver/password_rules.h"
 
 // The system's own wording, typo included: users and support pages quote it.
 const char missingChangeLibraryText[] = "File MPR.DLL not found! (This file needed for change password.)";

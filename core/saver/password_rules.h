@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "host/command_line.h"
+#include "core/cli/command_line.h"
 
 // OSVERSIONINFOA::dwPlatformId of Windows 95, 98 and Me
 // (VER_PLATFORM_WIN32_WINDOWS). Only there does the system keep a

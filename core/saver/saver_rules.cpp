@@ -1,6 +1,6 @@
-#include "host/saver_rules.h"
+#include "core/saver/saver_rules.h"
 
-#include "settings/saver_settings.h"
+#include "core/settings/saver_settings.h"
 
 TimerDecision timerTick(TimerState& state, int32_t minute, int32_t day, int32_t secondsMode, int32_t logoMode) {
     if (minute == state.lastMinute) return TimerDecision{secondsMode != SecondsOff, false};

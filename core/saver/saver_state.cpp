@@ -1,4 +1,4 @@
-#include "host/saver_state.h"
+#include "core/saver/saver_state.h"
 
 #include <cstddef>
 

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "host/command_line.h"
-#include "host/saver_rules.h"
-#include "host/screen_layout.h"
-#include "render/frame_cycle.h"
+#include "core/cli/command_line.h"
+#include "core/saver/saver_rules.h"
+#include "core/saver/screen_layout.h"
+#include "core/picture/frame_cycle.h"
 
 struct SaverSettings;
 

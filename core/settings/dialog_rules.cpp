@@ -1,4 +1,4 @@
-#include "settings/dialog_rules.h"
+#include "core/settings/dialog_rules.h"
 
 const uint32_t pickerCustomColors[pickerCustomColorCount] = {
     0x0000FF, 0x0080FF, 0x00FFFF, 0x00FF80, 0x00FF00, 0x80FF00, 0xFFFF00, 0xFF8000,

@@ -1,4 +1,4 @@
-#include "settings/saver_settings.h"
+#include "core/settings/saver_settings.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "settings/registry.h"
+#include "core/settings/registry.h"
 
 constexpr int settingsTextUnits = 260;  // UTF-16 units including the terminator
 

@@ -1,4 +1,4 @@
-#include "host/tick_delay.h"
+#include "core/tick/tick_delay.h"
 
 int32_t tickDelayMs(int32_t msIntoSecond, int32_t marginMs) {
     // The platform's milliseconds are 0 to 999; a clock that reports

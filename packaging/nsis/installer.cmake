@@ -6,8 +6,8 @@
 
 # The manifest is not an #include of the .rc, so the resource compiler's
 # dependency scan does not see it.
-set_source_files_properties(${CMAKE_SOURCE_DIR}/resources/orlivane.rc PROPERTIES
-  OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/resources/orlivane.manifest;${CMAKE_SOURCE_DIR}/resources/version.rc")
+set_source_files_properties(${CMAKE_SOURCE_DIR}/resources/win32/orlivane.rc PROPERTIES
+  OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/resources/win32/orlivane.manifest;${CMAKE_SOURCE_DIR}/resources/win32/version.rc")
 
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(orlivane_win64_dir ${CMAKE_BINARY_DIR})
@@ -76,7 +76,7 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
       COMMAND ${CMAKE_COMMAND}
               -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
               -DWIN32_BUILD_DIR=${ORLIVANE_WIN32_BUILD_DIR}
-              -P ${CMAKE_SOURCE_DIR}/installer/build-win32-tree.cmake
+              -P ${CMAKE_SOURCE_DIR}/packaging/nsis/build-win32-tree.cmake
       COMMENT "The 32-bit build tree that the setup program takes its saver from"
       VERBATIM)
 
@@ -85,7 +85,7 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     add_custom_target(orlivane_setup ALL
       COMMAND ${CMAKE_COMMAND}
               -DMAKENSIS=${ORLIVANE_MAKENSIS}
-              -DSCRIPT=${CMAKE_SOURCE_DIR}/installer/orlivane.nsi
+              -DSCRIPT=${CMAKE_SOURCE_DIR}/packaging/nsis/orlivane.nsi
               -DWIN32_BUILD_DIR=${ORLIVANE_WIN32_BUILD_DIR}
               -DSCR32=${ORLIVANE_SCR32_PATH}
               -DSCR64=$<TARGET_FILE:orlivane>
@@ -94,7 +94,7 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
               -DVERSION=${PROJECT_VERSION}
               -DHOME_PAGE=${ORLIVANE_HOME_PAGE}
               -DHINT_GIVEN=${orlivane_setup_hint_given}
-              -P ${CMAKE_SOURCE_DIR}/installer/build-setup.cmake
+              -P ${CMAKE_SOURCE_DIR}/packaging/nsis/build-setup.cmake
       COMMENT "Setup program"
       VERBATIM)
     add_dependencies(orlivane_setup orlivane)

@@ -2,7 +2,7 @@
 ; writes the installer's key the saver checks at start-up, and registers an
 ; uninstaller in the system's list of installed programs.
 ;
-; Built by installer/installer.cmake with
+; Built by packaging/nsis/installer.cmake with
 ;   makensis -DVERSION=2.02 -DSCR32=<32-bit scr> -DSCR64=<64-bit scr>
 ;            -DOUTFILE=<setup exe> -DHOME_PAGE=<address> orlivane.nsi
 ; The setup program itself is a 32-bit program, so on 64-bit Windows it

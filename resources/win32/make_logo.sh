@@ -4,7 +4,7 @@
 # per pixel, the size the About dialog's picture frame is laid out for.
 # Needs ImageMagick and a DejaVu font (Debian: imagemagick, fonts-dejavu-core).
 # The result is committed, so a build never needs this script.
-#   resources/make_logo.sh [output.bmp]
+#   resources/win32/make_logo.sh [output.bmp]
 set -euo pipefail
 out=${1:-$(dirname "$0")/logo.bmp}
 font=${LOGO_FONT:-/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf}

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "settings/registry.h"
+#include "core/settings/registry.h"
 
 struct FakeValue {
     uint32_t type;

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "render/canvas.h"
+#include "core/canvas.h"
 
 // Null when the build has no layer to run under the recording.
 std::unique_ptr<Canvas> makeInnerCanvas();

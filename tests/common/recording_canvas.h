@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "common/inner_canvas.h"
-#include "render/canvas.h"
+#include "core/canvas.h"
 
 struct RecordedCall {
     std::string op;

@@ -1,4 +1,4 @@
-#include "render/caption.h"
+#include "core/picture/caption.h"
 
 #include <gtest/gtest.h>
 

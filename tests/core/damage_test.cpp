@@ -1,4 +1,4 @@
-#include "render/damage.h"
+#include "core/picture/damage.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "common/recording_canvas.h"
-#include "render/hands.h"
-#include "settings/saver_settings.h"
+#include "core/picture/hands.h"
+#include "core/settings/saver_settings.h"
 
 namespace {
 

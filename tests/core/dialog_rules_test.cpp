@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "settings/dialog_rules.h"
+#include "core/settings/dialog_rules.h"
 
 namespace {
 

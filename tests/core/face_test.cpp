@@ -1,4 +1,4 @@
-#include "render/face.h"
+#include "core/picture/face.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "common/recording_canvas.h"
-#include "settings/saver_settings.h"
+#include "core/settings/saver_settings.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "render/frame_cycle.h"
+#include "core/picture/frame_cycle.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/recording_canvas.h"
-#include "settings/saver_settings.h"
+#include "core/settings/saver_settings.h"
 
 namespace {
 

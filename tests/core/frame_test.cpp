@@ -1,9 +1,9 @@
-#include "render/frame.h"
+#include "core/picture/frame.h"
 
 #include <gtest/gtest.h>
 
 #include "common/recording_canvas.h"
-#include "settings/saver_settings.h"
+#include "core/settings/saver_settings.h"
 
 namespace {
 

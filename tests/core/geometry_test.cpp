@@ -1,10 +1,10 @@
-#include "render/geometry.h"
+#include "core/picture/geometry.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "settings/saver_settings.h"
+#include "core/settings/saver_settings.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "host/hack_options.h"
+#include "core/cli/hack_options.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "render/hands.h"
+#include "core/picture/hands.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "common/recording_canvas.h"
-#include "settings/saver_settings.h"
+#include "core/settings/saver_settings.h"
 
 namespace {
 

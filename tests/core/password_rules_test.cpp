@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/password_rules.h"
+#include "core/saver/password_rules.h"
 
 namespace {
 

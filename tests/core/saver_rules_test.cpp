@@ -1,8 +1,8 @@
-#include "host/saver_rules.h"
+#include "core/saver/saver_rules.h"
 
 #include <gtest/gtest.h>
 
-#include "settings/saver_settings.h"
+#include "core/settings/saver_settings.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "host/screen_layout.h"
+#include "core/saver/screen_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/tick_delay.h"
+#include "core/tick/tick_delay.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string>
 
-#include "host/saver_rules.h"
-#include "settings/saver_settings.h"
+#include "core/saver/saver_rules.h"
+#include "core/settings/saver_settings.h"
 
 namespace {
 

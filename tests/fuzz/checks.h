@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "fuzz/reference.h"
-#include "host/byte_string.h"
-#include "host/command_line.h"
+#include "core/cli/byte_string.h"
+#include "core/cli/command_line.h"
 
 namespace checks {
 

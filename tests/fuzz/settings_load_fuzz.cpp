@@ -14,7 +14,7 @@
 
 #include "common/fake_registry.h"
 #include "fuzz/reference.h"
-#include "settings/saver_settings.h"
+#include "core/settings/saver_settings.h"
 
 namespace {
 

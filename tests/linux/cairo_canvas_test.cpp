@@ -10,7 +10,7 @@
 #include <cmath>
 #include <string>
 
-#include "render/cairo_canvas_cairo.h"
+#include "cairo/cairo_canvas_cairo.h"
 #include "test_support.h"
 
 namespace {

@@ -6,10 +6,10 @@
 
 #include <cstring>
 
-#include "render/cairo_canvas_cairo.h"
-#include "render/damage.h"
-#include "render/frame_cycle.h"
-#include "settings/saver_settings.h"
+#include "cairo/cairo_canvas_cairo.h"
+#include "core/picture/damage.h"
+#include "core/picture/frame_cycle.h"
+#include "core/settings/saver_settings.h"
 #include "test_support.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/inner_canvas.h"
-#include "render/cairo_canvas_cairo.h"
+#include "cairo/cairo_canvas_cairo.h"
 
 std::unique_ptr<Canvas> makeInnerCanvas() { return makeCairoCanvas(); }
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "render/geometry.h"
+#include "core/picture/geometry.h"
 #include "test_support.h"
 #include "tools/linux/snapshot_render_cairo.h"
 

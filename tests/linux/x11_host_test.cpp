@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "host/clock_x11.h"
-#include "settings/saver_settings.h"
+#include "x11/clock_x11.h"
+#include "core/settings/saver_settings.h"
 #include "test_support.h"
 #include "tools/linux/snapshot_render_cairo.h"
 

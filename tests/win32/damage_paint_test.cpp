@@ -20,13 +20,13 @@
 #include <memory>
 #include <vector>
 
-#include "platform/app_win.h"
-#include "host/saver_window_win.h"
-#include "platform/scoped_gdi_win.h"
-#include "render/gdiplus_canvas_win.h"
-#include "render/surfaces_win.h"
-#include "settings/saver_settings.h"
-#include "tools/snapshot_image_win.h"
+#include "win32/app_win.h"
+#include "win32/saver_window_win.h"
+#include "win32/scoped_gdi_win.h"
+#include "win32/gdiplus_canvas_win.h"
+#include "win32/surfaces_win.h"
+#include "core/settings/saver_settings.h"
+#include "tools/win32/snapshot_image_win.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 
 #include "dialog_ids.h"
 #include "dialog_test_driver.h"
-#include "platform/app_win.h"
+#include "win32/app_win.h"
 #include "resource_ids.h"
-#include "settings/dialogs_win.h"
+#include "win32/dialogs_win.h"
 #include "win_test_support.h"
 
 namespace {

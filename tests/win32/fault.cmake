@@ -6,4 +6,4 @@ target_compile_definitions(fault_preview_host_test PRIVATE
 
 # The settings save fault runs the real settings dialog, so it carries the
 # program's resources (templates, strings) itself.
-target_sources(fault_settings_save_test PRIVATE ${CMAKE_SOURCE_DIR}/resources/orlivane.rc)
+target_sources(fault_settings_save_test PRIVATE ${CMAKE_SOURCE_DIR}/resources/win32/orlivane.rc)

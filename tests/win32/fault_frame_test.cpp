@@ -13,11 +13,11 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/app_win.h"
-#include "host/saver_window_win.h"
-#include "render/gdiplus_canvas_win.h"
-#include "render/surfaces_win.h"
-#include "settings/saver_settings.h"
+#include "win32/app_win.h"
+#include "win32/saver_window_win.h"
+#include "win32/gdiplus_canvas_win.h"
+#include "win32/surfaces_win.h"
+#include "core/settings/saver_settings.h"
 
 namespace {
 

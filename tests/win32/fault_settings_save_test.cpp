@@ -12,10 +12,10 @@
 
 #include "dialog_ids.h"
 #include "dialog_test_driver.h"
-#include "platform/app_win.h"
+#include "win32/app_win.h"
 #include "resource_ids.h"
-#include "settings/dialogs_win.h"
-#include "settings/saver_settings.h"
+#include "win32/dialogs_win.h"
+#include "core/settings/saver_settings.h"
 #include "win_test_support.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include <tuple>
 #include <vector>
 
-#include "host/display_monitors_win.h"
-#include "host/screen_layout.h"
+#include "win32/display_monitors_win.h"
+#include "core/saver/screen_layout.h"
 
 std::ostream& operator<<(std::ostream& out, const ScreenRect& r) {
     return out << "(" << r.x << "," << r.y << " " << r.width << "x" << r.height << ")";

@@ -33,7 +33,7 @@ orlivane_password_double(mpr_no_entry mpr_double.cpp mpr_no_entry.def no-entry m
 add_executable(password_check_child ${CMAKE_CURRENT_SOURCE_DIR}/password_check_child.cpp
                ${CMAKE_SOURCE_DIR}/tests/common/checked_main.cpp ${CMAKE_CURRENT_SOURCE_DIR}/win_test_support.cpp)
 target_link_libraries(password_check_child PRIVATE orlivane_win gtest)
-target_include_directories(password_check_child PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/resources)
+target_include_directories(password_check_child PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/resources/win32)
 target_compile_definitions(password_check_child PRIVATE ORLIVANE_SCR_PATH="$<TARGET_FILE:orlivane>")
 set_target_properties(password_check_child PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/app_win.h"
-#include "host/password_win.h"
-#include "host/saver_window_win.h"
+#include "win32/app_win.h"
+#include "win32/password_win.h"
+#include "win32/saver_window_win.h"
 #include "password_double_record.h"
-#include "platform/scoped_gdi_win.h"
-#include "render/surfaces_win.h"
-#include "settings/saver_settings.h"
+#include "win32/scoped_gdi_win.h"
+#include "win32/surfaces_win.h"
+#include "core/settings/saver_settings.h"
 #include "win_test_support.h"
 
 namespace {

@@ -8,11 +8,11 @@
 
 #include <cmath>
 
-#include "render/gdiplus_canvas_win.h"
-#include "render/geometry.h"
-#include "render/surfaces_win.h"
-#include "settings/saver_settings.h"
-#include "tools/snapshot_image_win.h"
+#include "win32/gdiplus_canvas_win.h"
+#include "core/picture/geometry.h"
+#include "win32/surfaces_win.h"
+#include "core/settings/saver_settings.h"
+#include "tools/win32/snapshot_image_win.h"
 
 namespace {
 

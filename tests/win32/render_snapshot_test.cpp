@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "tools/snapshot_image_win.h"
+#include "tools/win32/snapshot_image_win.h"
 #include "win_test_support.h"
 
 namespace {

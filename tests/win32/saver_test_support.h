@@ -9,10 +9,10 @@
 
 #include <cstring>
 
-#include "platform/app_win.h"
-#include "host/saver_window_win.h"
-#include "platform/scoped_gdi_win.h"
-#include "settings/saver_settings.h"
+#include "win32/app_win.h"
+#include "win32/saver_window_win.h"
+#include "win32/scoped_gdi_win.h"
+#include "core/settings/saver_settings.h"
 #include "win_test_support.h"
 
 // Dispatches what is waiting in this thread's queue; true when a quit

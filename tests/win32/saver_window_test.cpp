@@ -11,11 +11,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/app_win.h"
-#include "host/password_win.h"
-#include "host/saver_window_win.h"
-#include "render/surfaces_win.h"
-#include "settings/saver_settings.h"
+#include "win32/app_win.h"
+#include "win32/password_win.h"
+#include "win32/saver_window_win.h"
+#include "win32/surfaces_win.h"
+#include "core/settings/saver_settings.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/saver_settings.h"
+#include "core/settings/saver_settings.h"
 #include "win_test_support.h"
 
 namespace {

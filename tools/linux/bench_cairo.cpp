@@ -3,7 +3,7 @@
 // second hand on, as the Windows tool prints them: the median of each
 // operation over a number of runs, and the objects made and released over
 // 1,000 frames. No display is needed: the frames go to memory, and the
-// copy to the screen is timed by tools/measure-linux instead.
+// copy to the screen is timed by tools/measure/measure-linux instead.
 //
 //   orlivane-bench [--runs N]
 #include <cairo.h>
@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "build_config.h"
-#include "render/cairo_canvas_cairo.h"
-#include "render/surfaces_cairo.h"
-#include "settings/saver_settings.h"
+#include "cairo/cairo_canvas_cairo.h"
+#include "cairo/surfaces_cairo.h"
+#include "core/settings/saver_settings.h"
 
 namespace {
 

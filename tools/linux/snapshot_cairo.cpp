@@ -16,7 +16,7 @@
 #include <clocale>
 #include <cstdio>
 
-#include "host/clock_x11.h"
+#include "x11/clock_x11.h"
 #include "tools/linux/snapshot_render_cairo.h"
 
 int main(int argc, char** argv) {

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/hack_options.h"
+#include "core/cli/hack_options.h"
 
-#include "render/cairo_canvas_cairo.h"
-#include "render/surfaces_cairo.h"
+#include "cairo/cairo_canvas_cairo.h"
+#include "cairo/surfaces_cairo.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "render/frame_cycle.h"
-#include "settings/saver_settings.h"
+#include "core/picture/frame_cycle.h"
+#include "core/settings/saver_settings.h"
 
 struct SnapshotRequest {
     int width;  // the screen, or with preview the preview window's client area

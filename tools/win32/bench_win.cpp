@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "build_config.h"
-#include "platform/scoped_gdi_win.h"
-#include "render/gdiplus_canvas_win.h"
-#include "render/surfaces_win.h"
-#include "settings/saver_settings.h"
+#include "win32/scoped_gdi_win.h"
+#include "win32/gdiplus_canvas_win.h"
+#include "win32/surfaces_win.h"
+#include "core/settings/saver_settings.h"
 
 namespace {
 

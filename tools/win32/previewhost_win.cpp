@@ -19,7 +19,7 @@
 #include <cstring>
 #include <string>
 
-#include "tools/snapshot_image_win.h"
+#include "tools/win32/snapshot_image_win.h"
 
 namespace {
 

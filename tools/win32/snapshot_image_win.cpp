@@ -1,4 +1,4 @@
-#include "tools/snapshot_image_win.h"
+#include "tools/win32/snapshot_image_win.h"
 
 #include <gdiplus.h>
 

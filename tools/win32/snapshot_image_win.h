@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "render/frame_time.h"
+#include "core/picture/frame_time.h"
 
 struct SaverSettings;
 

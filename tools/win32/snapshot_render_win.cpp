@@ -1,14 +1,14 @@
 // One frame through the saver's own surfaces and frame cycle, read back as
 // an image; apart from the image files so that a tool that only saves
 // pictures does not take the renderer with it.
-#include "tools/snapshot_image_win.h"
+#include "tools/win32/snapshot_image_win.h"
 
 #include <algorithm>
 
-#include "platform/scoped_gdi_win.h"
-#include "render/gdiplus_canvas_win.h"
-#include "render/surfaces_win.h"
-#include "settings/saver_settings.h"
+#include "win32/scoped_gdi_win.h"
+#include "win32/gdiplus_canvas_win.h"
+#include "win32/surfaces_win.h"
+#include "core/settings/saver_settings.h"
 
 namespace {
 

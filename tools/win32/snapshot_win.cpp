@@ -20,9 +20,9 @@
 #include <cwchar>
 #include <string>
 
-#include "platform/scoped_gdi_win.h"
-#include "settings/saver_settings.h"
-#include "tools/snapshot_image_win.h"
+#include "win32/scoped_gdi_win.h"
+#include "core/settings/saver_settings.h"
+#include "tools/win32/snapshot_image_win.h"
 
 namespace {
 

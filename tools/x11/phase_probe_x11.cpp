@@ -83,7 +83,7 @@ double realNow() {
     return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
 }
 
-// The saver's own frame geometry (render/geometry.cpp), and its angles,
+// The saver's own frame geometry (core/picture/geometry.cpp), and its angles,
 // which use 3.14 for pi.
 struct Dial {
     int centerX, centerY, faceRadius, strokeUnit;

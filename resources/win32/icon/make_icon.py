@@ -2,7 +2,7 @@
 """Draws the window-class icon (a small clock face at 10:10) into an .ico
 with a 32x32 and a 16x16 image, 32 bits per pixel with alpha. Standard
 library only; run from the repository root:
-    python3 resources/icon/make_icon.py resources/icon/orlivane.ico
+    python3 resources/win32/icon/make_icon.py resources/win32/icon/orlivane.ico
 """
 import math
 import struct
