@@ -1,0 +1,32 @@
+// UTF-8 and UTF-16, the one converter of the program: the settings record
+// and the Windows side hold UTF-16, the command lines of the native hosts,
+// Pango and the terminal speak UTF-8. Platform-free.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Appends the code point c (at most 0x10FFFF, not a surrogate) as UTF-8.
+void appendUtf8(std::string& out, uint32_t c);
+// Appends the code point c as one unit, or as a surrogate pair above 0xFFFF.
+void appendUtf16(std::u16string& out, uint32_t c);
+
+// UTF-16 to UTF-8; length -1 reads up to the terminator. A lone surrogate
+// becomes U+FFFD, so the result is always valid UTF-8.
+std::string utf8FromUtf16(const char16_t* text, int length = -1);
+
+// Strict UTF-8 to UTF-16: false, with out untouched, for anything that is
+// not UTF-8 (a stray or missing continuation byte, an overlong form, a
+// surrogate, a value past U+10FFFF). length -1 reads up to the terminator.
+bool utf16FromUtf8(const char* text, int length, std::u16string* out);
+
+// The longest prefix of text (length units) that fits a zero-terminated
+// field of capacity units and ends at a character boundary: never the first
+// half of a surrogate pair. Copies it with its terminator and returns its
+// length in units; 0 for a field with no room.
+int copyUtf16Field(const char16_t* text, int length, char16_t* field, int capacity);
+
+// The number of bytes of the longest prefix of a UTF-8 text of length bytes
+// that holds at most maxBytes bytes and does not end inside a sequence
+// (for cutting a text that is shown, such as a bad value in a warning).
+int utf8PrefixBytes(const char* text, int length, int maxBytes);
