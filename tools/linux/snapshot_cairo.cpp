@@ -4,7 +4,7 @@
 //   orlivane-snapshot [--size WxH] [--preview] [--time HH:MM:SS]
 //                     [--date YYYY-MM-DD] [--color COLORREF] [--font NAME]
 //                     [--seconds off|normal|fullback|N] [--logo off|date|text|N]
-//                     [--text TEXT] [--out FILE.png]
+//                     [--text TEXT] [--caption on|off] [--out FILE.png]
 //
 // The options are those of the Windows tool, so that one table of frames
 // serves both; --color takes the Windows COLORREF (0x00BBGGRR). Settings not
@@ -23,10 +23,7 @@ int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
     SnapshotOptions options;
     if (!parseSnapshotOptions(argc, argv, 1, &options)) {
-        std::fprintf(stderr,
-                     "usage: orlivane-snapshot [--size WxH] [--preview] [--time HH:MM:SS] [--date YYYY-MM-DD]\n"
-                     "       [--color COLORREF] [--font NAME] [--seconds off|normal|fullback|N]\n"
-                     "       [--logo off|date|text|N] [--text TEXT] [--out FILE.png]\n");
+        std::fputs(snapshotUsage("FILE.png").c_str(), stderr);
         return 2;
     }
     cairo_surface_t* image = renderSnapshot(options.request, options.settings, formatShortDate);

@@ -9,16 +9,7 @@
 
 #include "core/picture/frame_cycle.h"
 #include "core/settings/saver_settings.h"
-
-struct SnapshotRequest {
-    int width;  // the screen, or with preview the preview window's client area
-    int height;
-    bool preview;
-    ClockTime time;
-    // The home-page caption of minute 7 outside preview; a second monitor's
-    // clock has none.
-    bool caption = true;
-};
+#include "tools/common/snapshot_options.h"
 
 // The frame at the request's fixed time. Date lines are formatted by the
 // given routine (the user's locale in the tool, a fixed text in tests).
@@ -26,19 +17,3 @@ struct SnapshotRequest {
 // image.
 cairo_surface_t* renderSnapshot(const SnapshotRequest& request, const SaverSettings& settings,
                                 void (*formatShortDate)(const ClockTime& time, char16_t* text, int capacity));
-
-// The snapshot tools' options, the same on Windows and here: --size WxH,
-// --preview, --time HH:MM:SS, --date YYYY-MM-DD, --color COLORREF, --font,
-// --seconds off|normal|fullback|N, --logo off|date|text|N, --text, --out.
-struct SnapshotOptions {
-    SnapshotRequest request{1920, 1080, false, ClockTime{2026, 3, 3, 4, 10, 9, 36, 0}};
-    std::string out = "clock.png";
-    SaverSettings settings{};  // the defaults until options change them
-    SnapshotOptions();
-};
-// Reads argv[first] onwards; false on a bad option. The day of the week
-// follows the date.
-bool parseSnapshotOptions(int argc, const char* const* argv, int first, SnapshotOptions* options);
-
-// The day of the week of a Gregorian date (0 = Sunday).
-uint16_t dayOfWeekOf(int year, int month, int day);

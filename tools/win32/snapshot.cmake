@@ -2,7 +2,7 @@
 # image: shared by the tools and the pixel tests, compiled once.
 add_library(orlivane_images STATIC ${CMAKE_CURRENT_LIST_DIR}/snapshot_image_win.cpp
             ${CMAKE_CURRENT_LIST_DIR}/snapshot_render_win.cpp)
-target_link_libraries(orlivane_images PUBLIC orlivane_win)
+target_link_libraries(orlivane_images PUBLIC orlivane_win orlivane_tools_common)
 
 # orlivane-snapshot.exe: one frame of the clock, through the saver's drawing
 # code, written to a PNG or BMP file.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/picture/frame_time.h"
+#include "tools/common/snapshot_options.h"
 
 struct SaverSettings;
 
@@ -28,16 +29,7 @@ struct FrameImage {
 // fixed local time and with the given settings, as the window would show it:
 // full screen at width x height, or a preview whose client area is
 // width x height (supersampled, then reduced). The surfaces are made and
-// released inside; the dial is drawn afresh. caption off leaves out the
-// home-page caption of minute 7, as on every monitor but the primary; the
-// preview never shows it.
-struct SnapshotRequest {
-    int width;
-    int height;
-    bool preview;
-    ClockTime time;
-    bool caption = true;
-};
+// released inside; the dial is drawn afresh.
 FrameImage renderSnapshot(const SnapshotRequest& request, const SaverSettings& settings);
 
 // The bitmap selected into dc, width x height from (0, 0).
