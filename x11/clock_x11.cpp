@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <cwchar>
+#include <string>
+
+#include "core/text/utf.h"
 
 ClockTime localClockTime() {
     timespec now{};
@@ -36,19 +39,13 @@ void formatShortDate(const ClockTime& time, char16_t* text, int capacity) {
     const size_t n = std::mbsrtowcs(wide, &from, 255, &state);
     if (n == static_cast<size_t>(-1)) return;
     wide[n] = 0;
-    int out = 0;
-    for (size_t i = 0; i < n && out + 1 < capacity; ++i) {
-        uint32_t c = static_cast<uint32_t>(wide[i]);
-        if (c >= 0x10000) {
-            if (out + 2 >= capacity) break;
-            c -= 0x10000;
-            text[out++] = static_cast<char16_t>(0xD800 + (c >> 10));
-            text[out++] = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-        } else {
-            text[out++] = static_cast<char16_t>(c);
-        }
+    std::u16string units;
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t c = static_cast<uint32_t>(wide[i]);
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) continue;  // not a character
+        appendUtf16(units, c);
     }
-    text[out] = 0;
+    copyUtf16Field(units.c_str(), static_cast<int>(units.size()), text, capacity);
 }
 
 const FrameServices& systemFrameServices() {
