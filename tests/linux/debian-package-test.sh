@@ -121,7 +121,7 @@ options=$(grep -oE '(^|[][ |(])--?[a-z][a-z-]*' "$work/usage" | grep -oE -- '-[a
 for option in $options; do
   grep -qE -- "^\.B $option( |$)" "$work/page" || fail "the manual page has no entry for $option"
 done
-grep -q '@' "$work/page" && fail "the manual page keeps an unfilled @...@"
+grep -qE '@[A-Z_]+@' "$work/page" && fail "the manual page keeps an unfilled @...@"
 grep -q "^\.TH ORLIVANE 6 .*\"Orlivane $upstream\"" "$work/page" || fail "the manual page's title names no version $upstream"
 for section in NAME SYNOPSIS DESCRIPTION OPTIONS ENVIRONMENT "EXIT STATUS" "SEE ALSO"; do
   grep -q "^\.SH \"\?$section\"\?$" "$work/page" || fail "the manual page has no $section"

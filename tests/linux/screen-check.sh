@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the linux suite's shell tests that run the hack on a screen of
 # their own: a private 1024 x 768 Xvfb, and whether its screen shows the
 # clock.
