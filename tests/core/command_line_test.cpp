@@ -121,6 +121,8 @@ TEST(ChooseSaverMode, FollowsTheSwitchLetterAndWhereItsNumberStands) {
         {"saver.scr /p 18446744073709551616", SaverMode::Preview, 0, none, false},
         {"saver.scr /a 4294967295", SaverMode::ChangePassword, -1, none, true},
         {"saver.scr /a:0 -3", SaverMode::ChangePassword, 3, none, true},
+        {"saver.scr /a -12", SaverMode::ChangePassword, 12, none, true},  // a word of its own loses its '-'
+        {"saver.scr /a:-12", SaverMode::ChangePassword, -12, none, true}, // within the switch's word it stays
         {"saver.scr /a:-0 4294967293", SaverMode::ChangePassword, -3, none, true},
         {"", SaverMode::Configure, 0, foreground, true},
     };

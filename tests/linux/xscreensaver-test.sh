@@ -12,7 +12,8 @@
 set -euo pipefail
 build=$1
 work=$(mktemp -d /tmp/orlivane-xss.XXXXXX)
-xvfb_pid="" daemon_pid=""
+source "$(dirname "$0")/screen-check.sh"
+daemon_pid=""
 cleanup() {
   if [ -n "$daemon_pid" ]; then
     as_user env DISPLAY="$DISPLAY" HOME="$work/home" xscreensaver-command -exit >/dev/null 2>&1 || true
@@ -20,10 +21,7 @@ cleanup() {
     kill "$daemon_pid" 2>/dev/null || true
     wait "$daemon_pid" 2>/dev/null || true
   fi
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
+  private_xvfb_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -75,12 +73,7 @@ done <"$work/args"
 echo "orlivane.xml: $checked arguments, each accepted"
 
 # --- xscreensaver --------------------------------------------------------------------
-number_file=$work/display
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$number_file" </dev/null >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 100); do [ -s "$number_file" ] && break; sleep 0.05; done
-[ -s "$number_file" ] || fail "Xvfb did not start"
-export DISPLAY=":$(tr -dc 0-9 <"$number_file")"
+private_xvfb_start "$work" || fail "Xvfb did not start"
 
 mkdir -p "$work/home"
 cat >"$work/home/.xscreensaver" <<'EOF'
@@ -107,30 +100,11 @@ done
 as_user env DISPLAY="$DISPLAY" HOME="$work/home" xscreensaver-command -activate >/dev/null 2>&1 ||
   fail "xscreensaver-command -activate failed"
 
-# The 1024 x 768 clock: faceRadius 364 around (512, 384). Dial white
-# between the tick circle and the bezel (radius 0.845), the bezel's middle
-# ring grey (radius 0.93), at the angles given.
-pixel() { convert "$work/shot.png" -format "%[fx:int(255*p{$1,$2}.r)] %[fx:int(255*p{$1,$2}.g)] %[fx:int(255*p{$1,$2}.b)]" info:; }
-at() { awk -v r="$1" -v d="$2" 'BEGIN { t = d * 3.14159265 / 180; printf "%d %d", 512 + r * 364 * sin(t), 384 - r * 364 * cos(t) }'; }
-shows_clock() {
-  import -window root "$work/shot.png" 2>/dev/null || return 1
-  local deg x y rgb
-  for deg in 20 110 200 290; do
-    read -r x y < <(at 0.845 "$deg")
-    rgb=$(pixel "$x" "$y")
-    [ "$rgb" = "255 255 255" ] || return 1
-  done
-  for deg in 45 135 225 315; do
-    read -r x y < <(at 0.93 "$deg")
-    read -r r g b < <(pixel "$x" "$y")
-    [ "$r" -ge 40 ] && [ "$r" -le 200 ] && [ "$r" = "$g" ] && [ "$g" = "$b" ] || return 1
-  done
-}
 shown=0
 for _ in $(seq 1 40); do
-  if shows_clock; then shown=1; break; fi
+  if screen_shows_clock "$work/shot.png"; then shown=1; break; fi
   sleep 0.25
 done
-[ "$shown" = 1 ] || fail "the screen does not show the clock (last screenshot: $(pixel 512 60))"
+[ "$shown" = 1 ] || fail "the screen does not show the clock (last screenshot: $(screen_pixel "$work/shot.png" 512 60))"
 grep -q 'orlivane --root' "$work/daemon.log" || fail "xscreensaver's log names no run of orlivane --root"
 echo "xscreensaver ran 'orlivane --root' from the installed hack directory, and the screen shows the clock"

@@ -1,0 +1,184 @@
+#!/usr/bin/env bash
+# The Debian package, as a user gets it. CPack makes it from the built tree
+# into a directory of the test's own (what the tree's "package" target
+# runs); the control fields name the libraries the hack links and
+# recommend xscreensaver; dpkg-deb -x unpacks exactly the expected files,
+# the hack stripped, the settings file as in the sources, the manual page
+# gzipped -9n and without a warning from man or groff, and naming every
+# option the usage names, the copyright file in the machine-readable
+# format, the changelog naming the package's version; the unpacked hack
+# answers -help and -version and draws the clock on a private Xvfb; lintian,
+# when installed, reports no error. Every check runs; the test fails when
+# any of them failed.
+#   debian-package-test.sh <build dir> <source dir>
+set -uo pipefail
+build=$1
+source_dir=$2
+work=$(mktemp -d /tmp/orlivane-deb.XXXXXX)
+source "$(dirname "$0")/screen-check.sh"
+hack_pid=""
+cleanup() {
+  if [ -n "$hack_pid" ]; then
+    kill "$hack_pid" 2>/dev/null || true
+    wait "$hack_pid" 2>/dev/null || true
+  fi
+  private_xvfb_stop
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+  echo "FAILED: $*"
+  failures=$((failures + 1))
+}
+passed() { echo "ok: $*"; }
+
+# What the package holds, and nothing else: each file with its path.
+expected_files=(
+  usr/libexec/xscreensaver/orlivane
+  usr/share/xscreensaver/config/orlivane.xml
+  usr/share/man/man6/orlivane.6.gz
+  usr/share/doc/orlivane/copyright
+  usr/share/doc/orlivane/changelog.Debian.gz
+)
+
+# --- making it --------------------------------------------------------------------
+if ! cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1; then
+  cat "$work/cpack.log"
+  echo "FAILED: cpack did not make the package"
+  exit 1
+fi
+debs=("$work"/out/*.deb)
+if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+  echo "FAILED: cpack made ${#debs[@]} packages: ${debs[*]}"
+  exit 1
+fi
+deb=${debs[0]}
+field() { dpkg-deb -f "$deb" "$1"; }
+version=$(field Version)
+upstream=${version%-*}
+[ "$(basename "$deb")" = "orlivane_${version}_$(dpkg --print-architecture).deb" ] ||
+  fail "the package's file name $(basename "$deb") is not orlivane_${version}_<arch>.deb"
+passed "made $(basename "$deb")"
+
+# --- its control fields -------------------------------------------------------------
+[ "$(field Package)" = orlivane ] || fail "Package is '$(field Package)'"
+case $(field Section) in x11 | misc) ;; *) fail "Section is '$(field Section)'" ;; esac
+depends=$(field Depends)
+for library in libcairo2 libpango-1.0-0 libpangocairo-1.0-0 libx11-6 libc6; do
+  [[ ", $depends," == *", $library "* || ", $depends," == *", $library,"* ]] ||
+    fail "Depends names no $library: $depends"
+done
+[[ "$(field Recommends)" == *xscreensaver* ]] || fail "Recommends is '$(field Recommends)'"
+[ -n "$(field Maintainer)" ] && [ -n "$(field Description)" ] || fail "no Maintainer or no Description"
+passed "control: Depends: $depends"
+
+# --- what it holds --------------------------------------------------------------------
+root=$work/root
+dpkg-deb -x "$deb" "$root" || { echo "FAILED: dpkg-deb -x"; exit 1; }
+(cd "$root" && find . -type f -o -type l | sed 's#^\./##' | sort) >"$work/files"
+printf '%s\n' "${expected_files[@]}" | sort >"$work/expected"
+diff -u "$work/expected" "$work/files" >"$work/files.diff" ||
+  fail "the package's files are not the expected ones: $(cat "$work/files.diff")"
+
+hack=$root/usr/libexec/xscreensaver/orlivane
+if [ -x "$hack" ]; then
+  sections=$(readelf -S --wide "$hack")
+  if grep -qE '\.symtab|\.debug_' <<<"$sections"; then fail "the hack is not stripped"; else passed "the hack is stripped"; fi
+else
+  fail "no executable hack in usr/libexec/xscreensaver"
+fi
+
+cmp -s "$root/usr/share/xscreensaver/config/orlivane.xml" "$source_dir/resources/xscreensaver/orlivane.xml" ||
+  fail "the settings file is not resources/xscreensaver/orlivane.xml"
+
+# gzip -9n: no name and no time in the header (flags without FNAME, mtime
+# 0) and the best compression (XFL 2).
+gzip_9n() {
+  local header
+  gzip -t "$1" 2>/dev/null || return 1
+  read -r -a header < <(od -An -tx1 -N9 "$1")
+  [ "${header[0]}${header[1]}" = 1f8b ] && [ $((0x${header[3]} & 0x08)) -eq 0 ] &&
+    [ "${header[4]}${header[5]}${header[6]}${header[7]}" = 00000000 ] && [ "${header[8]}" = 02 ]
+}
+page=$root/usr/share/man/man6/orlivane.6.gz
+changelog=$root/usr/share/doc/orlivane/changelog.Debian.gz
+for gz in "$page" "$changelog"; do
+  gzip_9n "$gz" || fail "${gz#"$root"/} is not compressed with gzip -9n"
+done
+
+# The manual page: no warning from man (as lintian runs it) or groff.
+warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
+[ -z "$warnings" ] || fail "man warns about the manual page: $warnings"
+warnings=$(zcat "$page" | groff -man -Tutf8 -ww -z 2>&1)
+[ -z "$warnings" ] || fail "groff warns about the manual page: $warnings"
+# Every option the usage names has its entry, and the version is filled in.
+zcat "$page" | sed 's/\\-/-/g' >"$work/page"
+"$hack" -help >"$work/usage" 2>&1
+options=$(grep -oE '(^|[][ |(])--?[a-z][a-z-]*' "$work/usage" | grep -oE -- '-[a-z][a-z-]*' | sort -u)
+[ -n "$options" ] || fail "the usage names no option: $(cat "$work/usage")"
+for option in $options; do
+  grep -qE -- "^\.B $option( |$)" "$work/page" || fail "the manual page has no entry for $option"
+done
+grep -qE '@[A-Z_]+@' "$work/page" && fail "the manual page keeps an unfilled @...@"
+grep -q "^\.TH ORLIVANE 6 .*\"Orlivane $upstream\"" "$work/page" || fail "the manual page's title names no version $upstream"
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS ENVIRONMENT "EXIT STATUS" "SEE ALSO"; do
+  grep -q "^\.SH \"\?$section\"\?$" "$work/page" || fail "the manual page has no $section"
+done
+for name in XSCREENSAVER_WINDOW DISPLAY; do
+  grep -q "^\.B $name$" "$work/page" || fail "the manual page's ENVIRONMENT has no $name"
+done
+grep -q '^\.BR xscreensaver (1)' "$work/page" || fail "the manual page does not refer to xscreensaver(1)"
+passed "manual page: $(wc -w <<<"$options") options of the usage, each with its entry; no warning"
+
+copyright=$root/usr/share/doc/orlivane/copyright
+[ "$(head -n 1 "$copyright")" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
+  fail "the copyright file is not in the machine-readable format"
+grep -q '^Copyright: .*Corvanta' "$copyright" || fail "the copyright file names no Corvanta"
+logged=$(zcat "$changelog" | dpkg-parsechangelog -l - -S Version 2>&1)
+[ "$logged" = "$version" ] || fail "the changelog's newest entry is $logged, the package $version"
+
+# --- the unpacked hack ------------------------------------------------------------------
+"$hack" -help >"$work/out.txt" 2>"$work/err.txt"
+status=$?
+[ "$status" = 0 ] && grep -qi usage "$work/out.txt" ||
+  fail "-help: exit $status, stdout '$(head -c 200 "$work/out.txt")', stderr '$(head -c 200 "$work/err.txt")'"
+"$hack" -version >"$work/out.txt" 2>"$work/err.txt"
+status=$?
+if [ "$status" = 0 ] && grep -qi orlivane "$work/out.txt" && grep -qF "$upstream" "$work/out.txt"; then
+  passed "-version: $(head -n 1 "$work/out.txt")"
+else
+  fail "-version: exit $status, stdout '$(head -c 200 "$work/out.txt")', stderr '$(head -c 200 "$work/err.txt")'"
+fi
+
+# One frame on the root window of a screen of its own; it keeps running.
+if private_xvfb_start "$work"; then
+  "$hack" -root >"$work/hack.log" 2>&1 &
+  hack_pid=$!
+  shown=0
+  for _ in $(seq 1 40); do
+    if screen_shows_clock "$work/shot.png"; then shown=1; break; fi
+    kill -0 "$hack_pid" 2>/dev/null || break
+    sleep 0.25
+  done
+  if [ "$shown" = 1 ] && kill -0 "$hack_pid" 2>/dev/null; then
+    passed "the unpacked hack draws the clock on $DISPLAY"
+  else
+    fail "the unpacked hack shows no clock on the root window: $(cat "$work/hack.log")"
+  fi
+else
+  fail "Xvfb did not start"
+fi
+
+# --- lintian -----------------------------------------------------------------------------
+if command -v lintian >/dev/null; then
+  lintian "$deb" >"$work/lintian.txt" 2>&1
+  cat "$work/lintian.txt"
+  if grep -q '^E:' "$work/lintian.txt"; then fail "lintian reports errors"; else passed "lintian: no error"; fi
+else
+  echo "lintian is not installed: not run"
+fi
+
+[ "$failures" = 0 ] || { echo "$failures checks failed"; exit 1; }
+echo "the package holds the stripped hack, its settings file, manual page, copyright and changelog, and the hack runs"
