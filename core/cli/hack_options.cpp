@@ -231,7 +231,7 @@ bool parseVisual(const char* text, HackVisual* visual) {
     }
     uint32_t id = 0;
     if (!parseWindowNumber(text, &id)) return false;
-    *visual = HackVisual{HackVisualKind::Id, id, HackVisualClass::TrueColor};
+    *visual = HackVisual{HackVisualKind::Id, id, HackVisualClass::TrueColorClass};
     return true;
 }
 

@@ -39,13 +39,21 @@ struct HackGeometry {
 };
 
 // -visual: the screen's default, one visual by its id, or the deepest of
-// a class. The classes in X's order of their numbers.
+// a class. The classes in X's order of their numbers (named apart from
+// Xlib's macros of the same names).
 enum class HackVisualKind { Default, Id, Class };
-enum class HackVisualClass { StaticGray, GrayScale, StaticColor, PseudoColor, TrueColor, DirectColor };
+enum class HackVisualClass {
+    StaticGrayClass,
+    GrayScaleClass,
+    StaticColorClass,
+    PseudoColorClass,
+    TrueColorClass,
+    DirectColorClass,
+};
 struct HackVisual {
     HackVisualKind kind = HackVisualKind::Default;
     uint32_t id = 0;
-    HackVisualClass visualClass = HackVisualClass::TrueColor;
+    HackVisualClass visualClass = HackVisualClass::TrueColorClass;
 };
 
 struct HackOptions {
