@@ -328,15 +328,15 @@ TEST(HackOptions, TheStandardHackOptionsAreTakenWithoutAWarning) {
         uint32_t id;
         HackVisualClass visualClass;
     } visuals[] = {
-        {"default", HackVisualKind::Default, 0, HackVisualClass::TrueColor},
-        {"Best", HackVisualKind::Default, 0, HackVisualClass::TrueColor},
-        {"TrueColor", HackVisualKind::Class, 0, HackVisualClass::TrueColor},
-        {"truecolor", HackVisualKind::Class, 0, HackVisualClass::TrueColor},
-        {"PseudoColor", HackVisualKind::Class, 0, HackVisualClass::PseudoColor},
-        {"staticgray", HackVisualKind::Class, 0, HackVisualClass::StaticGray},
-        {"DirectColor", HackVisualKind::Class, 0, HackVisualClass::DirectColor},
-        {"0x21", HackVisualKind::Id, 0x21, HackVisualClass::TrueColor},
-        {"33", HackVisualKind::Id, 33, HackVisualClass::TrueColor},
+        {"default", HackVisualKind::Default, 0, HackVisualClass::TrueColorClass},
+        {"Best", HackVisualKind::Default, 0, HackVisualClass::TrueColorClass},
+        {"TrueColor", HackVisualKind::Class, 0, HackVisualClass::TrueColorClass},
+        {"truecolor", HackVisualKind::Class, 0, HackVisualClass::TrueColorClass},
+        {"PseudoColor", HackVisualKind::Class, 0, HackVisualClass::PseudoColorClass},
+        {"staticgray", HackVisualKind::Class, 0, HackVisualClass::StaticGrayClass},
+        {"DirectColor", HackVisualKind::Class, 0, HackVisualClass::DirectColorClass},
+        {"0x21", HackVisualKind::Id, 0x21, HackVisualClass::TrueColorClass},
+        {"33", HackVisualKind::Id, 33, HackVisualClass::TrueColorClass},
     };
     for (const Visual& v : visuals) {
         SCOPED_TRACE(v.text);
