@@ -1,8 +1,9 @@
 // Entry point of the native build: the command line (xscreensaver's hack
-// options, or the Windows saver's switches), the display, and the saver.
-// Exit codes: 0 when the saver ended normally, 1 when it could not run
-// (no display, no such window, a mode this host has no dialog for), 2 for
-// a bad option.
+// options, or the Windows saver's switches), its warnings, the display,
+// and the saver. Exit codes: 0 when the saver ended normally (and for
+// -help and -version), 1 when it could not run (no display, no such
+// window, a mode this host has no dialog for). A bad cosmetic value is
+// only a warning: xscreensaver starts a hack that ends again and again.
 #include <X11/Xlib.h>
 
 #include <clocale>
@@ -17,18 +18,21 @@ int main(int argc, char** argv) {
     // The date line follows the user's locale.
     std::setlocale(LC_ALL, "");
     const HackCommand command = parseHackCommandLine(argc, argv, std::getenv("XSCREENSAVER_WINDOW"));
+    for (const std::string& warning : command.warnings) std::fprintf(stderr, "%s\n", warning.c_str());
     if (!command.runs) {
         if (!command.message.empty())
             std::fprintf(command.messageToStdout ? stdout : stderr, "%s\n", command.message.c_str());
         return command.exitCode;
     }
     installX11ErrorHandlers();
-    Display* display = XOpenDisplay(nullptr);
+    const std::string& asked = command.options.displayName;
+    Display* display = XOpenDisplay(asked.empty() ? nullptr : asked.c_str());
     if (!display) {
-        const char* name = std::getenv("DISPLAY");
-        std::fprintf(stderr, "orlivane: cannot open the X display '%s'\n", name ? name : "");
+        const char* name = asked.empty() ? std::getenv("DISPLAY") : asked.c_str();
+        std::fprintf(stderr, "orlivane: cannot open the X display '%s'\n", shownValue(name).c_str());
         return 1;
     }
+    if (command.options.synchronous) XSynchronize(display, True);
     const int exitCode = runX11Saver(display, command.options, systemFrameServices());
     XCloseDisplay(display);
     return exitCode;

@@ -9,10 +9,14 @@
 
 #include <cstdio>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include "build_config.h"
+#include "cairo/fps_overlay_cairo.h"
+#include "core/saver/fps_meter.h"
 #include "x11/monitors_x11.h"
+#include "x11/visual_x11.h"
 #include "core/saver/saver_state.h"
 #include "core/tick/tick_delay.h"
 #include "cairo/cairo_canvas_cairo.h"
@@ -59,6 +63,11 @@ struct X11Saver {
     GC gc = nullptr;
     SaverSettings settings{};
     SaverState state;
+    HackGeometry geometry;       // of its own window, when given
+    HackVisual visualAsked;      // for its own window
+    Colormap colormap = None;    // its own window's, for a visual that is not the screen's
+    bool showFps = false;
+    FpsMeter fps;
     Atom wmProtocols = None;
     Atom wmDeleteWindow = None;
     bool hadFocus = false;
@@ -81,6 +90,11 @@ timespec monotonicNow() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return now;
+}
+
+long long monotonicMicroseconds() {
+    const timespec now = monotonicNow();
+    return now.tv_sec * 1000000LL + now.tv_nsec / 1000;
 }
 
 long long millisecondsUntil(const timespec& due) {
@@ -168,6 +182,10 @@ void paint(X11Saver& saver, bool whole) {
     if (!saver.surface || saver.ended) return;
     SaverState& state = saver.state;
     const ClockTime time = state.services.localTime();
+    // The -fps overlay is drawn again where the frame covered it, and when
+    // its figures change.
+    const IntRect fpsBox = saver.showFps ? fpsOverlayBox(saver.width, saver.height) : IntRect{0, 0, 0, 0};
+    bool fpsCovered = whole;
     for (size_t i = 0; i < state.clocks.size() && state.hasSurfaces(); ++i) {
         ClockView& clock = state.clocks[i];
         ClockSurfaces& surfaces = clock.surfaces;
@@ -179,12 +197,19 @@ void paint(X11Saver& saver, bool whole) {
                             ORLIVANE_HOME_PAGE, area);
             if (surfaces.preview) {
                 presentFrameTo(saver.surface, surfaces, clock.rect.x, clock.rect.y, saver.width, saver.height);
+                fpsCovered = true;
             } else {
                 showPart(saver, clock, area);
+                const IntRect shown{clock.rect.x + area.x, clock.rect.y + area.y, area.width, area.height};
+                fpsCovered = fpsCovered || !isEmptyRect(intersectRect(shown, fpsBox));
             }
         }
         damageShown(surfaces, saver.settings, time, clock.caption);
         frameShown(surfaces);
+    }
+    if (saver.showFps) {
+        const bool newFigures = fpsFrameDrawn(saver.fps, monotonicMicroseconds());
+        if (newFigures || fpsCovered) drawFpsOverlay(saver.surface, saver.width, saver.height, saver.fps.text);
     }
     cairo_surface_flush(saver.surface);
     XFlush(saver.display);
@@ -345,13 +370,46 @@ void createOwnWindow(X11Saver& saver) {
     if (fullScreen) attributes.event_mask |= ButtonPressMask | PointerMotionMask | FocusChangeMask;
     saver.width = fullScreen ? DisplayWidth(d, saver.screen) : ownWindowWidth;
     saver.height = fullScreen ? DisplayHeight(d, saver.screen) : ownWindowHeight;
-    saver.visual = DefaultVisual(d, saver.screen);
-    saver.depth = DefaultDepth(d, saver.screen);
-    saver.window = XCreateWindow(d, saver.root, 0, 0, static_cast<unsigned>(saver.width),
-                                 static_cast<unsigned>(saver.height), 0, CopyFromParent, InputOutput,
-                                 CopyFromParent, CWBackPixel | CWOverrideRedirect | CWEventMask, &attributes);
+    // -geometry places and sizes a resizable window of its own, as X reads
+    // it: an offset after '-' counts from the right or bottom edge.
+    const HackGeometry& g = saver.geometry;
+    int x = 0, y = 0;
+    if (!fullScreen && g.sizeGiven) {
+        saver.width = g.width;
+        saver.height = g.height;
+    }
+    if (!fullScreen && g.positionGiven) {
+        x = g.fromRight ? DisplayWidth(d, saver.screen) - saver.width - g.x : g.x;
+        y = g.fromBottom ? DisplayHeight(d, saver.screen) - saver.height - g.y : g.y;
+    }
+    std::string warning;
+    const ChosenVisual chosen = chooseVisual(d, saver.screen, saver.visualAsked, &warning);
+    if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());
+    saver.visual = chosen.visual;
+    saver.depth = chosen.depth;
+    unsigned long mask = CWBackPixel | CWOverrideRedirect | CWEventMask;
+    if (!chosen.isDefault) {
+        // Another visual needs a colormap and a border of its own.
+        saver.colormap = XCreateColormap(d, saver.root, chosen.visual, AllocNone);
+        attributes.colormap = saver.colormap;
+        attributes.border_pixel = 0;
+        attributes.background_pixel = 0;  // black on TrueColor
+        mask |= CWColormap | CWBorderPixel;
+    }
+    saver.window = XCreateWindow(d, saver.root, x, y, static_cast<unsigned>(saver.width),
+                                 static_cast<unsigned>(saver.height), 0, saver.depth, InputOutput, saver.visual, mask,
+                                 &attributes);
     saver.ownsWindow = true;
     nameWindow(saver);
+    if (!fullScreen && (g.sizeGiven || g.positionGiven)) {
+        XSizeHints hints{};
+        hints.flags = (g.sizeGiven ? USSize : 0) | (g.positionGiven ? USPosition : 0);
+        hints.x = x;
+        hints.y = y;
+        hints.width = saver.width;
+        hints.height = saver.height;
+        XSetWMNormalHints(d, saver.window, &hints);
+    }
     if (fullScreen) {
         Cursor cursor = invisibleCursor(d, saver.window);
         XDefineCursor(d, saver.window, cursor);
@@ -392,6 +450,7 @@ void release(X11Saver& saver) {
     if (saver.gc) XFreeGC(saver.display, saver.gc);
     saver.gc = nullptr;
     if (saver.ownsWindow && saver.window != None) XDestroyWindow(saver.display, saver.window);
+    if (saver.colormap != None) XFreeColormap(saver.display, saver.colormap);
     XFlush(saver.display);
 }
 
@@ -410,6 +469,9 @@ int runX11Saver(Display* display, const HackOptions& options, const FrameService
     saver.target = options.target;
     saver.preview = options.preview;
     saver.settings = options.settings;
+    saver.geometry = options.geometry;
+    saver.visualAsked = options.visual;
+    saver.showFps = options.showFps;
     saver.wmProtocols = XInternAtom(display, "WM_PROTOCOLS", False);
     saver.wmDeleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
     saver.state.saverMode = options.preview ? SaverMode::Preview : SaverMode::FullScreen;
@@ -430,6 +492,10 @@ int runX11Saver(Display* display, const HackOptions& options, const FrameService
         }
         break;
     }
+    // A window it is given, or the root, keeps its own visual.
+    const bool ownWindow = options.target == HackTarget::OwnWindow || options.target == HackTarget::FullScreen;
+    if (!ownWindow && options.visual.kind != HackVisualKind::Default)
+        std::fputs("orlivane: ignoring -visual: the clock draws with the visual of the window it is given\n", stderr);
     saver.surface = cairo_xlib_surface_create(display, saver.window, saver.visual, saver.width, saver.height);
     saver.gc = XCreateGC(display, saver.window, 0, nullptr);
     saver.directUpload = picturesFormat(display, saver.visual, saver.depth);
@@ -456,7 +522,9 @@ int runX11Saver(Display* display, const HackOptions& options, const FrameService
             continue;
         }
         pollfd ready{connection, POLLIN, 0};
+        const long long before = monotonicMicroseconds();
         poll(&ready, 1, static_cast<int>(wait));
+        fpsWaited(saver.fps, monotonicMicroseconds() - before);
     }
     release(saver);
     return saver.exitCode;

@@ -1,19 +1,30 @@
 #include "core/cli/hack_options.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "core/cli/color_names.h"
 #include "core/cli/command_line.h"
 
 namespace {
 
 const char usageText[] =
-    "usage: orlivane [-root | -window-id ID | -fullscreen | -window]\n"
-    "                [-markers-color #RRGGBB] [-seconds off|normal|fullback]\n"
-    "                [-logo off|date|text] [-text TEXT] [-font FAMILY]\n"
+    "usage: orlivane [-root | -window-id ID | -fullscreen | -window] [-geometry WxH+X+Y]\n"
+    "                [-markers-color COLOUR] [-seconds off|normal|fullback]\n"
+    "                [-logo off|date|text] [-text TEXT] [-font FAMILY] [-fps]\n"
+    "                [-display NAME] [-visual VISUAL] [-install] [-delay N] [-sync]\n"
+    "                [-mono] [-pair] [-help] [-version]\n"
     "       orlivane /s | /p ID\n"
     "Options take one dash or two. -window-id takes a decimal or 0x hex window\n"
     "number; XSCREENSAVER_WINDOW names the window when neither -window-id nor\n"
-    "-fullscreen is given. -text takes at most 20 characters.";
+    "-fullscreen is given. COLOUR is #RRGGBB, RRGGBB, rgb:RR/GG/BB or an X colour\n"
+    "name (gold, light grey). -text takes at most 20 characters (QUARTZ unless\n"
+    "given), -font a family (Goodfish unless given). -fps shows the frame rate and\n"
+    "load. -visual takes default, best, a visual id or a class such as TrueColor.\n"
+    "-delay is accepted, but the clock keeps its own tick, just after each second.\n"
+    "-install, -mono and -pair are accepted and change nothing: the clock draws on\n"
+    "TrueColor in its own colours, once. A bad value gives a warning and the\n"
+    "default; only a missing display or window ends the program.";
 
 const char settingsElsewhere[] =
     "orlivane: there is no settings dialog here; set the options in xscreensaver's settings (xscreensaver-settings)";
@@ -35,6 +46,14 @@ bool sameLetters(const char* a, const char* b) {
 const char* optionName(const char* word) {
     if (word[0] != '-') return nullptr;
     return word[1] == '-' ? word + 2 : word + 1;
+}
+
+// A word that reads as the next option rather than a value: a dash and a
+// letter, or two dashes. "-5" and "-0-0" stay values.
+bool looksLikeOption(const char* word) {
+    if (word[0] != '-') return false;
+    const char c = word[1];
+    return c == '-' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 // The Windows saver's switches: a word beginning with '/', or a dash and
@@ -69,8 +88,6 @@ HackCommand ending(int exitCode, std::string message) {
     return command;
 }
 
-HackCommand badUsage(const std::string& message) { return ending(2, "orlivane: " + message + " (try -help)"); }
-
 HackCommand windowsCommand(int argc, const char* const* argv) {
     const ModeChoice choice = chooseSaverMode(rawCommandLine(argc, argv).c_str());
     switch (choice.mode) {
@@ -101,18 +118,78 @@ int hexDigit(char c) {
     return -1;
 }
 
-bool parseColor(const char* text, uint32_t* colorref) {
-    if (text[0] != '#' || std::strlen(text) != 7) return false;
-    int digits[6];
-    for (int i = 0; i < 6; ++i) {
-        digits[i] = hexDigit(text[i + 1]);
-        if (digits[i] < 0) return false;
+// count hex digits at text into *value; false when one is not a digit.
+bool hexNumber(const char* text, int count, uint32_t* value) {
+    uint32_t v = 0;
+    for (int i = 0; i < count; ++i) {
+        const int d = hexDigit(text[i]);
+        if (d < 0) return false;
+        v = v * 16 + uint32_t(d);
     }
-    const uint32_t red = uint32_t(digits[0] * 16 + digits[1]);
-    const uint32_t green = uint32_t(digits[2] * 16 + digits[3]);
-    const uint32_t blue = uint32_t(digits[4] * 16 + digits[5]);
-    *colorref = red | green << 8 | blue << 16;  // COLORREF 0x00BBGGRR
+    *value = v;
     return true;
+}
+
+bool sixHexDigits(const char* text, uint32_t* colorref) {
+    if (std::strlen(text) != 6) return false;
+    uint32_t rgb = 0;
+    if (!hexNumber(text, 6, &rgb)) return false;
+    *colorref = (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16;  // COLORREF 0x00BBGGRR
+    return true;
+}
+
+// rgb:R/G/B, each channel of one to four hex digits. X scales a channel of
+// n digits to 16 bits as h * 65535 / (16^n - 1), and a 24-bit visual keeps
+// the high 8 bits of that.
+bool rgbForm(const char* text, uint32_t* colorref) {
+    if (std::strlen(text) < 4 || !sameLetters(std::string(text, 4).c_str(), "rgb:")) return false;
+    const char* p = text + 4;
+    uint32_t channels[3];
+    for (int c = 0; c < 3; ++c) {
+        const char* digits = p;
+        while (hexDigit(*p) >= 0) ++p;
+        const int n = static_cast<int>(p - digits);
+        if (n < 1 || n > 4) return false;
+        if (*p != (c < 2 ? '/' : '\0')) return false;
+        uint32_t h = 0;
+        hexNumber(digits, n, &h);
+        const uint32_t full = (1u << (4 * n)) - 1;
+        channels[c] = (h * 65535u / full) >> 8;
+        if (c < 2) ++p;
+    }
+    *colorref = channels[0] | channels[1] << 8 | channels[2] << 16;
+    return true;
+}
+
+bool colorByName(const char* text, uint32_t* colorref) {
+    // X's names are at most 20 letters; a longer text is none of them.
+    char key[32];
+    int n = 0;
+    for (const char* c = text; *c; ++c) {
+        if (*c == ' ') continue;
+        if (n + 1 >= static_cast<int>(sizeof key)) return false;
+        char x = *c;
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        key[n++] = x;
+    }
+    key[n] = 0;
+    if (n == 0) return false;
+    int low = 0, high = colorNameCount - 1;
+    while (low <= high) {
+        const int middle = (low + high) / 2;
+        const int order = std::strcmp(key, colorNames[middle].name);
+        if (order == 0) {
+            const ColorName& found = colorNames[middle];
+            *colorref = uint32_t(found.red) | uint32_t(found.green) << 8 | uint32_t(found.blue) << 16;
+            return true;
+        }
+        if (order < 0) {
+            high = middle - 1;
+        } else {
+            low = middle + 1;
+        }
+    }
+    return false;
 }
 
 bool parseChoice(const char* text, const char* const names[3], int32_t* mode) {
@@ -123,6 +200,244 @@ bool parseChoice(const char* text, const char* const names[3], int32_t* mode) {
         }
     }
     return false;
+}
+
+// A run of decimal digits, at most 32767.
+const char* smallNumber(const char* p, int* value) {
+    int v = 0;
+    const char* start = p;
+    while (*p >= '0' && *p <= '9') {
+        v = v * 10 + (*p - '0');
+        if (v > 32767) return nullptr;
+        ++p;
+    }
+    if (p == start) return nullptr;
+    *value = v;
+    return p;
+}
+
+bool parseVisual(const char* text, HackVisual* visual) {
+    static const char* const classNames[] = {"StaticGray",  "GrayScale",  "StaticColor",
+                                             "PseudoColor", "TrueColor", "DirectColor"};
+    if (sameLetters(text, "default") || sameLetters(text, "best")) {
+        *visual = HackVisual{};
+        return true;
+    }
+    for (int i = 0; i < 6; ++i) {
+        if (sameLetters(text, classNames[i])) {
+            *visual = HackVisual{HackVisualKind::Class, 0, static_cast<HackVisualClass>(i)};
+            return true;
+        }
+    }
+    uint32_t id = 0;
+    if (!parseWindowNumber(text, &id)) return false;
+    *visual = HackVisual{HackVisualKind::Id, id, HackVisualClass::TrueColorClass};
+    return true;
+}
+
+// A whole number, as -delay takes it (microseconds between frames in
+// other hacks).
+bool plainInteger(const char* text) {
+    if (*text == '-' || *text == '+') ++text;
+    if (!*text) return false;
+    for (; *text; ++text)
+        if (*text < '0' || *text > '9') return false;
+    return true;
+}
+
+std::string utf8Of(const std::u16string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        uint32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size()) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | c >> 6);
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | c >> 12);
+            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | c >> 18);
+            out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// One well-formed UTF-8 sequence at p: its length and code point, or 0.
+int utf8Sequence(const unsigned char* p, uint32_t* codePoint) {
+    uint32_t c = p[0];
+    int extra = 0;
+    uint32_t least = 0;
+    if (c < 0x80) {
+        *codePoint = c;
+        return 1;
+    } else if ((c & 0xE0) == 0xC0) {
+        c &= 0x1F;
+        extra = 1;
+        least = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+        c &= 0x0F;
+        extra = 2;
+        least = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+        c &= 0x07;
+        extra = 3;
+        least = 0x10000;
+    } else {
+        return 0;
+    }
+    for (int k = 1; k <= extra; ++k) {
+        if ((p[k] & 0xC0) != 0x80) return 0;  // also stops at the terminator
+        c = (c << 6) | (p[k] & 0x3F);
+    }
+    // Overlong forms, surrogates and values past Unicode are not text.
+    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+    *codePoint = c;
+    return extra + 1;
+}
+
+void appendUtf16(std::u16string& out, uint32_t c) {
+    if (c >= 0x10000) {
+        c -= 0x10000;
+        out += static_cast<char16_t>(0xD800 + (c >> 10));
+        out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+    } else {
+        out += static_cast<char16_t>(c);
+    }
+}
+
+void store(char16_t* field, const std::u16string& text) {
+    for (size_t i = 0; i < text.size(); ++i) field[i] = text[i];
+    field[text.size()] = 0;
+}
+
+// The parse's running state: the command being built and its warnings.
+struct Parse {
+    HackCommand command;
+    void warn(const std::string& line) { command.warnings.push_back("orlivane: " + line); }
+};
+
+const char* const secondsNames[3] = {"off", "normal", "fullback"};
+const char* const logoNames[3] = {"off", "date", "text"};
+
+std::string colorText(uint32_t colorref) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", colorref & 0xFF, colorref >> 8 & 0xFF, colorref >> 16 & 0xFF);
+    return text;
+}
+
+// A text option's value into its field: malformed bytes repaired, then cut
+// to what the field may hold; a warning says what is drawn instead.
+void takeText(Parse& parse, const char* word, const char* value, char16_t* field, int limit,
+              const char* limitWords) {
+    bool wellFormed = true;
+    const std::u16string whole = utf16Repaired(value, &wellFormed);
+    const std::u16string kept = utf16Cut(whole, limit);
+    store(field, kept);
+    if (wellFormed && kept.size() == whole.size()) return;
+    const std::string drawn = shownValue(utf8Of(kept).c_str());
+    if (!wellFormed) {
+        parse.warn(std::string(word) + " is not UTF-8 text: '" + shownValue(value) + "'; using '" + drawn + "'");
+    } else {
+        parse.warn(std::string(word) + " takes " + limitWords + ", not '" + shownValue(value) + "'; using '" + drawn +
+                   "'");
+    }
+}
+
+// The value of one option that takes one; false when the parse must end.
+bool takeValue(Parse& parse, const char* name, const char* word, const char* value) {
+    HackOptions& o = parse.command.options;
+    const std::string got = "not '" + shownValue(value) + "'";
+    if (sameLetters(name, "window-id")) {
+        // A window that cannot exist leaves nothing to draw on.
+        if (!parseWindowNumber(value, &o.windowId)) {
+            parse.command.runs = false;
+            parse.command.exitCode = 1;
+            parse.command.message =
+                "orlivane: " + std::string(word) + " takes a window number, decimal or 0x hex, " + got;
+            return false;
+        }
+    } else if (sameLetters(name, "markers-color")) {
+        if (!parseColor(value, &o.settings.markersColor))
+            parse.warn(std::string(word) + " takes #RRGGBB, RRGGBB, rgb:RR/GG/BB or an X colour name, " + got +
+                       "; the markers stay " + colorText(o.settings.markersColor));
+    } else if (sameLetters(name, "seconds")) {
+        if (!parseChoice(value, secondsNames, &o.settings.secondsMode))
+            parse.warn(std::string(word) + " takes off, normal or fullback, " + got + "; the second hand stays " +
+                       secondsNames[o.settings.secondsMode]);
+    } else if (sameLetters(name, "logo")) {
+        if (!parseChoice(value, logoNames, &o.settings.logoMode))
+            parse.warn(std::string(word) + " takes off, date or text, " + got + "; the line of text stays " +
+                       logoNames[o.settings.logoMode]);
+    } else if (sameLetters(name, "text")) {
+        takeText(parse, word, value, o.settings.logoText, hackTextLimit, "at most 20 characters");
+    } else if (sameLetters(name, "font")) {
+        takeText(parse, word, value, o.settings.fontName, settingsTextUnits - 1, "a family of at most 259 characters");
+    } else if (sameLetters(name, "display")) {
+        o.displayName = value;
+    } else if (sameLetters(name, "geometry")) {
+        if (!parseGeometry(value, &o.geometry))
+            parse.warn(std::string(word) + " takes WIDTHxHEIGHT+X+Y, " + got + "; ignoring it");
+    } else if (sameLetters(name, "visual")) {
+        if (!parseVisual(value, &o.visual))
+            parse.warn(std::string(word) + " takes default, best, a visual id or a class such as TrueColor, " + got +
+                       "; using the default visual");
+    } else if (sameLetters(name, "delay")) {
+        if (!plainInteger(value)) parse.warn(std::string(word) + " takes a whole number, " + got + "; ignoring it");
+    }
+    return true;
+}
+
+bool takesValue(const char* name) {
+    static const char* const names[] = {"window-id", "markers-color", "seconds", "logo",  "text",
+                                        "font",      "display",       "geometry", "visual", "delay"};
+    for (const char* n : names)
+        if (sameLetters(name, n)) return true;
+    return false;
+}
+
+// Options whose value may begin with a dash and a letter: a text or a font
+// may be anything, and the display is whatever the user names.
+bool takesAnyWord(const char* name) {
+    return sameLetters(name, "text") || sameLetters(name, "font") || sameLetters(name, "display");
+}
+
+// The options that take no value; false when the word is none of them.
+bool takeSwitch(HackOptions& o, const char* name, bool* root, bool* fullScreen, bool* ownWindow) {
+    if (sameLetters(name, "root")) {
+        *root = true;
+    } else if (sameLetters(name, "fullscreen")) {
+        *fullScreen = true;
+    } else if (sameLetters(name, "window")) {
+        *ownWindow = true;
+    } else if (sameLetters(name, "fps")) {
+        o.showFps = true;
+    } else if (sameLetters(name, "no-fps")) {
+        o.showFps = false;
+    } else if (sameLetters(name, "install")) {
+        o.installColormap = true;
+    } else if (sameLetters(name, "noinstall")) {
+        o.installColormap = false;
+    } else if (sameLetters(name, "sync") || sameLetters(name, "synchronous")) {
+        o.synchronous = true;
+    } else if (sameLetters(name, "mono")) {
+        o.mono = true;
+    } else if (sameLetters(name, "pair")) {
+        // xscreensaver's test of a hack in two windows at once: one clock
+        // is all this program draws.
+    } else {
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -151,50 +466,104 @@ bool parseWindowNumber(const char* text, uint32_t* id) {
     return true;
 }
 
+bool parseColor(const char* text, uint32_t* colorref) {
+    if (!text) return false;
+    if (text[0] == '#') return sixHexDigits(text + 1, colorref);
+    return sixHexDigits(text, colorref) || rgbForm(text, colorref) || colorByName(text, colorref);
+}
+
+bool parseGeometry(const char* text, HackGeometry* geometry) {
+    if (!text) return false;
+    HackGeometry g;
+    const char* p = text;
+    if (*p == '=') ++p;
+    if (*p >= '0' && *p <= '9') {
+        p = smallNumber(p, &g.width);
+        if (!p || (*p != 'x' && *p != 'X')) return false;
+        p = smallNumber(p + 1, &g.height);
+        if (!p || g.width < 1 || g.height < 1) return false;
+        g.sizeGiven = true;
+    }
+    if (*p == '+' || *p == '-') {
+        g.fromRight = *p == '-';
+        p = smallNumber(p + 1, &g.x);
+        if (!p || (*p != '+' && *p != '-')) return false;
+        g.fromBottom = *p == '-';
+        p = smallNumber(p + 1, &g.y);
+        if (!p) return false;
+        g.positionGiven = true;
+    }
+    if (*p || (!g.sizeGiven && !g.positionGiven)) return false;
+    *geometry = g;
+    return true;
+}
+
 bool utf16FromUtf8(const char* text, char16_t* field, int capacity, int* units) {
     std::u16string out;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
     while (*p) {
-        uint32_t c = *p;
-        int extra = 0;
-        uint32_t least = 0;
-        if (c < 0x80) {
-            extra = 0;
-        } else if ((c & 0xE0) == 0xC0) {
-            c &= 0x1F;
-            extra = 1;
-            least = 0x80;
-        } else if ((c & 0xF0) == 0xE0) {
-            c &= 0x0F;
-            extra = 2;
-            least = 0x800;
-        } else if ((c & 0xF8) == 0xF0) {
-            c &= 0x07;
-            extra = 3;
-            least = 0x10000;
-        } else {
-            return false;
-        }
-        ++p;
-        for (int k = 0; k < extra; ++k, ++p) {
-            if ((*p & 0xC0) != 0x80) return false;
-            c = (c << 6) | (*p & 0x3F);
-        }
-        // Overlong forms, surrogates and values past Unicode are not text.
-        if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (c >> 10));
-            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(c);
-        }
+        uint32_t c = 0;
+        const int length = utf8Sequence(p, &c);
+        if (length == 0) return false;
+        appendUtf16(out, c);
+        p += length;
     }
     if (static_cast<int>(out.size()) + 1 > capacity) return false;
-    for (size_t i = 0; i < out.size(); ++i) field[i] = out[i];
-    field[out.size()] = 0;
+    store(field, out);
     if (units) *units = static_cast<int>(out.size());
     return true;
+}
+
+std::u16string utf16Repaired(const char* text, bool* wellFormed) {
+    std::u16string out;
+    bool clean = true;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p) {
+        uint32_t c = 0;
+        const int length = utf8Sequence(p, &c);
+        if (length == 0) {
+            out += u'\uFFFD';
+            clean = false;
+            ++p;
+            continue;
+        }
+        appendUtf16(out, c);
+        p += length;
+    }
+    if (wellFormed) *wellFormed = clean;
+    return out;
+}
+
+std::u16string utf16Cut(const std::u16string& text, int limit) {
+    if (limit < 0) limit = 0;
+    if (static_cast<int>(text.size()) <= limit) return text;
+    size_t keep = static_cast<size_t>(limit);
+    // A high surrogate last would lose its partner.
+    if (keep > 0 && text[keep - 1] >= 0xD800 && text[keep - 1] <= 0xDBFF) --keep;
+    return text.substr(0, keep);
+}
+
+std::string shownValue(const char* value, int limit) {
+    static const char replacement[] = "\xEF\xBF\xBD";  // U+FFFD
+    std::string out;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(value ? value : "");
+    int characters = 0;
+    while (*p) {
+        if (characters == limit) {
+            out += "...";
+            break;
+        }
+        uint32_t c = 0;
+        const int length = utf8Sequence(p, &c);
+        if (length == 0 || c < 0x20 || (c >= 0x7F && c < 0xA0)) {
+            out += replacement;
+        } else {
+            out.append(reinterpret_cast<const char*>(p), static_cast<size_t>(length));
+        }
+        p += length == 0 ? 1 : length;
+        ++characters;
+    }
+    return out;
 }
 
 const char* hackUsage() { return usageText; }
@@ -202,66 +571,57 @@ const char* hackUsage() { return usageText; }
 HackCommand parseHackCommandLine(int argc, const char* const* argv, const char* screensaverWindow) {
     if (argc >= 2 && windowsSwitch(argv[1])) return windowsCommand(argc, argv);
 
-    static const char* const secondsNames[3] = {"off", "normal", "fullback"};
-    static const char* const logoNames[3] = {"off", "date", "text"};
-    HackCommand command;
+    Parse parse;
+    HackCommand& command = parse.command;
     command.runs = true;
     HackOptions& o = command.options;
     setDefaultSettings(o.settings);
-    bool root = false, fullScreen = false, ownWindow = false, windowGiven = false;
+    bool root = false, fullScreen = false, ownWindow = false;
+    bool help = false, version = false;
 
     for (int i = 1; i < argc; ++i) {
         const char* word = argv[i];
         const char* name = optionName(word);
-        if (!name || !*name) return badUsage(std::string("unexpected argument '") + word + "'");
+        if (!name || !*name) {
+            parse.warn("ignoring the argument '" + shownValue(word) + "'");
+            continue;
+        }
         if (sameLetters(name, "help") || sameLetters(name, "h")) {
-            HackCommand help = ending(0, usageText);
-            help.messageToStdout = true;
-            return help;
-        }
-        if (sameLetters(name, "root")) {
-            root = true;
+            help = true;
             continue;
         }
-        if (sameLetters(name, "fullscreen")) {
-            fullScreen = true;
+        if (sameLetters(name, "version")) {
+            version = true;
             continue;
         }
-        if (sameLetters(name, "window")) {
-            ownWindow = true;
+        if (takeSwitch(o, name, &root, &fullScreen, &ownWindow)) continue;
+        if (!takesValue(name)) {
+            // An unknown option's value, if it has one, goes with it.
+            if (i + 1 < argc && argv[i + 1][0] != '-') {
+                parse.warn("ignoring the unknown option '" + shownValue(word) + "' and its value '" +
+                           shownValue(argv[i + 1]) + "'");
+                ++i;
+            } else {
+                parse.warn("ignoring the unknown option '" + shownValue(word) + "'");
+            }
             continue;
         }
-        const bool takesValue = sameLetters(name, "window-id") || sameLetters(name, "markers-color") ||
-                                sameLetters(name, "seconds") || sameLetters(name, "logo") ||
-                                sameLetters(name, "text") || sameLetters(name, "font");
-        if (!takesValue) return badUsage(std::string("unknown option '") + word + "'");
-        if (i + 1 >= argc) return badUsage(std::string(word) + " needs a value");
+        const bool valueFollows = i + 1 < argc && (takesAnyWord(name) || !looksLikeOption(argv[i + 1]));
+        if (!valueFollows) {
+            parse.warn("ignoring " + shownValue(word) + ", which needs a value");
+            continue;
+        }
         const char* value = argv[++i];
-        const std::string got = std::string(" (got '") + value + "')";
-        if (sameLetters(name, "window-id")) {
-            if (!parseWindowNumber(value, &o.windowId))
-                return badUsage(std::string(word) + " takes a window number, decimal or 0x hex" + got);
-            windowGiven = true;
-        } else if (sameLetters(name, "markers-color")) {
-            if (!parseColor(value, &o.settings.markersColor))
-                return badUsage(std::string(word) + " takes a colour as #RRGGBB" + got);
-        } else if (sameLetters(name, "seconds")) {
-            if (!parseChoice(value, secondsNames, &o.settings.secondsMode))
-                return badUsage(std::string(word) + " takes off, normal or fullback" + got);
-        } else if (sameLetters(name, "logo")) {
-            if (!parseChoice(value, logoNames, &o.settings.logoMode))
-                return badUsage(std::string(word) + " takes off, date or text" + got);
-        } else if (sameLetters(name, "text")) {
-            int units = 0;
-            char16_t text[settingsTextUnits];
-            if (!utf16FromUtf8(value, text, settingsTextUnits, &units) || units > hackTextLimit)
-                return badUsage(std::string(word) + " takes at most 20 characters of UTF-8 text" + got);
-            std::memcpy(o.settings.logoText, text, sizeof text);
-        } else {
-            int units = 0;
-            if (!utf16FromUtf8(value, o.settings.fontName, settingsTextUnits, &units))
-                return badUsage(std::string(word) + " takes a family name of at most 259 characters of UTF-8" + got);
-        }
+        if (!takeValue(parse, name, word, value)) return command;
+        if (sameLetters(name, "window-id")) o.preview = true;
+    }
+
+    if (help || version) {
+        command.runs = false;
+        command.exitCode = 0;
+        command.messageToStdout = true;
+        command.message = help ? usageText : hackVersionLine();
+        return command;
     }
 
     // The window is chosen in this order, whatever the order of the words:
@@ -269,9 +629,8 @@ HackCommand parseHackCommandLine(int argc, const char* const* argv, const char* 
     // window xscreensaver names; then -root, -fullscreen, a window of its own.
     uint32_t envWindow = 0;
     const bool envGiven = screensaverWindow && parseWindowNumber(screensaverWindow, &envWindow);
-    if (windowGiven) {
+    if (o.preview) {
         o.target = HackTarget::GivenWindow;
-        o.preview = true;
     } else if (envGiven && (root || (!fullScreen && !ownWindow))) {
         o.target = HackTarget::GivenWindow;
         o.windowId = envWindow;

@@ -1,12 +1,20 @@
-// The native host's command line, platform-free: xscreensaver's hack
+// The native hosts' command line, platform-free: xscreensaver's hack
 // conventions (-root, -window-id, the XSCREENSAVER_WINDOW variable, the
-// settings as options, each with one dash or two), and the Windows saver's
-// own switches (/s, /p N, /c, /a), read by the same tokenizer and mode
-// choice as on Windows.
+// options every hack takes, the settings as options, each with one dash or
+// two), and the Windows saver's own switches (/s, /p N, /c, /a), read by
+// the same tokenizer and mode choice as on Windows.
+//
+// As xscreensaver expects of a hack, no cosmetic value stops the program:
+// a bad or oversize value gives one warning line and the default or the
+// nearest sound value, and the clock draws. The warnings come back as data;
+// the host prints them. Only a window that cannot exist (a -window-id that
+// is no window number) ends the parse, and the host ends when there is no
+// display or no such window.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/settings/saver_settings.h"
 
@@ -17,6 +25,37 @@ enum class HackTarget {
     GivenWindow, // a window someone else made (windowId)
 };
 
+// -geometry WIDTHxHEIGHT+X+Y for a window of its own, each part optional
+// as X reads it; an offset after '-' counts from the right or bottom edge.
+struct HackGeometry {
+    bool sizeGiven = false;
+    int width = 0;
+    int height = 0;
+    bool positionGiven = false;
+    int x = 0;
+    int y = 0;
+    bool fromRight = false;
+    bool fromBottom = false;
+};
+
+// -visual: the screen's default, one visual by its id, or the deepest of
+// a class. The classes in X's order of their numbers (named apart from
+// Xlib's macros of the same names).
+enum class HackVisualKind { Default, Id, Class };
+enum class HackVisualClass {
+    StaticGrayClass,
+    GrayScaleClass,
+    StaticColorClass,
+    PseudoColorClass,
+    TrueColorClass,
+    DirectColorClass,
+};
+struct HackVisual {
+    HackVisualKind kind = HackVisualKind::Default;
+    uint32_t id = 0;
+    HackVisualClass visualClass = HackVisualClass::TrueColorClass;
+};
+
 struct HackOptions {
     HackTarget target = HackTarget::OwnWindow;
     uint32_t windowId = 0;
@@ -24,17 +63,28 @@ struct HackOptions {
     // preview is: the settings' preview (-window-id, /p N).
     bool preview = false;
     SaverSettings settings{};  // the defaults, then the options
+    std::string displayName;   // -display; empty: the environment's
+    HackGeometry geometry;
+    HackVisual visual;
+    bool installColormap = false;  // -install: a colormap of its own where the visual has one to give
+    bool synchronous = false;      // -sync: every request waits for the server's answer
+    bool mono = false;             // -mono: accepted; the clock keeps its colours
+    bool showFps = false;          // -fps: the frame rate and load in the bottom-left corner
 };
 
 struct HackCommand {
     bool runs = false;  // false: print message (if any) and end with exitCode
     int exitCode = 0;
-    std::string message;  // one line, without its line break
-    bool messageToStdout = false;  // the usage asked for by -help
+    std::string message;  // one line or, for -help, the usage; without the last line break
+    bool messageToStdout = false;  // the usage and the version, asked for
+    // One line each, without its line break, starting "orlivane: ";
+    // printed before anything else, whether the program runs or not.
+    std::vector<std::string> warnings;
     HackOptions options;
 };
 
 constexpr int hackTextLimit = 20;  // characters (UTF-16 units) of -text, as the settings dialog allows
+constexpr int hackShownValueLimit = 40;  // characters of a bad value quoted in a warning
 
 // argv as the process got it (argv[0] the program); screensaverWindow is the
 // value of XSCREENSAVER_WINDOW, or null when it is not set.
@@ -44,10 +94,36 @@ HackCommand parseHackCommandLine(int argc, const char* const* argv, const char* 
 // anything that is not such a number, or does not fit in 32 bits, give false.
 bool parseWindowNumber(const char* text, uint32_t* id);
 
+// A colour as -markers-color takes it, into COLORREF 0x00BBGGRR: #RRGGBB or
+// RRGGBB; rgb:R/G/B with one to four hex digits a channel, scaled as X
+// scales them; or one of X's colour names, without regard to case or
+// spaces ("light grey", "LightGrey"). False, with *colorref untouched, for
+// anything else.
+bool parseColor(const char* text, uint32_t* colorref);
+
+// -geometry's value as X reads it: [=][WIDTHxHEIGHT][{+-}X{+-}Y], sizes of
+// 1 to 32767 and offsets of at most 32767. False, with *geometry
+// untouched, for anything else.
+bool parseGeometry(const char* text, HackGeometry* geometry);
+
 // UTF-8 into a zero-terminated UTF-16 field of capacity units. False, with
 // the field untouched, for malformed UTF-8 or a text that does not fit.
 // units receives the length in UTF-16 units.
 bool utf16FromUtf8(const char* text, char16_t* field, int capacity, int* units);
 
+// UTF-8 as UTF-16 whatever it holds: each byte that begins no well-formed
+// sequence becomes U+FFFD. *wellFormed tells whether there was none.
+std::u16string utf16Repaired(const char* text, bool* wellFormed);
+
+// The first at most limit UTF-16 units of text, never half of a pair.
+std::u16string utf16Cut(const std::u16string& text, int limit);
+
+// A value as a warning quotes it: at most limit characters, "..." after a
+// cut, never inside a UTF-8 sequence; control characters and bytes that
+// are no UTF-8 become U+FFFD, so the warning stays one line of UTF-8.
+std::string shownValue(const char* value, int limit = hackShownValueLimit);
+
 // The usage text, several lines.
 const char* hackUsage();
+// "Orlivane" and the program's version, one line.
+const char* hackVersionLine();

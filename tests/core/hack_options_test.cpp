@@ -137,68 +137,285 @@ TEST(HackOptions, SettingsStartAtTheDefaultsAndTakeTheirOptions) {
     EXPECT_EQ(parse({"-text", ""}).options.settings.logoText[0], 0) << "an empty text line is allowed";
 }
 
-// The text's limit is the settings dialog's: 20 characters, counted as
-// UTF-16 units like the stored record.
-TEST(HackOptions, TheTextTakesAtMostTwentyCharacters) {
+// No cosmetic value stops the hack: each bad one gives one warning that
+// quotes it and says what is drawn instead, and the program runs.
+TEST(HackOptions, ACosmeticValueGivesOneWarningAndTheDefaultOrTheNearestSoundValue) {
     struct Case {
-        std::string value;
-        bool accepted;
+        std::vector<std::string> words;
+        std::vector<const char*> mentions;  // in the one warning
+        uint32_t color;
+        int32_t seconds, logo;
+        std::u16string text, font;
     } cases[] = {
-        {"ABCDEFGHIJKLMNOPQRST", true},
-        {"ABCDEFGHIJKLMNOPQRSTU", false},
-        {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
-         "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
-         true},  // twenty accented letters: 40 bytes, 20 units
-        {"ABCDEFGHIJKLMNOPQRS\xF0\x9F\x95\x90", false},  // 19 letters and a clock face: 21 units
-        {"ABCDEFGHIJKLMNOPQR\xF0\x9F\x95\x90", true},
+        {{"-markers-color", "red-ish"}, {"-markers-color", "'red-ish'", "#C8C8C8"}, 0xC8C8C8, 1, 2, u"QUARTZ", u"Goodfish"},
+        {{"-markers-color", "#1234567"}, {"'#1234567'"}, 0xC8C8C8, 1, 2, u"QUARTZ", u"Goodfish"},
+        // A good colour before a bad one stays.
+        {{"-markers-color", "gold", "--markers-color", "#12"}, {"#FFD700"}, 0x00D7FF, 1, 2, u"QUARTZ", u"Goodfish"},
+        {{"-seconds", "sometimes"}, {"-seconds", "'sometimes'", "normal"}, 0xC8C8C8, 1, 2, u"QUARTZ", u"Goodfish"},
+        {{"-seconds", "off", "-seconds", "2"}, {"'2'", "stays off"}, 0xC8C8C8, 0, 2, u"QUARTZ", u"Goodfish"},
+        {{"--logo", "picture"}, {"--logo", "'picture'", "stays text"}, 0xC8C8C8, 1, 2, u"QUARTZ", u"Goodfish"},
+        {{"-text", "ABCDEFGHIJKLMNOPQRSTU"}, {"-text", "20 characters", "'ABCDEFGHIJKLMNOPQRST'"}, 0xC8C8C8, 1, 2,
+         u"ABCDEFGHIJKLMNOPQRST", u"Goodfish"},
+        // 19 letters and a clock face (a pair): the pair is not split.
+        {{"-text", "ABCDEFGHIJKLMNOPQRS\xF0\x9F\x95\x90"}, {"-text"}, 0xC8C8C8, 1, 2, u"ABCDEFGHIJKLMNOPQRS",
+         u"Goodfish"},
+        {{"-text", "Zeit \xC3\x28"}, {"-text", "UTF-8", "'Zeit \xEF\xBF\xBD('"}, 0xC8C8C8, 1, 2, u"Zeit \uFFFD(",
+         u"Goodfish"},
+        {{"-text", "\xED\xA0\x80"}, {"-text"}, 0xC8C8C8, 1, 2, u"\uFFFD\uFFFD\uFFFD", u"Goodfish"},
+        {{"-font", "\xFF" "Sans"}, {"-font"}, 0xC8C8C8, 1, 2, u"QUARTZ", u"\uFFFDSans"},
+        {{"-font", std::string(300, 'f')}, {"-font", "259"}, 0xC8C8C8, 1, 2, u"QUARTZ", std::u16string(259, u'f')},
+        {{"-bogus"}, {"unknown option '-bogus'"}, 0xC8C8C8, 1, 2, u"QUARTZ", u"Goodfish"},
+        {{"-bogus", "7", "-seconds", "off"}, {"'-bogus'", "'7'"}, 0xC8C8C8, 0, 2, u"QUARTZ", u"Goodfish"},
+        {{"extra"}, {"'extra'"}, 0xC8C8C8, 1, 2, u"QUARTZ", u"Goodfish"},
+        {{"-"}, {"'-'"}, 0xC8C8C8, 1, 2, u"QUARTZ", u"Goodfish"},
+        // A value-less option at the end, or before the next option, is
+        // ignored; a text may begin with a dash.
+        {{"-seconds"}, {"-seconds", "needs a value"}, 0xC8C8C8, 1, 2, u"QUARTZ", u"Goodfish"},
+        {{"--markers-color", "--seconds", "off"}, {"--markers-color", "needs a value"}, 0xC8C8C8, 0, 2, u"QUARTZ",
+         u"Goodfish"},
+        {{"-logo", "text", "-text"}, {"-text", "needs a value"}, 0xC8C8C8, 1, 2, u"QUARTZ", u"Goodfish"},
+        {{"-window-id"}, {"-window-id", "needs a value"}, 0xC8C8C8, 1, 2, u"QUARTZ", u"Goodfish"},
+        {{"-geometry", "wide"}, {"-geometry", "'wide'"}, 0xC8C8C8, 1, 2, u"QUARTZ", u"Goodfish"},
+        {{"-visual", "fancy"}, {"-visual", "'fancy'", "default visual"}, 0xC8C8C8, 1, 2, u"QUARTZ", u"Goodfish"},
+        {{"-delay", "soon"}, {"-delay", "'soon'"}, 0xC8C8C8, 1, 2, u"QUARTZ", u"Goodfish"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.value);
-        const HackCommand command = parse({"-text", c.value});
-        EXPECT_EQ(command.runs, c.accepted) << command.message;
-        if (!c.accepted) {
-            EXPECT_EQ(command.exitCode, 2);
+        std::string trace;
+        for (const std::string& w : c.words) trace += w.substr(0, 30) + " ";
+        SCOPED_TRACE(trace);
+        const HackCommand command = parse(c.words);
+        ASSERT_TRUE(command.runs) << command.message;
+        ASSERT_EQ(command.warnings.size(), 1u);
+        const std::string& warning = command.warnings[0];
+        EXPECT_EQ(warning.rfind("orlivane: ", 0), 0u) << warning;
+        EXPECT_EQ(warning.find('\n'), std::string::npos) << "one line";
+        for (const char* m : c.mentions) EXPECT_NE(warning.find(m), std::string::npos) << m << " in: " << warning;
+        const SaverSettings& drawn = command.options.settings;
+        EXPECT_EQ(drawn.markersColor, c.color);
+        EXPECT_EQ(drawn.secondsMode, c.seconds);
+        EXPECT_EQ(drawn.logoMode, c.logo);
+        EXPECT_EQ(text(drawn.logoText), c.text);
+        EXPECT_EQ(text(drawn.fontName), c.font);
+    }
+}
+
+// Values within bounds give no warning at all.
+TEST(HackOptions, TheTextTakesTwentyUnitsAndTheFont259WithoutAWarning) {
+    struct Case {
+        std::string option, value;
+    } cases[] = {
+        {"-text", "ABCDEFGHIJKLMNOPQRST"},
+        {"-text", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
+                  "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"},  // 40 bytes, 20 units
+        {"-text", "ABCDEFGHIJKLMNOPQR\xF0\x9F\x95\x90"},
+        {"-text", "-5 \xC2\xB0" "C"},
+        {"-text", ""},
+        {"-font", std::string(259, 'f')},
+        {"-font", "--odd family"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.substr(0, 30));
+        const HackCommand command = parse({c.option, c.value});
+        ASSERT_TRUE(command.runs);
+        EXPECT_TRUE(command.warnings.empty()) << command.warnings[0];
+    }
+}
+
+// Only a window that cannot exist leaves nothing to draw on.
+TEST(HackOptions, AWindowIdThatIsNoWindowNumberEndsWithExitCode1AndOneLine) {
+    for (const char* value : {"12ab", "0", "0x", "4294967296", "-5"}) {
+        SCOPED_TRACE(value);
+        const HackCommand command = parse({"-seconds", "bad", "-window-id", value, "-fps"});
+        EXPECT_FALSE(command.runs);
+        EXPECT_EQ(command.exitCode, 1);
+        EXPECT_EQ(command.message.rfind("orlivane: -window-id takes a window number", 0), 0u) << command.message;
+        EXPECT_NE(command.message.find(value), std::string::npos) << command.message;
+        EXPECT_EQ(command.message.find('\n'), std::string::npos);
+        EXPECT_EQ(command.warnings.size(), 1u) << "the warnings before it are still given";
+    }
+}
+
+// -markers-color takes every form the settings or a user may give it.
+TEST(HackOptions, ColoursAreHexTheRgbFormOrXColourNames) {
+    struct Case {
+        const char* text;
+        bool ok;
+        uint32_t colorref;  // 0x00BBGGRR
+    } cases[] = {
+        {"#D4A017", true, 0x0017A0D4},       {"D4A017", true, 0x0017A0D4},    {"#c8C8c8", true, 0x00C8C8C8},
+        {"000000", true, 0},                 {"rgb:d4/a0/17", true, 0x0017A0D4}, {"RGB:D4/A0/17", true, 0x0017A0D4},
+        {"rgb:f/8/0", true, 0x000088FF},     {"rgb:fff/800/000", true, 0x000080FF},
+        {"rgb:ffff/8000/0", true, 0x000080FF}, {"rgb:1/22/333", true, 0x00332211},
+        {"gold", true, 0x0000D7FF},          {"Gold", true, 0x0000D7FF},      {"light grey", true, 0x00D3D3D3},
+        {"LightGrey", true, 0x00D3D3D3},     {"lightgray", true, 0x00D3D3D3}, {" light  Goldenrod Yellow ", true, 0x00D2FAFA},
+        {"navy blue", true, 0x00800000},     {"white", true, 0x00FFFFFF},
+        {"#D4A01", false, 0},                {"#D4A0171", false, 0},          {"D4A0G7", false, 0},
+        {"#", false, 0},                     {"", false, 0},                  {"   ", false, 0},
+        {"rgb:", false, 0},                  {"rgb:12/34", false, 0},         {"rgb:12/34/56/78", false, 0},
+        {"rgb:12345/0/0", false, 0},         {"rgb:/0/0", false, 0},          {"rgb:1/2/3 ", false, 0},
+        {"rgbi:1/1/1", false, 0},            {"goldd", false, 0},             {"#gold", false, 0},
+        {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false, 0},
+    };
+    for (const Case& c : cases) {
+        uint32_t color = 0x12345678;
+        EXPECT_EQ(parseColor(c.text, &color), c.ok) << "'" << c.text << "'";
+        EXPECT_EQ(color, c.ok ? c.colorref : 0x12345678u) << "'" << c.text << "'";
+    }
+    EXPECT_EQ(parse({"--markers-color", "light grey"}).options.settings.markersColor, 0x00D3D3D3u);
+}
+
+TEST(HackOptions, GeometryIsReadAsXReadsIt) {
+    struct Case {
+        const char* text;
+        bool ok;
+        HackGeometry g;
+    } cases[] = {
+        {"640x480", true, {true, 640, 480, false, 0, 0, false, false}},
+        {"640X480+10+20", true, {true, 640, 480, true, 10, 20, false, false}},
+        {"=300x200-0-5", true, {true, 300, 200, true, 0, 5, true, true}},
+        {"+5-6", true, {false, 0, 0, true, 5, 6, false, true}},
+        {"32767x1", true, {true, 32767, 1, false, 0, 0, false, false}},
+        {"0x480", false, {}},        {"640x0", false, {}},   {"640", false, {}},    {"640x", false, {}},
+        {"x480", false, {}},         {"640x480+10", false, {}}, {"640x480+", false, {}}, {"32768x10", false, {}},
+        {"640x480+10+20 ", false, {}}, {"", false, {}},      {"=", false, {}},      {"-10x10", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        HackGeometry g{true, 1, 2, true, 3, 4, true, true};
+        const HackGeometry before = g;
+        ASSERT_EQ(parseGeometry(c.text, &g), c.ok);
+        const HackGeometry& want = c.ok ? c.g : before;
+        EXPECT_EQ(g.sizeGiven, want.sizeGiven);
+        EXPECT_EQ(g.width, want.width);
+        EXPECT_EQ(g.height, want.height);
+        EXPECT_EQ(g.positionGiven, want.positionGiven);
+        EXPECT_EQ(g.x, want.x);
+        EXPECT_EQ(g.y, want.y);
+        EXPECT_EQ(g.fromRight, want.fromRight);
+        EXPECT_EQ(g.fromBottom, want.fromBottom);
+    }
+}
+
+// The options xscreensaver and its users pass to every hack.
+TEST(HackOptions, TheStandardHackOptionsAreTakenWithoutAWarning) {
+    const HackCommand none = parse({});
+    EXPECT_FALSE(none.options.showFps);
+    EXPECT_FALSE(none.options.synchronous);
+    EXPECT_FALSE(none.options.installColormap);
+    EXPECT_EQ(none.options.displayName, "");
+    EXPECT_FALSE(none.options.geometry.sizeGiven);
+    EXPECT_EQ(none.options.visual.kind, HackVisualKind::Default);
+
+    const HackCommand all = parse({"-fps", "--install", "-visual", "default", "-delay", "10000", "-sync", "-mono",
+                                   "-pair", "-geometry", "300x200+4+5", "-display", ":7", "--root"});
+    ASSERT_TRUE(all.runs);
+    EXPECT_TRUE(all.warnings.empty()) << all.warnings[0];
+    EXPECT_TRUE(all.options.showFps);
+    EXPECT_TRUE(all.options.installColormap);
+    EXPECT_TRUE(all.options.synchronous);
+    EXPECT_TRUE(all.options.mono);
+    EXPECT_EQ(all.options.displayName, ":7");
+    EXPECT_EQ(all.options.geometry.width, 300);
+    EXPECT_EQ(all.options.geometry.y, 5);
+    EXPECT_EQ(all.options.target, HackTarget::Root);
+    EXPECT_FALSE(parse({"-fps", "-no-fps"}).options.showFps);
+    EXPECT_FALSE(parse({"-install", "-noinstall"}).options.installColormap);
+    EXPECT_TRUE(parse({"-delay", "-5"}).warnings.empty()) << "a negative number is a value";
+
+    struct Visual {
+        const char* text;
+        HackVisualKind kind;
+        uint32_t id;
+        HackVisualClass visualClass;
+    } visuals[] = {
+        {"default", HackVisualKind::Default, 0, HackVisualClass::TrueColorClass},
+        {"Best", HackVisualKind::Default, 0, HackVisualClass::TrueColorClass},
+        {"TrueColor", HackVisualKind::Class, 0, HackVisualClass::TrueColorClass},
+        {"truecolor", HackVisualKind::Class, 0, HackVisualClass::TrueColorClass},
+        {"PseudoColor", HackVisualKind::Class, 0, HackVisualClass::PseudoColorClass},
+        {"staticgray", HackVisualKind::Class, 0, HackVisualClass::StaticGrayClass},
+        {"DirectColor", HackVisualKind::Class, 0, HackVisualClass::DirectColorClass},
+        {"0x21", HackVisualKind::Id, 0x21, HackVisualClass::TrueColorClass},
+        {"33", HackVisualKind::Id, 33, HackVisualClass::TrueColorClass},
+    };
+    for (const Visual& v : visuals) {
+        SCOPED_TRACE(v.text);
+        const HackCommand command = parse({"-visual", v.text});
+        EXPECT_TRUE(command.warnings.empty());
+        EXPECT_EQ(command.options.visual.kind, v.kind);
+        EXPECT_EQ(command.options.visual.id, v.id);
+        if (v.kind == HackVisualKind::Class) {
+            EXPECT_EQ(command.options.visual.visualClass, v.visualClass);
         }
     }
 }
 
-TEST(HackOptions, BadOptionsEndWithExitCode2AndANamedOneLineMessage) {
-    struct Case {
-        std::vector<std::string> words;
-        const char* mentions;
-    } cases[] = {
-        {{"-seconds", "sometimes"}, "-seconds"},   {{"--logo", "picture"}, "--logo"},
-        {{"-markers-color", "red"}, "red"},        {{"-markers-color", "#1234567"}, "-markers-color"},
-        {{"-markers-color", "112233"}, "112233"},  {{"-text", "\xC3\x28"}, "-text"},
-        {{"-text", "\xE0\x80\xAF"}, "-text"},      {{"-text", "\xED\xA0\x80"}, "-text"},
-        {{"-font", "\xFF"}, "-font"},              {{"-window-id", "12ab"}, "12ab"},
-        {{"-window-id", "0"}, "-window-id"},       {{"-window-id", "0x"}, "-window-id"},
-        {{"-window-id", "4294967296"}, "-window-id"}, {{"-window-id"}, "needs a value"},
-        {{"-seconds"}, "needs a value"},           {{"-bogus"}, "-bogus"},
-        {{"-"}, "'-'"},                            {{"--"}, "'--'"},
-        {{"extra"}, "extra"},                      {{"-root", "extra"}, "extra"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.words.back());
-        const HackCommand command = parse(c.words);
-        EXPECT_FALSE(command.runs);
-        EXPECT_EQ(command.exitCode, 2);
-        EXPECT_EQ(command.message.rfind("orlivane: ", 0), 0u) << command.message;
-        EXPECT_NE(command.message.find(c.mentions), std::string::npos) << command.message;
-        EXPECT_EQ(command.message.find('\n'), std::string::npos) << "one line";
-        EXPECT_FALSE(command.messageToStdout);
-    }
+TEST(HackOptions, VersionAndHelpGoToStandardOutputAndEndWithExitCode0) {
+    const HackCommand version = parse({"--root", "-version"});
+    EXPECT_FALSE(version.runs);
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(version.messageToStdout);
+    EXPECT_EQ(version.message.rfind("Orlivane ", 0), 0u) << version.message;
+    EXPECT_EQ(version.message, hackVersionLine());
+    EXPECT_EQ(version.message.find('\n'), std::string::npos);
+    EXPECT_EQ(parse({"--version"}).message, version.message);
+
+    const HackCommand help = parse({"-help", "-version"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.message.find("usage: orlivane"), std::string::npos) << "-help wins";
+    for (const char* option : {"-fps", "-geometry", "-visual", "-install", "-delay", "-sync", "-mono", "-pair",
+                               "-display", "-version", "rgb:", "own tick"})
+        EXPECT_NE(help.message.find(option), std::string::npos) << option;
+    // Options before it are still read, and their warnings given, so that
+    // a settings file's arguments can be tried with -help after them.
+    const HackCommand checked = parse({"-seconds", "bad", "-help"});
+    EXPECT_EQ(checked.exitCode, 0);
+    EXPECT_EQ(checked.warnings.size(), 1u);
 }
 
-TEST(HackOptions, HelpGoesToStandardOutputAfterTheOptionsBeforeIt) {
-    const HackCommand help = parse({"-root", "--help"});
-    EXPECT_FALSE(help.runs);
-    EXPECT_EQ(help.exitCode, 0);
-    EXPECT_TRUE(help.messageToStdout);
-    EXPECT_NE(help.message.find("-window-id"), std::string::npos);
-    // Options before it are still checked, so a settings file's arguments
-    // can be tried with --help after them.
-    EXPECT_EQ(parse({"-seconds", "bad", "-help"}).exitCode, 2);
+// A warning quotes at most 40 characters of the value, cut between
+// characters, and stays one line of UTF-8 whatever the value holds.
+TEST(HackOptions, AWarningQuotesTheValueCutToFortyCharactersOfSafeUtf8) {
+    struct Case {
+        std::string value;
+        std::string shown;
+    } cases[] = {
+        {"plain", "plain"},
+        {std::string(40, 'a'), std::string(40, 'a')},
+        {std::string(41, 'a'), std::string(40, 'a') + "..."},
+        // 39 letters and then two-byte letters: the cut falls after the
+        // first of them, never inside it.
+        {std::string(39, 'a') + "\xC3\xA9\xC3\xA9", std::string(39, 'a') + "\xC3\xA9..."},
+        {std::string(39, 'a') + "\xF0\x9F\x95\x90" "b", std::string(39, 'a') + "\xF0\x9F\x95\x90..."},
+        {"a\nb\tc\x1B[31m", "a\xEF\xBF\xBD" "b\xEF\xBF\xBD" "c\xEF\xBF\xBD[31m"},
+        {"\xC3\x28\xFF", "\xEF\xBF\xBD(\xEF\xBF\xBD"},
+        {"\xC2\x85", "\xEF\xBF\xBD"},  // a C1 control
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(shownValue(c.value.c_str()), c.shown) << c.value;
+        int units = 0;
+        char16_t field[400];
+        EXPECT_TRUE(utf16FromUtf8(shownValue(c.value.c_str()).c_str(), field, 400, &units)) << "valid UTF-8";
+    }
+    const HackCommand command = parse({"-seconds", std::string(100, 'x') + "\n"});
+    ASSERT_EQ(command.warnings.size(), 1u);
+    EXPECT_NE(command.warnings[0].find(std::string(40, 'x') + "..."), std::string::npos);
+    EXPECT_EQ(command.warnings[0].find(std::string(41, 'x')), std::string::npos);
+}
+
+TEST(HackOptions, ACutNeverSplitsAPair) {
+    const std::u16string pairs = u"\U0001F550\U0001F550\U0001F550";  // six units
+    EXPECT_EQ(utf16Cut(pairs, 6), pairs);
+    EXPECT_EQ(utf16Cut(pairs, 5), u"\U0001F550\U0001F550");
+    EXPECT_EQ(utf16Cut(pairs, 4), u"\U0001F550\U0001F550");
+    EXPECT_EQ(utf16Cut(pairs, 1), u"");
+    EXPECT_EQ(utf16Cut(u"abc", 0), u"");
+    bool wellFormed = true;
+    EXPECT_EQ(utf16Repaired("a\xF0\x9F\x95", &wellFormed), u"a\uFFFD\uFFFD\uFFFD");
+    EXPECT_FALSE(wellFormed);
+    EXPECT_EQ(utf16Repaired("\xE2\x82\xAC", &wellFormed), u"\u20AC");
+    EXPECT_TRUE(wellFormed);
 }
 
 TEST(HackOptions, WindowNumbersAreDecimalOrHexAndNeverZero) {

@@ -124,3 +124,32 @@ seeds = {
 }
 for name, data in seeds.items():
     write("settings_load", name, data)
+
+# hack_options: byte 0 says whether XSCREENSAVER_WINDOW is set (its value
+# is then the first word); the words follow, separated by NUL bytes.
+def hack_line(words, window=None):
+    head = bytes([1]) + window + b"\0" if window is not None else bytes([0])
+    return head + b"\0".join(words)
+
+
+hack_lines = [
+    hack_line([b"--root"], b"0x2a00007"),
+    hack_line([b"--root", b"--markers-color", b"D4A017", b"--seconds", b"off", b"--logo", b"date", b"--text",
+               b"Hello World", b"--font", b"DejaVu Sans", b"--fps"], b"0x2a00007"),
+    hack_line([b"--root", b"--window-id", b"0x3c0000a"], b"0x2a00007"),
+    hack_line([b"-markers-color", b"#c8c8c8", b"-markers-color", b"rgb:f/80/fff", b"-markers-color", b"light grey"]),
+    hack_line([b"-markers-color", b"LightGoldenrodYellow", b"-markers-color", b"rgb:12345/0/0", b"-markers-color"]),
+    hack_line([b"-text", "Gr\u00fc\u00dfe \u6771\u4eac \U0001F550".encode(), b"-text", b"A" * 19 + "\U0001F550".encode()]),
+    hack_line([b"-text", b"Zeit \xc3\x28\xed\xa0\x80\xf4\x90\x80\x80", b"-font", b"\xff" * 300]),
+    hack_line([b"-geometry", b"640x480-0+10", b"-geometry", b"=1x1", b"-geometry", b"0x0", b"-geometry", b"+5-5"]),
+    hack_line([b"-visual", b"TrueColor", b"-visual", b"0x21", b"-visual", b"best", b"-visual", b"GL"]),
+    hack_line([b"-fps", b"-no-fps", b"-install", b"-noinstall", b"-sync", b"-mono", b"-pair", b"-delay", b"-5"]),
+    hack_line([b"-display", b":0", b"-window", b"-fullscreen", b"-seconds", b"FullBack", b"-logo"]),
+    hack_line([b"-bogus", b"7", b"extra", b"-", b"--", b"-help", b"-version"]),
+    hack_line([b"-window-id", b"12ab", b"-seconds", b"bad"]),
+    hack_line([b"/p", b"1234"]),
+    hack_line([b"/c:5678"]),
+    hack_line([b"-seconds", b"x\n\x1b[31m" * 20]),
+]
+for i, line in enumerate(hack_lines):
+    write("hack_options", "%02d" % i, line)

@@ -8,10 +8,14 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "x11/clock_x11.h"
+#include "core/cli/hack_options.h"
 #include "core/settings/saver_settings.h"
 #include "test_support.h"
 #include "tools/linux/snapshot_render_cairo.h"
@@ -29,14 +33,24 @@ ClockTime clockAt(int hour, int minute, int second) {
 
 // What the program must show for a clock of this size at this time: the
 // frame the snapshot code renders with the default settings.
-Picture expectedFrame(int width, int height, bool preview, const ClockTime& time, bool caption = true) {
-    SaverSettings settings{};
-    setDefaultSettings(settings);
+Picture expectedFrameWith(const SaverSettings& settings, int width, int height, bool preview, const ClockTime& time,
+                          bool caption = true) {
     SnapshotRequest request{width, height, preview, time, caption};
     cairo_surface_t* image = renderSnapshot(request, settings, formatShortDate);
     Picture picture = pictureOf(image);
     cairo_surface_destroy(image);
     return picture;
+}
+
+Picture expectedFrame(int width, int height, bool preview, const ClockTime& time, bool caption = true) {
+    SaverSettings settings{};
+    setDefaultSettings(settings);
+    return expectedFrameWith(settings, width, height, preview, time, caption);
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 int differingPixels(const Picture& a, const Picture& b) {
@@ -337,39 +351,110 @@ TEST_F(X11Host, ItsOwnWindowIsResizableAndClosesLikeAHack) {
     }
 }
 
-// Command lines that never reach the display: DISPLAY is unset, so each
-// answer comes before any connection is tried.
-TEST(CommandLine, BadOptionsEndWithExitCode2AndOneLine) {
+// No cosmetic value stops the hack: each bad one gives one warning line,
+// and the window shows the clock with the default or the nearest sound
+// value in its place.
+TEST_F(X11Host, ACosmeticValueWarnsOnceAndTheClockDrawsWithTheSoundValue) {
+    PrivateXServer server({"-screen", "0", "1024x768x24"});
+    ASSERT_TRUE(server.ready());
     struct Case {
         std::vector<std::string> arguments;
-        const char* mentions;
+        const char* warning;  // a part of the one warning; null: there is none
+        void (*change)(SaverSettings&);
     } cases[] = {
-        {{"-seconds", "sometimes"}, "-seconds"},
-        {{"--logo", "picture"}, "--logo"},
-        {{"-markers-color", "red"}, "-markers-color"},
-        {{"-markers-color", "#12345"}, "-markers-color"},
-        {{"-markers-color", "#12345G"}, "-markers-color"},
-        {{"-text", "ABCDEFGHIJKLMNOPQRSTU"}, "-text"},
-        {{"-text", "\xC3\x28"}, "-text"},
-        {{"-window-id", "12ab"}, "-window-id"},
-        {{"-window-id", "0"}, "-window-id"},
-        {{"-window-id", "0x100000000"}, "-window-id"},
-        {{"-window-id"}, "-window-id"},
-        {{"-font"}, "-font"},
-        {{"-bogus"}, "-bogus"},
-        {{"extra"}, "extra"},
+        {{"-markers-color", "#12345"}, "-markers-color", [](SaverSettings&) {}},
+        {{"-markers-color", "light goldenrod"}, nullptr, [](SaverSettings& s) { s.markersColor = 0x0082DDEE; }},
+        {{"-markers-color", "rgb:0/8/f"}, nullptr, [](SaverSettings& s) { s.markersColor = 0x00FF8800; }},
+        {{"-seconds", "sometimes"}, "'sometimes'", [](SaverSettings&) {}},
+        {{"--logo", "picture", "--seconds", "off"}, "--logo", [](SaverSettings& s) { s.secondsMode = SecondsOff; }},
+        {{"-text", "ABCDEFGHIJKLMNOPQRSTUVW"}, "20 characters",
+         [](SaverSettings& s) { std::u16string(u"ABCDEFGHIJKLMNOPQRST").copy(s.logoText, 21); }},
+        {{"-text", "Zeit \xC3\x28"}, "UTF-8", [](SaverSettings& s) { std::u16string(u"Zeit \uFFFD(").copy(s.logoText, 8); }},
+        {{"-bogus", "-seconds", "fullback"}, "'-bogus'", [](SaverSettings& s) { s.secondsMode = SecondsFullBack; }},
+        {{"-logo", "off", "-font"}, "-font", [](SaverSettings& s) { s.logoMode = LogoOff; }},
     };
+    const Window window = makeWindow(server.display, 400, 300);
     for (const Case& c : cases) {
-        std::vector<std::string> argv = {program};
+        SCOPED_TRACE(c.arguments[0] + " " + (c.arguments.size() > 1 ? c.arguments[1] : ""));
+        SaverSettings settings{};
+        setDefaultSettings(settings);
+        c.change(settings);
+        std::vector<std::string> argv = {program, "-window-id", hex(window)};
         argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
-        SCOPED_TRACE(argv.back());
-        const Finished done = runToEnd(argv, {"DISPLAY", "XSCREENSAVER_WINDOW"}, 5000);
-        ASSERT_TRUE(done.ended);
-        EXPECT_EQ(done.exitCode, 2);
-        EXPECT_NE(done.err.find(c.mentions), std::string::npos) << done.err;
-        EXPECT_EQ(done.err.find('\n'), done.err.size() - 1) << "one line: " << done.err;
-        EXPECT_EQ(done.out, "");
+        char errName[] = "/tmp/orlivane-test-warnXXXXXX";
+        const int errFd = mkstemp(errName);
+        pid = startProcess(argv, withDisplay(server, frozenClock(frozenAt)), -1, errFd);
+        close(errFd);
+        EXPECT_TRUE(showsEventually(server.display, window, 0, 0,
+                                    expectedFrameWith(settings, 400, 300, true, clockAt(10, 9, 36)), "cosmetic"));
+        EXPECT_TRUE(running(pid));
+        stopProcess(pid);
+        const std::string err = fileText(errName);
+        unlink(errName);
+        if (c.warning) {
+            EXPECT_EQ(err.rfind("orlivane: ", 0), 0u) << err;
+            EXPECT_NE(err.find(c.warning), std::string::npos) << err;
+            EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+        } else {
+            EXPECT_EQ(err, "");
+        }
     }
+}
+
+// The options every hack takes: -display instead of DISPLAY, -geometry for
+// its own window, -sync, -install, -visual default, -delay and -mono
+// change no pixel; -fps adds the overlay in the bottom-left corner only.
+TEST_F(X11Host, TheStandardHackOptionsDrawTheSameClockAndFpsAddsItsOverlay) {
+    PrivateXServer server({"-screen", "0", "1024x768x24"});
+    ASSERT_TRUE(server.ready());
+    std::vector<std::string> argv = {program, "-display", server.name(), "-geometry", "500x400-24+16", "-sync",
+                                     "-install", "-visual", "default", "-delay", "20000", "-mono", "-pair"};
+    pid = startProcess(argv, frozenClock(frozenAt));  // no DISPLAY
+    Window window = None;
+    ASSERT_TRUE(eventually(5000, [&] { return (window = findProgramWindow(server.display)) != None; }));
+    XWindowAttributes attributes;
+    XGetWindowAttributes(server.display, window, &attributes);
+    Window child = None;
+    int x = 0, y = 0;
+    XTranslateCoordinates(server.display, window, DefaultRootWindow(server.display), 0, 0, &x, &y, &child);
+    EXPECT_EQ(attributes.width, 500);
+    EXPECT_EQ(attributes.height, 400);
+    EXPECT_EQ(x, 1024 - 500 - 24) << "24 pixels from the right edge";
+    EXPECT_EQ(y, 16);
+    const Picture plain = expectedFrame(500, 400, false, clockAt(10, 9, 36));
+    EXPECT_TRUE(showsEventually(server.display, window, 0, 0, plain, "standard-options"));
+    stopProcess(pid);
+
+    start(server, {"-fps", "-geometry", "500x400+0+0"});
+    ASSERT_TRUE(eventually(5000, [&] { return (window = findProgramWindow(server.display)) != None; }));
+    // Above the overlay's corner the frame is untouched; the corner holds
+    // the black box with white figures.
+    EXPECT_TRUE(showsEventually(server.display, window, 0, 0, cropped(plain, 0, 0, 500, 300), "fps-above"));
+    Picture corner;
+    const bool overlay = eventually(5000, [&] {
+        corner = windowPicture(server.display, window, 0, 330, 200, 70);
+        int black = 0, white = 0;
+        for (uint32_t p : corner.pixels) {
+            black += p == 0;
+            white += p == 0xFFFFFF;
+        }
+        return black > 2000 && white > 100;
+    });
+    if (!overlay) savePng(corner, "/tmp/orlivane-fps-corner.png");
+    EXPECT_TRUE(overlay) << "no black box with white figures in the bottom-left corner (/tmp/orlivane-fps-corner.png)";
+    EXPECT_TRUE(running(pid));
+}
+
+TEST(CommandLine, VersionAndHelpPrintToStandardOutputAndEndWithExitCode0) {
+    const Finished version = runToEnd({program, "--root", "-version"}, {"DISPLAY"}, 5000);
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, std::string(hackVersionLine()) + "\n");
+    EXPECT_EQ(version.out.rfind("Orlivane 2.", 0), 0u) << version.out;
+    EXPECT_EQ(version.err, "");
+    const Finished help = runToEnd({program, "-help"}, {"DISPLAY"}, 5000);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("-fps"), std::string::npos);
+    EXPECT_EQ(help.err, "");
 }
 
 TEST(CommandLine, WindowsSwitchesWithoutADialogHereEndWithExitCode1) {
@@ -414,6 +499,19 @@ TEST(CommandLine, NoDisplayOrNoSuchWindowEndWithExitCode1AndAMessage) {
     const Finished help = runToEnd({program, "--help"}, {"DISPLAY"}, 5000);
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("usage: orlivane"), std::string::npos);
+
+    // A -window-id that is no window number names no window either; the
+    // warnings before it still come first.
+    const Finished junk = runToEnd({program, "-seconds", "bad", "-window-id", "12ab"}, {"DISPLAY"}, 5000);
+    EXPECT_EQ(junk.exitCode, 1);
+    EXPECT_NE(junk.err.find("-window-id takes a window number"), std::string::npos) << junk.err;
+    EXPECT_NE(junk.err.find("'12ab'"), std::string::npos) << junk.err;
+    EXPECT_EQ(std::count(junk.err.begin(), junk.err.end(), '\n'), 2) << junk.err;
+
+    // A display named with -display that is not there.
+    const Finished named = runToEnd({program, "-display", ":0.99999"}, {"DISPLAY=" + server.name()}, 5000);
+    EXPECT_EQ(named.exitCode, 1);
+    EXPECT_NE(named.err.find("':0.99999'"), std::string::npos) << named.err;
 }
 
 }  // namespace

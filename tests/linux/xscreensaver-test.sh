@@ -47,7 +47,8 @@ echo "installed: $hack, $config"
 
 # --- the settings file -------------------------------------------------------------
 # Well-formed, named after the program, and each argument it can pass
-# accepted: the program checks the options before --help and ends with 0.
+# accepted: the program reads the options before --help, ends with 0 and
+# warns about none of them.
 python3 - "$config" >"$work/args" <<'EOF' || fail "orlivane.xml is not a well-formed xscreensaver settings file"
 import sys, xml.etree.ElementTree as ET
 root = ET.parse(sys.argv[1]).getroot()
@@ -67,6 +68,8 @@ while IFS= read -r words; do
   set -- $words
   if [ "$1" = "--font" ]; then set -- --font "${words#--font }"; fi
   "$hack" "$@" --help >/dev/null 2>"$work/err" || fail "the program refuses '$words': $(cat "$work/err")"
+  # A value it does not know would only be a warning: there must be none.
+  [ ! -s "$work/err" ] || fail "the program warns about '$words': $(cat "$work/err")"
   checked=$((checked + 1))
 done <"$work/args"
 [ "$checked" -ge 10 ] || fail "only $checked arguments in orlivane.xml"

@@ -1,0 +1,21 @@
+// The visual of a window of the program's own, as -visual asks for it: the
+// screen's default, a visual by its id, or the deepest of a class. The
+// clock draws on TrueColor visuals; anything else gives a warning and the
+// default, as hacks do with a visual they cannot use.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <string>
+
+#include "core/cli/hack_options.h"
+
+struct ChosenVisual {
+    Visual* visual;
+    int depth;
+    bool isDefault;  // the screen's own: the window may share the root's colormap
+};
+
+// warning receives one line without its line break when the request could
+// not be met, and stays empty otherwise.
+ChosenVisual chooseVisual(Display* display, int screen, const HackVisual& asked, std::string* warning);
