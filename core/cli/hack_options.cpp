@@ -32,16 +32,6 @@ const char passwordElsewhere[] =
     "orlivane: the screen-saver password belongs to xscreensaver here; see xscreensaver's settings "
     "(xscreensaver-settings)";
 
-bool sameLetters(const char* a, const char* b) {
-    for (; *a && *b; ++a, ++b) {
-        char x = *a, y = *b;
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return *a == *b;
-}
-
 // "-name" or "--name" to "name"; null when the word is no option.
 const char* optionName(const char* word) {
     if (word[0] != '-') return nullptr;
@@ -142,7 +132,7 @@ bool sixHexDigits(const char* text, uint32_t* colorref) {
 // n digits to 16 bits as h * 65535 / (16^n - 1), and a 24-bit visual keeps
 // the high 8 bits of that.
 bool rgbForm(const char* text, uint32_t* colorref) {
-    if (std::strlen(text) < 4 || !sameLetters(std::string(text, 4).c_str(), "rgb:")) return false;
+    if (std::strlen(text) < 4 || !sameLettersIgnoringCase(std::string(text, 4).c_str(), "rgb:")) return false;
     const char* p = text + 4;
     uint32_t channels[3];
     for (int c = 0; c < 3; ++c) {
@@ -194,7 +184,7 @@ bool colorByName(const char* text, uint32_t* colorref) {
 
 bool parseChoice(const char* text, const char* const names[3], int32_t* mode) {
     for (int i = 0; i < 3; ++i) {
-        if (sameLetters(text, names[i])) {
+        if (sameLettersIgnoringCase(text, names[i])) {
             *mode = i;
             return true;
         }
@@ -219,12 +209,12 @@ const char* smallNumber(const char* p, int* value) {
 bool parseVisual(const char* text, HackVisual* visual) {
     static const char* const classNames[] = {"StaticGray",  "GrayScale",  "StaticColor",
                                              "PseudoColor", "TrueColor", "DirectColor"};
-    if (sameLetters(text, "default") || sameLetters(text, "best")) {
+    if (sameLettersIgnoringCase(text, "default") || sameLettersIgnoringCase(text, "best")) {
         *visual = HackVisual{};
         return true;
     }
     for (int i = 0; i < 6; ++i) {
-        if (sameLetters(text, classNames[i])) {
+        if (sameLettersIgnoringCase(text, classNames[i])) {
             *visual = HackVisual{HackVisualKind::Class, 0, static_cast<HackVisualClass>(i)};
             return true;
         }
@@ -243,76 +233,6 @@ bool plainInteger(const char* text) {
     for (; *text; ++text)
         if (*text < '0' || *text > '9') return false;
     return true;
-}
-
-std::string utf8Of(const std::u16string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        uint32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size()) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | c >> 6);
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | c >> 12);
-            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | c >> 18);
-            out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
-// One well-formed UTF-8 sequence at p: its length and code point, or 0.
-int utf8Sequence(const unsigned char* p, uint32_t* codePoint) {
-    uint32_t c = p[0];
-    int extra = 0;
-    uint32_t least = 0;
-    if (c < 0x80) {
-        *codePoint = c;
-        return 1;
-    } else if ((c & 0xE0) == 0xC0) {
-        c &= 0x1F;
-        extra = 1;
-        least = 0x80;
-    } else if ((c & 0xF0) == 0xE0) {
-        c &= 0x0F;
-        extra = 2;
-        least = 0x800;
-    } else if ((c & 0xF8) == 0xF0) {
-        c &= 0x07;
-        extra = 3;
-        least = 0x10000;
-    } else {
-        return 0;
-    }
-    for (int k = 1; k <= extra; ++k) {
-        if ((p[k] & 0xC0) != 0x80) return 0;  // also stops at the terminator
-        c = (c << 6) | (p[k] & 0x3F);
-    }
-    // Overlong forms, surrogates and values past Unicode are not text.
-    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
-    *codePoint = c;
-    return extra + 1;
-}
-
-void appendUtf16(std::u16string& out, uint32_t c) {
-    if (c >= 0x10000) {
-        c -= 0x10000;
-        out += static_cast<char16_t>(0xD800 + (c >> 10));
-        out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-    } else {
-        out += static_cast<char16_t>(c);
-    }
 }
 
 void store(char16_t* field, const std::u16string& text) {
@@ -344,7 +264,7 @@ void takeText(Parse& parse, const char* word, const char* value, char16_t* field
     const std::u16string kept = utf16Cut(whole, limit);
     store(field, kept);
     if (wellFormed && kept.size() == whole.size()) return;
-    const std::string drawn = shownValue(utf8Of(kept).c_str());
+    const std::string drawn = shownValue(utf8FromUtf16(kept.c_str(), static_cast<int>(kept.size())).c_str());
     if (!wellFormed) {
         parse.warn(std::string(word) + " is not UTF-8 text: '" + shownValue(value) + "'; using '" + drawn + "'");
     } else {
@@ -357,7 +277,7 @@ void takeText(Parse& parse, const char* word, const char* value, char16_t* field
 bool takeValue(Parse& parse, const char* name, const char* word, const char* value) {
     HackOptions& o = parse.command.options;
     const std::string got = "not '" + shownValue(value) + "'";
-    if (sameLetters(name, "window-id")) {
+    if (sameLettersIgnoringCase(name, "window-id")) {
         // A window that cannot exist leaves nothing to draw on.
         if (!parseWindowNumber(value, &o.windowId)) {
             parse.command.runs = false;
@@ -366,32 +286,32 @@ bool takeValue(Parse& parse, const char* name, const char* word, const char* val
                 "orlivane: " + std::string(word) + " takes a window number, decimal or 0x hex, " + got;
             return false;
         }
-    } else if (sameLetters(name, "markers-color")) {
+    } else if (sameLettersIgnoringCase(name, "markers-color")) {
         if (!parseColor(value, &o.settings.markersColor))
             parse.warn(std::string(word) + " takes #RRGGBB, RRGGBB, rgb:RR/GG/BB or an X colour name, " + got +
                        "; the markers stay " + colorText(o.settings.markersColor));
-    } else if (sameLetters(name, "seconds")) {
+    } else if (sameLettersIgnoringCase(name, "seconds")) {
         if (!parseChoice(value, secondsNames, &o.settings.secondsMode))
             parse.warn(std::string(word) + " takes off, normal or fullback, " + got + "; the second hand stays " +
                        secondsNames[o.settings.secondsMode]);
-    } else if (sameLetters(name, "logo")) {
+    } else if (sameLettersIgnoringCase(name, "logo")) {
         if (!parseChoice(value, logoNames, &o.settings.logoMode))
             parse.warn(std::string(word) + " takes off, date or text, " + got + "; the line of text stays " +
                        logoNames[o.settings.logoMode]);
-    } else if (sameLetters(name, "text")) {
+    } else if (sameLettersIgnoringCase(name, "text")) {
         takeText(parse, word, value, o.settings.logoText, hackTextLimit, "at most 20 characters");
-    } else if (sameLetters(name, "font")) {
+    } else if (sameLettersIgnoringCase(name, "font")) {
         takeText(parse, word, value, o.settings.fontName, settingsTextUnits - 1, "a family of at most 259 characters");
-    } else if (sameLetters(name, "display")) {
+    } else if (sameLettersIgnoringCase(name, "display")) {
         o.displayName = value;
-    } else if (sameLetters(name, "geometry")) {
+    } else if (sameLettersIgnoringCase(name, "geometry")) {
         if (!parseGeometry(value, &o.geometry))
             parse.warn(std::string(word) + " takes WIDTHxHEIGHT+X+Y, " + got + "; ignoring it");
-    } else if (sameLetters(name, "visual")) {
+    } else if (sameLettersIgnoringCase(name, "visual")) {
         if (!parseVisual(value, &o.visual))
             parse.warn(std::string(word) + " takes default, best, a visual id or a class such as TrueColor, " + got +
                        "; using the default visual");
-    } else if (sameLetters(name, "delay")) {
+    } else if (sameLettersIgnoringCase(name, "delay")) {
         if (!plainInteger(value)) parse.warn(std::string(word) + " takes a whole number, " + got + "; ignoring it");
     }
     return true;
@@ -401,37 +321,37 @@ bool takesValue(const char* name) {
     static const char* const names[] = {"window-id", "markers-color", "seconds", "logo",  "text",
                                         "font",      "display",       "geometry", "visual", "delay"};
     for (const char* n : names)
-        if (sameLetters(name, n)) return true;
+        if (sameLettersIgnoringCase(name, n)) return true;
     return false;
 }
 
 // Options whose value may begin with a dash and a letter: a text or a font
 // may be anything, and the display is whatever the user names.
 bool takesAnyWord(const char* name) {
-    return sameLetters(name, "text") || sameLetters(name, "font") || sameLetters(name, "display");
+    return sameLettersIgnoringCase(name, "text") || sameLettersIgnoringCase(name, "font") || sameLettersIgnoringCase(name, "display");
 }
 
 // The options that take no value; false when the word is none of them.
 bool takeSwitch(HackOptions& o, const char* name, bool* root, bool* fullScreen, bool* ownWindow) {
-    if (sameLetters(name, "root")) {
+    if (sameLettersIgnoringCase(name, "root")) {
         *root = true;
-    } else if (sameLetters(name, "fullscreen")) {
+    } else if (sameLettersIgnoringCase(name, "fullscreen")) {
         *fullScreen = true;
-    } else if (sameLetters(name, "window")) {
+    } else if (sameLettersIgnoringCase(name, "window")) {
         *ownWindow = true;
-    } else if (sameLetters(name, "fps")) {
+    } else if (sameLettersIgnoringCase(name, "fps")) {
         o.showFps = true;
-    } else if (sameLetters(name, "no-fps")) {
+    } else if (sameLettersIgnoringCase(name, "no-fps")) {
         o.showFps = false;
-    } else if (sameLetters(name, "install")) {
+    } else if (sameLettersIgnoringCase(name, "install")) {
         o.installColormap = true;
-    } else if (sameLetters(name, "noinstall")) {
+    } else if (sameLettersIgnoringCase(name, "noinstall")) {
         o.installColormap = false;
-    } else if (sameLetters(name, "sync") || sameLetters(name, "synchronous")) {
+    } else if (sameLettersIgnoringCase(name, "sync") || sameLettersIgnoringCase(name, "synchronous")) {
         o.synchronous = true;
-    } else if (sameLetters(name, "mono")) {
+    } else if (sameLettersIgnoringCase(name, "mono")) {
         o.mono = true;
-    } else if (sameLetters(name, "pair")) {
+    } else if (sameLettersIgnoringCase(name, "pair")) {
         // xscreensaver's test of a hack in two windows at once: one clock
         // is all this program draws.
     } else {
@@ -498,69 +418,25 @@ bool parseGeometry(const char* text, HackGeometry* geometry) {
     return true;
 }
 
-bool utf16FromUtf8(const char* text, char16_t* field, int capacity, int* units) {
-    std::u16string out;
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-    while (*p) {
-        uint32_t c = 0;
-        const int length = utf8Sequence(p, &c);
-        if (length == 0) return false;
-        appendUtf16(out, c);
-        p += length;
-    }
-    if (static_cast<int>(out.size()) + 1 > capacity) return false;
-    store(field, out);
-    if (units) *units = static_cast<int>(out.size());
-    return true;
-}
-
-std::u16string utf16Repaired(const char* text, bool* wellFormed) {
-    std::u16string out;
-    bool clean = true;
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-    while (*p) {
-        uint32_t c = 0;
-        const int length = utf8Sequence(p, &c);
-        if (length == 0) {
-            out += u'\uFFFD';
-            clean = false;
-            ++p;
-            continue;
-        }
-        appendUtf16(out, c);
-        p += length;
-    }
-    if (wellFormed) *wellFormed = clean;
-    return out;
-}
-
-std::u16string utf16Cut(const std::u16string& text, int limit) {
-    if (limit < 0) limit = 0;
-    if (static_cast<int>(text.size()) <= limit) return text;
-    size_t keep = static_cast<size_t>(limit);
-    // A high surrogate last would lose its partner.
-    if (keep > 0 && text[keep - 1] >= 0xD800 && text[keep - 1] <= 0xDBFF) --keep;
-    return text.substr(0, keep);
-}
-
 std::string shownValue(const char* value, int limit) {
     static const char replacement[] = "\xEF\xBF\xBD";  // U+FFFD
     std::string out;
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(value ? value : "");
+    const char* text = value ? value : "";
+    const size_t n = std::strlen(text);
     int characters = 0;
-    while (*p) {
+    for (size_t i = 0; i < n;) {
         if (characters == limit) {
             out += "...";
             break;
         }
         uint32_t c = 0;
-        const int length = utf8Sequence(p, &c);
+        const int length = utf8SequenceAt(text + i, n - i, &c);
         if (length == 0 || c < 0x20 || (c >= 0x7F && c < 0xA0)) {
             out += replacement;
         } else {
-            out.append(reinterpret_cast<const char*>(p), static_cast<size_t>(length));
+            out.append(text + i, static_cast<size_t>(length));
         }
-        p += length == 0 ? 1 : length;
+        i += length == 0 ? 1 : static_cast<size_t>(length);
         ++characters;
     }
     return out;
@@ -586,11 +462,11 @@ HackCommand parseHackCommandLine(int argc, const char* const* argv, const char* 
             parse.warn("ignoring the argument '" + shownValue(word) + "'");
             continue;
         }
-        if (sameLetters(name, "help") || sameLetters(name, "h")) {
+        if (sameLettersIgnoringCase(name, "help") || sameLettersIgnoringCase(name, "h")) {
             help = true;
             continue;
         }
-        if (sameLetters(name, "version")) {
+        if (sameLettersIgnoringCase(name, "version")) {
             version = true;
             continue;
         }
@@ -613,7 +489,7 @@ HackCommand parseHackCommandLine(int argc, const char* const* argv, const char* 
         }
         const char* value = argv[++i];
         if (!takeValue(parse, name, word, value)) return command;
-        if (sameLetters(name, "window-id")) o.preview = true;
+        if (sameLettersIgnoringCase(name, "window-id")) o.preview = true;
     }
 
     if (help || version) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/settings/saver_settings.h"
+#include "core/text/utf.h"
 
 enum class HackTarget {
     OwnWindow,   // a resizable window of its own
@@ -105,18 +106,6 @@ bool parseColor(const char* text, uint32_t* colorref);
 // 1 to 32767 and offsets of at most 32767. False, with *geometry
 // untouched, for anything else.
 bool parseGeometry(const char* text, HackGeometry* geometry);
-
-// UTF-8 into a zero-terminated UTF-16 field of capacity units. False, with
-// the field untouched, for malformed UTF-8 or a text that does not fit.
-// units receives the length in UTF-16 units.
-bool utf16FromUtf8(const char* text, char16_t* field, int capacity, int* units);
-
-// UTF-8 as UTF-16 whatever it holds: each byte that begins no well-formed
-// sequence becomes U+FFFD. *wellFormed tells whether there was none.
-std::u16string utf16Repaired(const char* text, bool* wellFormed);
-
-// The first at most limit UTF-16 units of text, never half of a pair.
-std::u16string utf16Cut(const std::u16string& text, int limit);
 
 // A value as a warning quotes it: at most limit characters, "..." after a
 // cut, never inside a UTF-8 sequence; control characters and bytes that

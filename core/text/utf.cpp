@@ -57,45 +57,92 @@ std::string utf8FromUtf16(const char16_t* text, int length) {
     return out;
 }
 
+int utf8SequenceAt(const char* text, size_t available, uint32_t* codePoint) {
+    if (!text || available == 0) return 0;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    uint32_t c = p[0];
+    int extra = 0;
+    uint32_t least = 0;
+    if (c < 0x80) {
+        *codePoint = c;
+        return 1;
+    } else if ((c & 0xE0) == 0xC0) {
+        c &= 0x1F;
+        extra = 1;
+        least = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+        c &= 0x0F;
+        extra = 2;
+        least = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+        c &= 0x07;
+        extra = 3;
+        least = 0x10000;
+    } else {
+        return 0;
+    }
+    if (static_cast<size_t>(extra) >= available) return 0;
+    for (int k = 1; k <= extra; ++k) {
+        if ((p[k] & 0xC0) != 0x80) return 0;
+        c = (c << 6) | (p[k] & 0x3F);
+    }
+    // Overlong forms, surrogates and values past Unicode are not text.
+    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+    *codePoint = c;
+    return extra + 1;
+}
+
 bool utf16FromUtf8(const char* text, int length, std::u16string* out) {
     if (!text) return false;
     const size_t n = length < 0 ? std::strlen(text) : static_cast<size_t>(length);
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
     std::u16string result;
     result.reserve(n);
-    size_t i = 0;
-    while (i < n) {
-        uint32_t c = p[i];
-        int extra = 0;
-        uint32_t least = 0;
-        if (c < 0x80) {
-            extra = 0;
-        } else if ((c & 0xE0) == 0xC0) {
-            c &= 0x1F;
-            extra = 1;
-            least = 0x80;
-        } else if ((c & 0xF0) == 0xE0) {
-            c &= 0x0F;
-            extra = 2;
-            least = 0x800;
-        } else if ((c & 0xF8) == 0xF0) {
-            c &= 0x07;
-            extra = 3;
-            least = 0x10000;
-        } else {
-            return false;
-        }
-        ++i;
-        for (int k = 0; k < extra; ++k, ++i) {
-            if (i >= n || (p[i] & 0xC0) != 0x80) return false;
-            c = (c << 6) | (p[i] & 0x3F);
-        }
-        // Overlong forms, surrogates and values past Unicode are not text.
-        if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    for (size_t i = 0; i < n;) {
+        uint32_t c = 0;
+        const int bytes = utf8SequenceAt(text + i, n - i, &c);
+        if (bytes == 0) return false;
         appendUtf16(result, c);
+        i += static_cast<size_t>(bytes);
     }
     *out = std::move(result);
     return true;
+}
+
+bool utf16FromUtf8(const char* text, char16_t* field, int capacity, int* units) {
+    std::u16string out;
+    if (!field || !utf16FromUtf8(text, -1, &out) || static_cast<int>(out.size()) + 1 > capacity) return false;
+    copyUtf16Field(out.c_str(), static_cast<int>(out.size()), field, capacity);
+    if (units) *units = static_cast<int>(out.size());
+    return true;
+}
+
+std::u16string utf16Repaired(const char* text, bool* wellFormed) {
+    std::u16string out;
+    bool clean = true;
+    const size_t n = text ? std::strlen(text) : 0;
+    for (size_t i = 0; i < n;) {
+        uint32_t c = 0;
+        const int bytes = utf8SequenceAt(text + i, n - i, &c);
+        if (bytes == 0) {
+            out += u'\uFFFD';
+            clean = false;
+            ++i;
+            continue;
+        }
+        appendUtf16(out, c);
+        i += static_cast<size_t>(bytes);
+    }
+    if (wellFormed) *wellFormed = clean;
+    return out;
+}
+
+std::u16string utf16Cut(const std::u16string& text, int limit) {
+    if (limit < 0) limit = 0;
+    if (static_cast<int>(text.size()) <= limit) return text;
+    size_t keep = static_cast<size_t>(limit);
+    // A high surrogate last would lose its partner.
+    if (keep > 0 && isHighSurrogate(text[keep - 1])) --keep;
+    return text.substr(0, keep);
 }
 
 int copyUtf16Field(const char16_t* text, int length, char16_t* field, int capacity) {
@@ -123,4 +170,14 @@ int utf8PrefixBytes(const char* text, int length, int maxBytes) {
     // Step back over continuation bytes to the start of the cut sequence.
     while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
     return n;
+}
+
+bool sameLettersIgnoringCase(const char* a, const char* b) {
+    for (; *a && *b; ++a, ++b) {
+        char x = *a, y = *b;
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return *a == *b;
 }

@@ -15,10 +15,29 @@ void appendUtf16(std::u16string& out, uint32_t c);
 // becomes U+FFFD, so the result is always valid UTF-8.
 std::string utf8FromUtf16(const char16_t* text, int length = -1);
 
+// One well-formed UTF-8 sequence at p, of at most available bytes: its
+// length in bytes (1 to 4) and its code point, or 0 when the bytes there
+// begin no sequence (a stray or missing continuation byte, an overlong
+// form, a surrogate, a value past U+10FFFF, a sequence cut short).
+int utf8SequenceAt(const char* p, size_t available, uint32_t* codePoint);
+
 // Strict UTF-8 to UTF-16: false, with out untouched, for anything that is
 // not UTF-8 (a stray or missing continuation byte, an overlong form, a
 // surrogate, a value past U+10FFFF). length -1 reads up to the terminator.
 bool utf16FromUtf8(const char* text, int length, std::u16string* out);
+
+// The same into a zero-terminated field of capacity units: false, with the
+// field untouched, for malformed UTF-8 or a text that does not fit. units
+// (if not null) receives the length in UTF-16 units.
+bool utf16FromUtf8(const char* text, char16_t* field, int capacity, int* units);
+
+// UTF-8 as UTF-16 whatever it holds: each byte that begins no well-formed
+// sequence becomes U+FFFD. *wellFormed (if not null) tells whether there
+// was none.
+std::u16string utf16Repaired(const char* text, bool* wellFormed);
+
+// The first at most limit UTF-16 units of text, never half of a pair.
+std::u16string utf16Cut(const std::u16string& text, int limit);
 
 // The longest prefix of text (length units) that fits a zero-terminated
 // field of capacity units and ends at a character boundary: never the first
@@ -30,3 +49,7 @@ int copyUtf16Field(const char16_t* text, int length, char16_t* field, int capaci
 // that holds at most maxBytes bytes and does not end inside a sequence
 // (for cutting a text that is shown, such as a bad value in a warning).
 int utf8PrefixBytes(const char* text, int length, int maxBytes);
+
+// a and b hold the same letters, ASCII's upper and lower case alike (option
+// names and named values, which are ASCII).
+bool sameLettersIgnoringCase(const char* a, const char* b);

@@ -7,15 +7,7 @@
 
 namespace {
 
-bool named(const char* text, const char* name) {
-    for (; *text && *name; ++text, ++name) {
-        char a = *text, b = *name;
-        if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
-        if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
-        if (a != b) return false;
-    }
-    return *text == *name;
-}
+bool named(const char* text, const char* name) { return sameLettersIgnoringCase(text, name); }
 
 bool parseNumber(const char* text, long long* value) {
     char* end = nullptr;
