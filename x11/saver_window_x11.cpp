@@ -50,6 +50,12 @@ struct X11Saver {
     int depth = 0;
     int width = 0;
     int height = 0;
+    // The size of the last ConfigureNotify not yet carried out: a storm of
+    // them is drawn once, at the size it ends with.
+    bool resizePending = false;
+    int pendingWidth = 0;
+    int pendingHeight = 0;
+    bool exposedMeanwhile = false;  // an exposure left to the resize's paint
     cairo_surface_t* surface = nullptr;  // the window's, for the frames
     // The frames' pixels go to the window with XPutImage, rectangle by
     // rectangle, when the window's format is that of the pictures: Cairo
@@ -162,8 +168,8 @@ void showPart(X11Saver& saver, const ClockView& clock, const IntRect& part) {
 // all of it when the window needs it (first shown, exposed, resized), else
 // only what the tick changed, composed and sent alone (the second hand's
 // two places within a minute, all hands at a new minute, the whole clock
-// when the dial or the caption changes). A preview is small and is reduced
-// whole.
+// when the dial or the caption changes). A clock shown reduced (a preview,
+// a small window's enlarged pictures) is composed and reduced whole.
 void paint(X11Saver& saver, bool whole) {
     if (!saver.surface || saver.ended) return;
     SaverState& state = saver.state;
@@ -173,12 +179,13 @@ void paint(X11Saver& saver, bool whole) {
         ClockSurfaces& surfaces = clock.surfaces;
         const IntRect all{0, 0, surfaces.surfaceWidth, surfaces.surfaceHeight};
         const IntRect area =
-            whole || surfaces.preview ? all : pendingDamage(surfaces, saver.settings, time, clock.caption);
+            whole || shownReduced(surfaces) ? all : pendingDamage(surfaces, saver.settings, time, clock.caption);
         if (!isEmptyRect(area)) {
             renderFrameArea(cairoCanvas(), surfaces, saver.settings, state.services, time, clock.caption,
                             ORLIVANE_HOME_PAGE, area);
-            if (surfaces.preview) {
-                presentFrameTo(saver.surface, surfaces, clock.rect.x, clock.rect.y, saver.width, saver.height);
+            if (shownReduced(surfaces)) {
+                presentFrameTo(saver.surface, surfaces, clock.rect.x, clock.rect.y, clock.rect.width,
+                               clock.rect.height);
             } else {
                 showPart(saver, clock, area);
             }
@@ -195,7 +202,12 @@ void paintAll(X11Saver& saver) { paint(saver, true); }
 // --- one handler per event ---------------------------------------------------
 
 void onExpose(X11Saver& saver, const XExposeEvent& e) {
-    if (e.window == saver.window && e.count == 0) paintAll(saver);
+    if (e.window != saver.window || e.count != 0) return;
+    // A resize still to come paints the whole window anyway.
+    if (saver.resizePending)
+        saver.exposedMeanwhile = true;
+    else
+        paintAll(saver);
 }
 
 void onMap(X11Saver& saver, const XMapEvent& e) {
@@ -204,18 +216,31 @@ void onMap(X11Saver& saver, const XMapEvent& e) {
     if (inputCloses(saver)) XSetInputFocus(saver.display, saver.window, RevertToParent, CurrentTime);
 }
 
-void resizeTo(X11Saver& saver, int width, int height) {
-    if (width == saver.width && height == saver.height) return;
-    saver.width = width;
-    saver.height = height;
-    cairo_xlib_surface_set_size(saver.surface, width, height);
+// Carries out the last size the window was given, once the events that
+// had arrived are all handled: new pictures are made and drawn for it
+// alone, not for every size a quick run of resizes passed through.
+void resizeIfPending(X11Saver& saver) {
+    if (!saver.resizePending) return;
+    saver.resizePending = false;
+    const bool exposed = saver.exposedMeanwhile;
+    saver.exposedMeanwhile = false;
+    if (saver.pendingWidth == saver.width && saver.pendingHeight == saver.height) {
+        // Moved or restacked, not resized.
+        if (exposed) paintAll(saver);
+        return;
+    }
+    saver.width = saver.pendingWidth;
+    saver.height = saver.pendingHeight;
+    cairo_xlib_surface_set_size(saver.surface, saver.width, saver.height);
     layOut(saver);
     paintAll(saver);
 }
 
 void onConfigure(X11Saver& saver, const XConfigureEvent& e) {
     if (e.window == saver.window) {
-        resizeTo(saver, e.width, e.height);
+        saver.resizePending = true;
+        saver.pendingWidth = e.width;
+        saver.pendingHeight = e.height;
     } else if (e.window == saver.root && saver.target == HackTarget::FullScreen) {
         // Monitors came, went or changed: the window covers the new screen
         // and its clocks are laid out again when it has been resized.
@@ -415,6 +440,8 @@ int runX11Saver(Display* display, const HackOptions& options, const FrameService
     saver.state.saverMode = options.preview ? SaverMode::Preview : SaverMode::FullScreen;
     saver.state.settings = &saver.settings;
     saver.state.services = services;
+    saver.state.pictureHost = PictureHost::Linux;
+    saver.state.dpi = x11CaptionDpi(display, saver.screen);
 
     switch (options.target) {
     case HackTarget::OwnWindow:
@@ -447,6 +474,7 @@ int runX11Saver(Display* display, const HackOptions& options, const FrameService
             XNextEvent(display, &event);
             dispatch(saver, event);
         }
+        if (!saver.ended) resizeIfPending(saver);
         checkWindow(saver);
         if (saver.ended) break;
         const long long wait = millisecondsUntil(saver.nextTick);

@@ -18,6 +18,10 @@ struct SnapshotRequest {
     // The home-page caption of minute 7 outside preview; a second monitor's
     // clock has none.
     bool caption = true;
+    // The native host's rule for the pictures' size by default; the
+    // Windows one to match the Windows saver's frames.
+    PictureHost host = PictureHost::Linux;
+    int dpi = 96;  // the screen's, for the caption
 };
 
 // The frame at the request's fixed time. Date lines are formatted by the
