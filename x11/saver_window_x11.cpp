@@ -55,7 +55,7 @@ struct X11Saver {
     bool resizePending = false;
     int pendingWidth = 0;
     int pendingHeight = 0;
-    bool exposedMeanwhile = false;  // an exposure left to the resize's paint
+    bool exposedMeanwhile = false;  // an exposure to paint once the queue is drained
     cairo_surface_t* surface = nullptr;  // the window's, for the frames
     // The frames' pixels go to the window with XPutImage, rectangle by
     // rectangle, when the window's format is that of the pictures: Cairo
@@ -202,12 +202,9 @@ void paintAll(X11Saver& saver) { paint(saver, true); }
 // --- one handler per event ---------------------------------------------------
 
 void onExpose(X11Saver& saver, const XExposeEvent& e) {
-    if (e.window != saver.window || e.count != 0) return;
-    // A resize still to come paints the whole window anyway.
-    if (saver.resizePending)
-        saver.exposedMeanwhile = true;
-    else
-        paintAll(saver);
+    // Painted once the events that arrived are handled: a resize among them
+    // paints the whole window anyway, at its last size.
+    if (e.window == saver.window && e.count == 0) saver.exposedMeanwhile = true;
 }
 
 void onMap(X11Saver& saver, const XMapEvent& e) {
@@ -216,24 +213,28 @@ void onMap(X11Saver& saver, const XMapEvent& e) {
     if (inputCloses(saver)) XSetInputFocus(saver.display, saver.window, RevertToParent, CurrentTime);
 }
 
-// Carries out the last size the window was given, once the events that
-// had arrived are all handled: new pictures are made and drawn for it
-// alone, not for every size a quick run of resizes passed through.
-void resizeIfPending(X11Saver& saver) {
-    if (!saver.resizePending) return;
-    saver.resizePending = false;
+// Once the events that had arrived are all handled: the last size the
+// window was given gets new pictures, drawn for it alone, not for every
+// size a quick run of resizes passed through; else an exposure is painted.
+// False when there was nothing to do.
+bool paintPending(X11Saver& saver) {
+    if (!saver.resizePending && !saver.exposedMeanwhile) return false;
+    const bool resized =
+        saver.resizePending && (saver.pendingWidth != saver.width || saver.pendingHeight != saver.height);
     const bool exposed = saver.exposedMeanwhile;
+    saver.resizePending = false;
     saver.exposedMeanwhile = false;
-    if (saver.pendingWidth == saver.width && saver.pendingHeight == saver.height) {
-        // Moved or restacked, not resized.
+    if (!resized) {
+        // Moved or restacked only, or exposed.
         if (exposed) paintAll(saver);
-        return;
+        return exposed;
     }
     saver.width = saver.pendingWidth;
     saver.height = saver.pendingHeight;
     cairo_xlib_surface_set_size(saver.surface, saver.width, saver.height);
     layOut(saver);
     paintAll(saver);
+    return true;
 }
 
 void onConfigure(X11Saver& saver, const XConfigureEvent& e) {
@@ -474,7 +475,9 @@ int runX11Saver(Display* display, const HackOptions& options, const FrameService
             XNextEvent(display, &event);
             dispatch(saver, event);
         }
-        if (!saver.ended) resizeIfPending(saver);
+        // A paint may read events into the queue, where the wait on the
+        // connection below would not see them: look again first.
+        if (!saver.ended && paintPending(saver)) continue;
         checkWindow(saver);
         if (saver.ended) break;
         const long long wait = millisecondsUntil(saver.nextTick);
