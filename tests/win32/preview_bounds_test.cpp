@@ -132,6 +132,7 @@ TEST_F(PreviewBounds, TheSaverRunsInThinAndHugePreviewsAtAFewMegabytes) {
                     memory.PeakWorkingSetSize / mb, memory.PeakPagefileUsage / mb);
         // Generous: the bound's pictures and a reduced frame are a few MB;
         // the unbounded ones took about 940 MB.
+        EXPECT_GT(memory.PeakWorkingSetSize, 0u) << "the memory was read";
         if (size.width * size.height < 200000) {
             EXPECT_LT(memory.PeakPagefileUsage, 200 * 1024 * 1024u);
         }
