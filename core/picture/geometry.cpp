@@ -56,21 +56,19 @@ PictureSize composedPictureSize(int clientWidth, int clientHeight, PictureHost h
     if (shorter <= 0) return PictureSize{0, 0};
     if (host == PictureHost::Windows) {
         // A whole factor keeps the preview's pictures exactly in proportion.
-        const int scale = (std::min)(previewScaleFor(clientWidth, clientHeight), (std::max)(1, pictureMaxSide / longer));
+        const int fits = (std::max)(1, pictureMaxSide / longer);
+        const int scale = (std::min)(previewScaleFor(clientWidth, clientHeight), fits);
         return PictureSize{clientWidth * scale, clientHeight * scale};
     }
     if (shorter >= pictureShorterSide || longer >= pictureMaxSide) return PictureSize{clientWidth, clientHeight};
-    // In 64 bits: longer * 768 passes 2^31 for windows only a few million
-    // pixels long.
-    long long newShorter = pictureShorterSide;
-    long long newLonger = (static_cast<long long>(longer) * pictureShorterSide + shorter / 2) / shorter;
+    // Both sides are below the bound here, so the products fit an int.
+    int newShorter = pictureShorterSide;
+    int newLonger = (longer * pictureShorterSide + shorter / 2) / shorter;
     if (newLonger > pictureMaxSide) {
         newLonger = pictureMaxSide;
-        newShorter = (static_cast<long long>(shorter) * pictureMaxSide + longer / 2) / longer;
+        newShorter = (shorter * pictureMaxSide + longer / 2) / longer;
     }
-    const int a = static_cast<int>(newShorter);
-    const int b = static_cast<int>(newLonger);
-    return clientWidth <= clientHeight ? PictureSize{a, b} : PictureSize{b, a};
+    return clientWidth <= clientHeight ? PictureSize{newShorter, newLonger} : PictureSize{newLonger, newShorter};
 }
 
 PointD pointAt(int x0, int y0, int r, double theta) {
