@@ -39,7 +39,7 @@ void presentFrameTo(cairo_surface_t* target, const ClockSurfaces& clock, int x, 
                     int clientHeight) {
     cairo_surface_t* frame = cairoImageOf(clock.frameSurface);
     if (!target || !frame || clock.surfaceWidth <= 0 || clock.surfaceHeight <= 0) return;
-    if (clock.preview) {
+    if (shownReduced(clock)) {
         if (clientWidth <= 0 || clientHeight <= 0) return;
         cairo_surface_t* reduced = reducedFrame(frame, clock.surfaceWidth, clock.surfaceHeight, clientWidth,
                                                 clientHeight);
@@ -53,7 +53,7 @@ void presentFrameTo(cairo_surface_t* target, const ClockSurfaces& clock, int x, 
 
 void presentFramePart(cairo_surface_t* target, const ClockSurfaces& clock, int x, int y, IntRect part) {
     cairo_surface_t* frame = cairoImageOf(clock.frameSurface);
-    if (!target || !frame || clock.preview || part.width <= 0 || part.height <= 0) return;
+    if (!target || !frame || shownReduced(clock) || part.width <= 0 || part.height <= 0) return;
     copyOnto(target, frame, x, y, part.x, part.y, part.width, part.height);
     cairo_surface_flush(target);
 }

@@ -7,17 +7,17 @@
 
 #include "core/picture/frame_cycle.h"
 
-// The frame surface onto target at (x, y): as it is outside preview, reduced
-// with an averaging filter to the given client size in preview (the
-// window's size now, which its host may have changed since the pictures
-// were made). The reduction is done in memory, so that every target gets
+// The frame surface onto target at (x, y): as it is where the pictures are
+// the client's size, else (in preview, and where they were enlarged)
+// reduced with an averaging filter to the given client size (the window's
+// size now, which its host may have changed since the pictures were made). The reduction is done in memory, so that every target gets
 // the same averaged pixels whatever its backend would filter with.
 void presentFrameTo(cairo_surface_t* target, const ClockSurfaces& clock, int x, int y, int clientWidth,
                     int clientHeight);
 
 // Only the part of the frame surface inside part (surface coordinates),
-// onto the same place of target as presentFrameTo puts it; outside preview
-// only, where the frame is shown as it is. A tick's damage is all that
+// onto the same place of target as presentFrameTo puts it; only where the
+// frame is shown as it is (not shownReduced). A tick's damage is all that
 // changed on the screen, so the rest need not travel to the X server again.
 void presentFramePart(cairo_surface_t* target, const ClockSurfaces& clock, int x, int y, IntRect part);
 

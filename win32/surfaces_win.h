@@ -8,7 +8,8 @@
 
 // The frame surface onto target at (x, y): as it is in full screen, reduced
 // with halftone filtering to the given client size in preview (the window's
-// size now, which a host may have changed since the pictures were made).
+// size now, which a host may have changed since the pictures were made)
+// and wherever the pictures are larger than the client.
 void presentFrameTo(HDC target, const ClockSurfaces& clock, int x, int y, int clientWidth, int clientHeight);
 
 // One paint of a clock onto target, the one routine the window's paint, the

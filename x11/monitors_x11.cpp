@@ -1,5 +1,8 @@
 #include "x11/monitors_x11.h"
 
+#include "core/picture/caption.h"
+
+#include <X11/Xresource.h>
 #include <X11/extensions/Xinerama.h>
 #include <X11/extensions/Xrandr.h>
 
@@ -52,4 +55,51 @@ std::vector<MonitorInfo> x11Monitors(Display* display, int screen) {
     }
     XFree(heads);
     return monitors;
+}
+
+namespace {
+
+// A resource value as a positive decimal number ("144", "120.5"), read the
+// same in every locale; 0 when it is none.
+double positiveNumber(const char* text) {
+    double value = 0, unit = 1;
+    bool digits = false, point = false;
+    for (const char* p = text; *p; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            digits = true;
+            if (point) {
+                unit /= 10;
+                value += (*p - '0') * unit;
+            } else {
+                value = value * 10 + (*p - '0');
+            }
+        } else if (*p == '.' && !point) {
+            point = true;
+        } else {
+            return 0;
+        }
+        if (value > 1e6) return 0;
+    }
+    return digits ? value : 0;
+}
+
+double resourceDpi(Display* display) {
+    const char* resources = XResourceManagerString(display);
+    if (!resources) return 0;
+    XrmInitialize();
+    XrmDatabase database = XrmGetStringDatabase(resources);
+    if (!database) return 0;
+    char* type = nullptr;
+    XrmValue value{};
+    double dpi = 0;
+    if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr)
+        dpi = positiveNumber(value.addr);
+    XrmDestroyDatabase(database);
+    return dpi;
+}
+
+}  // namespace
+
+int x11CaptionDpi(Display* display, int screen) {
+    return captionDpiFor(resourceDpi(display), DisplayWidth(display, screen), DisplayWidthMM(display, screen));
 }

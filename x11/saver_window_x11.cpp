@@ -54,6 +54,12 @@ struct X11Saver {
     int depth = 0;
     int width = 0;
     int height = 0;
+    // The size of the last ConfigureNotify not yet carried out: a storm of
+    // them is drawn once, at the size it ends with.
+    bool resizePending = false;
+    int pendingWidth = 0;
+    int pendingHeight = 0;
+    bool exposedMeanwhile = false;  // an exposure to paint once the queue is drained
     cairo_surface_t* surface = nullptr;  // the window's, for the frames
     // The frames' pixels go to the window with XPutImage, rectangle by
     // rectangle, when the window's format is that of the pictures: Cairo
@@ -176,8 +182,8 @@ void showPart(X11Saver& saver, const ClockView& clock, const IntRect& part) {
 // all of it when the window needs it (first shown, exposed, resized), else
 // only what the tick changed, composed and sent alone (the second hand's
 // two places within a minute, all hands at a new minute, the whole clock
-// when the dial or the caption changes). A preview is small and is reduced
-// whole.
+// when the dial or the caption changes). A clock shown reduced (a preview,
+// a small window's enlarged pictures) is composed and reduced whole.
 void paint(X11Saver& saver, bool whole) {
     if (!saver.surface || saver.ended) return;
     SaverState& state = saver.state;
@@ -191,12 +197,13 @@ void paint(X11Saver& saver, bool whole) {
         ClockSurfaces& surfaces = clock.surfaces;
         const IntRect all{0, 0, surfaces.surfaceWidth, surfaces.surfaceHeight};
         const IntRect area =
-            whole || surfaces.preview ? all : pendingDamage(surfaces, saver.settings, time, clock.caption);
+            whole || shownReduced(surfaces) ? all : pendingDamage(surfaces, saver.settings, time, clock.caption);
         if (!isEmptyRect(area)) {
             renderFrameArea(cairoCanvas(), surfaces, saver.settings, state.services, time, clock.caption,
                             ORLIVANE_HOME_PAGE, area);
-            if (surfaces.preview) {
-                presentFrameTo(saver.surface, surfaces, clock.rect.x, clock.rect.y, saver.width, saver.height);
+            if (shownReduced(surfaces)) {
+                presentFrameTo(saver.surface, surfaces, clock.rect.x, clock.rect.y, clock.rect.width,
+                               clock.rect.height);
                 fpsCovered = true;
             } else {
                 showPart(saver, clock, area);
@@ -220,7 +227,9 @@ void paintAll(X11Saver& saver) { paint(saver, true); }
 // --- one handler per event ---------------------------------------------------
 
 void onExpose(X11Saver& saver, const XExposeEvent& e) {
-    if (e.window == saver.window && e.count == 0) paintAll(saver);
+    // Painted once the events that arrived are handled: a resize among them
+    // paints the whole window anyway, at its last size.
+    if (e.window == saver.window && e.count == 0) saver.exposedMeanwhile = true;
 }
 
 void onMap(X11Saver& saver, const XMapEvent& e) {
@@ -229,18 +238,35 @@ void onMap(X11Saver& saver, const XMapEvent& e) {
     if (inputCloses(saver)) XSetInputFocus(saver.display, saver.window, RevertToParent, CurrentTime);
 }
 
-void resizeTo(X11Saver& saver, int width, int height) {
-    if (width == saver.width && height == saver.height) return;
-    saver.width = width;
-    saver.height = height;
-    cairo_xlib_surface_set_size(saver.surface, width, height);
+// Once the events that had arrived are all handled: the last size the
+// window was given gets new pictures, drawn for it alone, not for every
+// size a quick run of resizes passed through; else an exposure is painted.
+// False when there was nothing to do.
+bool paintPending(X11Saver& saver) {
+    if (!saver.resizePending && !saver.exposedMeanwhile) return false;
+    const bool resized =
+        saver.resizePending && (saver.pendingWidth != saver.width || saver.pendingHeight != saver.height);
+    const bool exposed = saver.exposedMeanwhile;
+    saver.resizePending = false;
+    saver.exposedMeanwhile = false;
+    if (!resized) {
+        // Moved or restacked only, or exposed.
+        if (exposed) paintAll(saver);
+        return exposed;
+    }
+    saver.width = saver.pendingWidth;
+    saver.height = saver.pendingHeight;
+    cairo_xlib_surface_set_size(saver.surface, saver.width, saver.height);
     layOut(saver);
     paintAll(saver);
+    return true;
 }
 
 void onConfigure(X11Saver& saver, const XConfigureEvent& e) {
     if (e.window == saver.window) {
-        resizeTo(saver, e.width, e.height);
+        saver.resizePending = true;
+        saver.pendingWidth = e.width;
+        saver.pendingHeight = e.height;
     } else if (e.window == saver.root && saver.target == HackTarget::FullScreen) {
         // Monitors came, went or changed: the window covers the new screen
         // and its clocks are laid out again when it has been resized.
@@ -477,6 +503,8 @@ int runX11Saver(Display* display, const HackOptions& options, const FrameService
     saver.state.saverMode = options.preview ? SaverMode::Preview : SaverMode::FullScreen;
     saver.state.settings = &saver.settings;
     saver.state.services = services;
+    saver.state.pictureHost = PictureHost::Linux;
+    saver.state.dpi = x11CaptionDpi(display, saver.screen);
 
     switch (options.target) {
     case HackTarget::OwnWindow:
@@ -513,6 +541,9 @@ int runX11Saver(Display* display, const HackOptions& options, const FrameService
             XNextEvent(display, &event);
             dispatch(saver, event);
         }
+        // A paint may read events into the queue, where the wait on the
+        // connection below would not see them: look again first.
+        if (!saver.ended && paintPending(saver)) continue;
         checkWindow(saver);
         if (saver.ended) break;
         const long long wait = millisecondsUntil(saver.nextTick);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/canvas.h"
+#include "core/picture/caption.h"
 #include "core/picture/frame_time.h"
 #include "core/picture/geometry.h"
 
@@ -18,6 +19,7 @@ struct FrameRequest {
     const char* captionText;
     const char16_t* dateText;  // the frame's short date, as the host formats it
     IntRect area;              // the part composed; the whole surface for a full frame
+    CaptionSize captionSize = standardCaptionSize;
 };
 
 // Draws the dial (only while faceDirty is set) and the frame.

@@ -10,19 +10,16 @@ constexpr int dateTextUnits = 260;
 
 }  // namespace
 
-void createClockSurfaces(Canvas& canvas, ClockSurfaces& clock, int clientWidth, int clientHeight, bool preview) {
+void createClockSurfaces(Canvas& canvas, ClockSurfaces& clock, int clientWidth, int clientHeight, bool preview,
+                         PictureHost host) {
     clock.preview = preview;
     clock.clientWidth = clientWidth;
     clock.clientHeight = clientHeight;
-    clock.surfaceWidth = clientWidth;
-    clock.surfaceHeight = clientHeight;
-    if (preview) {
-        // 0 for an empty preview area: the pictures stay empty and no frame
-        // is drawn. At least 1 otherwise, so a large preview keeps a picture.
-        const int previewScale = previewScaleFor(clientWidth, clientHeight);
-        clock.surfaceWidth = clientWidth * previewScale;
-        clock.surfaceHeight = previewScale * clientHeight;
-    }
+    // 0 x 0 for an empty preview area: the pictures stay empty and no frame
+    // is drawn.
+    const PictureSize size = composedPictureSize(clientWidth, clientHeight, host, preview);
+    clock.surfaceWidth = size.width;
+    clock.surfaceHeight = size.height;
     // New pictures hold nothing yet: the dial is drawn, the frame is whole.
     clock.faceDirty = 1;
     clock.shown = DamageState{};
@@ -55,7 +52,8 @@ void renderFrameArea(Canvas& canvas, ClockSurfaces& clock, const SaverSettings& 
         services.formatShortDate(time, dateText, dateTextUnits);
     const FrameRequest request{clock.faceSurface, clock.frameSurface, clock.surfaceWidth, clock.surfaceHeight,
                                clock.faceDirty,   caption,            captionText,        dateText,
-                               area};
+                               area,
+                               captionSizeFor(clock.dpi, clock.clientHeight, clock.surfaceHeight)};
     composeFrame(canvas, request, settings, time);
 }
 

@@ -7,6 +7,7 @@
 #include "core/canvas.h"
 #include "core/picture/damage.h"
 #include "core/picture/frame_time.h"
+#include "core/picture/geometry.h"
 
 struct SaverSettings;
 
@@ -24,19 +25,28 @@ struct ClockSurfaces {
     CanvasSurface* frameSurface = nullptr;
     int clientWidth = 0;  // the area the frame is shown in
     int clientHeight = 0;
-    int surfaceWidth = 0;  // the pictures: the client size, enlarged in preview
+    int surfaceWidth = 0;  // the pictures: the client size, or larger (composedPictureSize)
     int surfaceHeight = 0;
     bool preview = false;
+    // The screen's density: the home-page caption grows with it.
+    int dpi = 96;
     // 1 while the dial must be drawn again on the next frame; starts at 1.
     int faceDirty = 1;
     // What the screen shows of this clock, for the damage of the next frame.
     DamageState shown;
 };
 
-// In preview the pictures are enlarged so that the frame can be reduced
-// with filtering when it is shown; an area without width or height gets
-// pictures without pixels, and no frame is drawn into them.
-void createClockSurfaces(Canvas& canvas, ClockSurfaces& clock, int clientWidth, int clientHeight, bool preview);
+// The pictures are made of the size composedPictureSize gives for the
+// host's rule: larger than the area where the dial would crowd, so that the
+// frame is reduced with filtering when it is shown; an area without width
+// or height gets pictures without pixels, and no frame is drawn into them.
+void createClockSurfaces(Canvas& canvas, ClockSurfaces& clock, int clientWidth, int clientHeight, bool preview,
+                         PictureHost host = PictureHost::Windows);
+// The frame reaches the screen reduced to the client size, with averaging:
+// in preview, and wherever the pictures are larger than the area.
+inline bool shownReduced(const ClockSurfaces& clock) {
+    return clock.preview || clock.surfaceWidth != clock.clientWidth || clock.surfaceHeight != clock.clientHeight;
+}
 void releaseClockSurfaces(Canvas& canvas, ClockSurfaces& clock);
 
 // Composes one frame in the frame surface: reads the time, draws the dial

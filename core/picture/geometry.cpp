@@ -49,6 +49,28 @@ int previewScaleFor(int clientWidth, int clientHeight) {
     return (std::max)(1, 768 / shorter);
 }
 
+PictureSize composedPictureSize(int clientWidth, int clientHeight, PictureHost host, bool preview) {
+    if (host == PictureHost::Windows && !preview) return PictureSize{clientWidth, clientHeight};
+    const int shorter = (std::min)(clientWidth, clientHeight);
+    const int longer = (std::max)(clientWidth, clientHeight);
+    if (shorter <= 0) return PictureSize{0, 0};
+    if (host == PictureHost::Windows) {
+        // A whole factor keeps the preview's pictures exactly in proportion.
+        const int fits = (std::max)(1, pictureMaxSide / longer);
+        const int scale = (std::min)(previewScaleFor(clientWidth, clientHeight), fits);
+        return PictureSize{clientWidth * scale, clientHeight * scale};
+    }
+    if (shorter >= pictureShorterSide || longer >= pictureMaxSide) return PictureSize{clientWidth, clientHeight};
+    // Both sides are below the bound here, so the products fit an int.
+    int newShorter = pictureShorterSide;
+    int newLonger = (longer * pictureShorterSide + shorter / 2) / shorter;
+    if (newLonger > pictureMaxSide) {
+        newLonger = pictureMaxSide;
+        newShorter = (shorter * pictureMaxSide + longer / 2) / longer;
+    }
+    return clientWidth <= clientHeight ? PictureSize{newShorter, newLonger} : PictureSize{newLonger, newShorter};
+}
+
 PointD pointAt(int x0, int y0, int r, double theta) {
     return PointD{x0 + r * std::sin(theta), y0 - r * std::cos(theta)};
 }

@@ -52,6 +52,44 @@ DialGeometry computeDialGeometry(const FrameGeometry& geometry);
 // otherwise, so a preview larger than 768 pixels is drawn at its own size.
 int previewScaleFor(int clientWidth, int clientHeight);
 
+// The dial is laid out for pictures whose shorter side is at least this
+// long; below it the numerals crowd into the bezel, so smaller windows get
+// larger pictures, reduced with averaging when they are shown.
+constexpr int pictureShorterSide = 768;
+// No enlargement makes a picture larger than this on either side, and so
+// (4096 x 4096) larger than 16 M pixels: a window of 1 x 200 or 2000 x 3
+// would otherwise ask for pictures of gigabytes.
+constexpr int pictureMaxSide = 4096;
+constexpr long long pictureMaxPixels = 16777216;
+static_assert(static_cast<long long>(pictureMaxSide) * pictureMaxSide == pictureMaxPixels,
+              "the side bound is what keeps the pixel bound");
+
+// Whose rule sizes the pictures. The Windows saver keeps its own: a
+// monitor's clock at the monitor's size, and the preview enlarged by the
+// whole number previewScaleFor. The Linux hosts enlarge every window whose
+// shorter side is below pictureShorterSide, by whatever factor brings it
+// there.
+enum class PictureHost { Windows, Linux };
+
+struct PictureSize {
+    int width;
+    int height;
+};
+
+// The size of the pictures a clock composes for a window of the given size.
+// - Windows, full screen: the window's own size.
+// - Windows, preview: the window times previewScaleFor; where that passes
+//   pictureMaxSide, the largest whole factor that stays within it.
+// - Linux, any window: the shorter side made pictureShorterSide and the
+//   longer one in the same proportion, rounded to the nearest pixel (halves
+//   up); where the longer side would pass pictureMaxSide it is made
+//   pictureMaxSide and the shorter one follows the proportion instead.
+// An enlargement never shrinks a picture below its window: a window that is
+// larger than the bound already (a monitor of 5120 x 2880) is composed at
+// its own size, as it is shown. A window without area gets no pixels
+// (0 x 0), except on a Windows monitor, which keeps its size as given.
+PictureSize composedPictureSize(int clientWidth, int clientHeight, PictureHost host, bool preview);
+
 // The point at distance r from (x0, y0) in direction theta (0 at 12
 // o'clock, clockwise, screen y downward).
 PointD pointAt(int x0, int y0, int r, double theta);

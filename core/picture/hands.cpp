@@ -96,7 +96,7 @@ void drawHandsPass(Canvas& canvas, const HandsPass& pass, const FrameGeometry& g
                        2 * g.capRadius);
 
     if (time.minute == 7) drawHomePageCaption(canvas, pass.frameSurface, g.surfaceWidth, pass.fullScreen,
-                                              pass.captionText);
+                                              pass.captionText, pass.captionSize);
     canvas.deletePen(secondPen);
     canvas.deleteGraphics(graphics);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/canvas.h"
+#include "core/picture/caption.h"
 #include "core/picture/frame_time.h"
 #include "core/picture/geometry.h"
 
@@ -30,6 +31,7 @@ struct HandsPass {
     bool fullScreen;          // the caption belongs to the full-screen saver only
     const char* captionText;  // the home-page address
     IntRect area;             // the part of the frame composed: the dial copied there, the hands clipped to it
+    CaptionSize captionSize = standardCaptionSize;
 };
 
 void drawHandsPass(Canvas& canvas, const HandsPass& pass, const FrameGeometry& geometry, const ClockTime& time);

@@ -26,6 +26,8 @@ struct SaverState {
     const SaverSettings* settings = nullptr;  // read-only, lives longer than the saver
     FrameServices services{};                 // the frame's clock and date
     std::vector<ClockView> clocks;            // their pictures and faceDirty
+    PictureHost pictureHost = PictureHost::Windows;  // whose rule sizes the pictures
+    int dpi = 96;                                     // the screen's, for the caption
     TimerState timer;                         // lastMinute, lastDay
     CursorPoint lastCursorPos{0, 0};
     // 1 while the password check runs, so that the close requests its own
@@ -36,8 +38,8 @@ struct SaverState {
     bool hasSurfaces() const;
 };
 
-// The clocks for these viewports, each with new pictures of its size (in
-// preview enlarged, see createClockSurfaces); whatever clocks there were
+// The clocks for these viewports, each with new pictures of its size (or
+// larger, by the host's rule: see createClockSurfaces); whatever clocks there were
 // are released first, so nothing is left of an earlier layout.
 void layOutClocks(Canvas& canvas, SaverState& state, const std::vector<Viewport>& viewports);
 // Releases every clock's pictures; the clocks keep their places.

@@ -160,6 +160,75 @@ TEST_F(FrameCycle, TheCaptionFollowsTheHostsChoice) {
     frameTime.minute = 59;
 }
 
+// The Linux hosts' pictures: a small window's enlarged to 768 on the
+// shorter side and shown reduced; a large one's at its own size, shown as
+// it is, as on Windows.
+TEST_F(FrameCycle, LinuxPicturesOfSmallWindowsAreEnlarged) {
+    struct Case {
+        int width, height;
+        bool preview;
+        int surfaceWidth, surfaceHeight;
+        bool reduced;
+    } cases[] = {
+        {640, 480, false, 1024, 768, true},  {152, 112, true, 1042, 768, true},  {1, 200, true, 20, 4096, true},
+        {1920, 1080, false, 1920, 1080, false}, {1000, 800, true, 1000, 800, true},  // a preview always is
+        {0, 112, true, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << (c.preview ? " preview" : ""));
+        canvas.clear();
+        ClockSurfaces made;
+        createClockSurfaces(canvas, made, c.width, c.height, c.preview, PictureHost::Linux);
+        EXPECT_EQ(made.clientWidth, c.width);
+        EXPECT_EQ(made.clientHeight, c.height);
+        EXPECT_EQ(made.surfaceWidth, c.surfaceWidth);
+        EXPECT_EQ(made.surfaceHeight, c.surfaceHeight);
+        EXPECT_EQ(shownReduced(made), c.reduced);
+        for (const auto& call : canvas.only("createSurface"))
+            EXPECT_EQ(call.args, (std::vector<double>{double(c.surfaceWidth), double(c.surfaceHeight)}));
+        releaseClockSurfaces(canvas, made);
+    }
+    ClockSurfaces windows;
+    createClockSurfaces(canvas, windows, 640, 480, false);
+    EXPECT_FALSE(shownReduced(windows)) << "a Windows monitor is shown as it is";
+    releaseClockSurfaces(canvas, windows);
+}
+
+// The caption of minute 7 in the size for the clock's dpi and its
+// pictures' enlargement: 24 and 40 at 96 dpi in pictures of the window's
+// size, 36 and 60 at 144 dpi, and 1.6 times that in the pictures of a
+// 640 x 480 screen, composed at 1024 x 768.
+TEST_F(FrameCycle, TheCaptionFollowsTheDpiAndTheEnlargement) {
+    frameTime.minute = 7;
+    struct Case {
+        int width, height, dpi;
+        PictureHost host;
+        int fontHeight, bandHeight;
+    } cases[] = {
+        {1920, 1080, 96, PictureHost::Windows, 24, 40}, {1920, 1080, 144, PictureHost::Linux, 36, 60},
+        {640, 480, 96, PictureHost::Linux, 38, 64},     {640, 480, 144, PictureHost::Linux, 58, 96},
+        {640, 480, 96, PictureHost::Windows, 24, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at " << c.dpi);
+        ClockSurfaces fresh;
+        createClockSurfaces(canvas, fresh, c.width, c.height, false, c.host);
+        fresh.dpi = c.dpi;
+        canvas.clear();
+        renderFrame(canvas, fresh, settings, services, true, "https://home.example");
+        const auto texts = canvas.only("drawText");
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].args[4], c.bandHeight);
+        EXPECT_EQ(texts[0].args[3], fresh.surfaceWidth);
+        bool fontFound = false;
+        for (const auto& font : canvas.only("createFont"))
+            if (font.wideText == u"Palatino Linotype") fontFound = font.args.at(0) == c.fontHeight;
+        EXPECT_TRUE(fontFound) << "the caption's font at " << c.fontHeight;
+        releaseClockSurfaces(canvas, fresh);
+    }
+    frameTime.minute = 59;
+}
+
 TEST_F(FrameCycle, TheTimeIsReadBeforeThePicturesAreLookedAt) {
     createClockSurfaces(canvas, clock, 640, 480, false);
     releasingCanvas = &canvas;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "core/settings/saver_settings.h"
 
@@ -103,6 +106,116 @@ TEST(Geometry, PreviewScale) {
         {1, 1, 768},   {0, 112, 0},   {152, 0, 0},    {0, 0, 0},      {-5, 100, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(previewScaleFor(c.width, c.height), c.scale) << c.width << "x" << c.height;
+}
+
+// Window size, host and mode to the pictures' size. The Windows rows keep
+// the whole-number enlargement wherever it fits the bound; the Linux rows
+// bring the shorter side to 768 at any factor. No picture passes 4096 on a
+// side (and so 16 M pixels) unless its window already does.
+TEST(Geometry, ComposedPictureSize) {
+    struct Case {
+        int width, height;
+        PictureHost host;
+        bool preview;
+        int composedWidth, composedHeight;
+    } cases[] = {
+        // The Windows saver's monitors: always the window's own size.
+        {1920, 1080, PictureHost::Windows, false, 1920, 1080},
+        {640, 480, PictureHost::Windows, false, 640, 480},
+        {1, 200, PictureHost::Windows, false, 1, 200},
+        {7680, 4320, PictureHost::Windows, false, 7680, 4320},
+        {0, 300, PictureHost::Windows, false, 0, 300},
+        // The Windows preview: today's pictures where they fit.
+        {152, 112, PictureHost::Windows, true, 912, 672},
+        {112, 152, PictureHost::Windows, true, 672, 912},
+        {200, 150, PictureHost::Windows, true, 1000, 750},
+        {400, 300, PictureHost::Windows, true, 800, 600},  // 768 / 300 = 2
+        {500, 400, PictureHost::Windows, true, 500, 400},
+        {1000, 800, PictureHost::Windows, true, 1000, 800},
+        {1, 1, PictureHost::Windows, true, 768, 768},
+        {4096, 1, PictureHost::Windows, true, 4096, 1},  // 768 x would be 3 M wide; 1 x fits
+        {1365, 3, PictureHost::Windows, true, 4095, 9},   // 256 x capped to 3 x
+        // The thin previews that asked for gigabytes: the largest whole
+        // factor within 4096.
+        {1, 200, PictureHost::Windows, true, 20, 4000},
+        {2000, 3, PictureHost::Windows, true, 4000, 6},
+        {3, 2000, PictureHost::Windows, true, 6, 4000},
+        {5000, 3, PictureHost::Windows, true, 5000, 3},  // wider than the bound already
+        {0, 112, PictureHost::Windows, true, 0, 0},
+        {152, 0, PictureHost::Windows, true, 0, 0},
+        {-5, 100, PictureHost::Windows, true, 0, 0},
+        // Linux: the shorter side to 768, the longer to the nearest pixel.
+        {152, 112, PictureHost::Linux, true, 1042, 768},    // 1042.29
+        {112, 152, PictureHost::Linux, false, 768, 1042},
+        {400, 300, PictureHost::Linux, true, 1024, 768},
+        {640, 480, PictureHost::Linux, false, 1024, 768},
+        {500, 400, PictureHost::Linux, true, 960, 768},
+        {767, 767, PictureHost::Linux, false, 768, 768},
+        {1366, 767, PictureHost::Linux, false, 1368, 768},  // 1367.78
+        {200, 3, PictureHost::Linux, true, 4096, 61},       // 51200 capped: 61.44
+        {3, 7, PictureHost::Linux, true, 768, 1792},
+        {2, 3, PictureHost::Linux, true, 768, 1152},
+        {3, 2, PictureHost::Linux, true, 1152, 768},
+        {7, 3, PictureHost::Linux, true, 1792, 768},
+        {300, 100, PictureHost::Linux, true, 2304, 768},
+        {1000, 187, PictureHost::Linux, true, 4096, 766},   // 4107 capped: 765.95
+        {1, 1, PictureHost::Linux, true, 768, 768},
+        // The thin windows: the longer side capped at 4096.
+        {1, 200, PictureHost::Linux, true, 20, 4096},       // 20.48
+        {2000, 3, PictureHost::Linux, true, 4096, 6},       // 6.144
+        {1, 5000, PictureHost::Linux, true, 1, 5000},       // longer than the bound already
+        {4096, 700, PictureHost::Linux, false, 4096, 700},
+        // At 768 and above: the window's own size, on every host.
+        {768, 768, PictureHost::Linux, true, 768, 768},
+        {1920, 1080, PictureHost::Linux, false, 1920, 1080},
+        {1080, 1920, PictureHost::Linux, false, 1080, 1920},
+        {7680, 4320, PictureHost::Linux, false, 7680, 4320},
+        {0, 0, PictureHost::Linux, false, 0, 0},
+        {0, 300, PictureHost::Linux, true, 0, 0},
+        {-1, 300, PictureHost::Linux, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const PictureSize size = composedPictureSize(c.width, c.height, c.host, c.preview);
+        const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height) +
+                                 (c.host == PictureHost::Windows ? " Windows" : " Linux") +
+                                 (c.preview ? " preview" : "");
+        EXPECT_EQ(size.width, c.composedWidth) << what;
+        EXPECT_EQ(size.height, c.composedHeight) << what;
+    }
+}
+
+// Every window of a range of sizes: the pictures fit the bound unless the
+// window passes it already, never shrink below the window, keep its
+// proportion to within a pixel, and on Linux reach 768 on the shorter side
+// or 4096 on the longer.
+TEST(Geometry, ComposedPicturesStayWithinTheBound) {
+    const int sides[] = {1, 2, 3, 7, 100, 112, 152, 187, 200, 384, 385, 500, 767, 768, 769, 1080, 2000, 4096, 4097, 6000};
+    for (const PictureHost host : {PictureHost::Windows, PictureHost::Linux}) {
+        for (const int w : sides) {
+            for (const int h : sides) {
+                const PictureSize size = composedPictureSize(w, h, host, true);
+                const std::string what = std::to_string(w) + "x" + std::to_string(h);
+                EXPECT_GE(size.width, w) << what;
+                EXPECT_GE(size.height, h) << what;
+                if (w <= pictureMaxSide && h <= pictureMaxSide) {
+                    EXPECT_LE(size.width, pictureMaxSide) << what;
+                    EXPECT_LE(size.height, pictureMaxSide) << what;
+                    EXPECT_LE(static_cast<long long>(size.width) * size.height, pictureMaxPixels) << what;
+                }
+                // The proportion, to within the half pixel of rounding one side.
+                const long long skew = static_cast<long long>(size.width) * h - static_cast<long long>(size.height) * w;
+                EXPECT_LE(2 * std::llabs(skew), (std::max)(w, h)) << what;
+                if (host == PictureHost::Windows) {
+                    EXPECT_EQ(size.width % w, 0) << what << ": a whole factor";
+                    EXPECT_EQ(size.width / w, size.height / h) << what;
+                } else if ((std::max)(w, h) < pictureMaxSide) {
+                    const bool shorterReached = (std::min)(size.width, size.height) >= pictureShorterSide;
+                    const bool longerCapped = (std::max)(size.width, size.height) == pictureMaxSide;
+                    EXPECT_TRUE(shorterReached || longerCapped) << what;
+                }
+            }
+        }
+    }
 }
 
 TEST(Geometry, DegToRadUsesThreePointOneFour) {

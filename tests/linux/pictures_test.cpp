@@ -65,6 +65,8 @@ std::vector<Frame> loadFrames() {
         for (const std::string& w : frame.words) argv.push_back(w.c_str());
         if (!parseSnapshotOptions(static_cast<int>(argv.size()), argv.data(), 0, &frame.options))
             ADD_FAILURE() << "bad options in frames.txt: " << line;
+        // The Windows saver's frames, sized by its rule, drawn here alike.
+        frame.options.request.host = PictureHost::Windows;
         frames.push_back(frame);
     }
     return frames;

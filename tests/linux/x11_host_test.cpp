@@ -9,6 +9,8 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -34,18 +36,19 @@ ClockTime clockAt(int hour, int minute, int second) {
 // What the program must show for a clock of this size at this time: the
 // frame the snapshot code renders with the default settings.
 Picture expectedFrameWith(const SaverSettings& settings, int width, int height, bool preview, const ClockTime& time,
-                          bool caption = true) {
+                          bool caption = true, int dpi = 96) {
     SnapshotRequest request{width, height, preview, time, caption};
+    request.dpi = dpi;
     cairo_surface_t* image = renderSnapshot(request, settings, formatShortDate);
     Picture picture = pictureOf(image);
     cairo_surface_destroy(image);
     return picture;
 }
 
-Picture expectedFrame(int width, int height, bool preview, const ClockTime& time, bool caption = true) {
+Picture expectedFrame(int width, int height, bool preview, const ClockTime& time, bool caption = true, int dpi = 96) {
     SaverSettings settings{};
     setDefaultSettings(settings);
-    return expectedFrameWith(settings, width, height, preview, time, caption);
+    return expectedFrameWith(settings, width, height, preview, time, caption, dpi);
 }
 
 std::string fileText(const std::string& path) {
@@ -348,6 +351,137 @@ TEST_F(X11Host, ItsOwnWindowIsResizableAndClosesLikeAHack) {
         EXPECT_TRUE(waitForExit(pid, 2000, &exitCode));
         EXPECT_EQ(exitCode, 0);
         if (running(pid)) stopProcess(pid);
+    }
+}
+
+// The most memory the process ever held (VmHWM), in KiB; -1 when unknown.
+long peakResidentKiB(pid_t process) {
+    FILE* status = std::fopen(("/proc/" + std::to_string(process) + "/status").c_str(), "r");
+    if (!status) return -1;
+    long kib = -1;
+    char line[256];
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1) break;
+    std::fclose(status);
+    return kib;
+}
+
+// Thin and huge windows given with -window-id: each shows its clock (the
+// pictures made within 4096 a side, reduced to the window), and the thin
+// ones cost a few MB. Without the bound a 1 x 200 window asked for two
+// pictures of 768 x 153,600, about 940 MB. The peak memory is printed.
+TEST_F(X11Host, ThinAndHugeGivenWindowsDrawTheirClockWithinTheBound) {
+    PrivateXServer server({"-screen", "0", "5100x1100x24"});
+    ASSERT_TRUE(server.ready());
+    struct Case {
+        int width, height;
+        long boundKiB;  // 0: printed only (the window's own pictures)
+    } cases[] = {
+        {1, 200, 150 * 1024}, {200, 1, 150 * 1024}, {2000, 3, 150 * 1024}, {3, 1000, 150 * 1024},
+        {4000, 700, 0},  // composed at 4096 x 717
+        {5000, 1000, 0},  // wider than the bound: at its own size
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        const Window window = makeWindow(server.display, c.width, c.height);
+        start(server, {"-window-id", hex(window)});
+        EXPECT_TRUE(showsEventually(server.display, window, 0, 0,
+                                    expectedFrame(c.width, c.height, true, clockAt(10, 9, 36)),
+                                    "window-" + std::to_string(c.width) + "x" + std::to_string(c.height)));
+        ASSERT_TRUE(running(pid)) << "it ended instead of drawing";
+        const long peak = peakResidentKiB(pid);
+        std::printf("window %dx%d: peak resident memory %.1f MB\n", c.width, c.height, peak / 1024.0);
+        EXPECT_GT(peak, 0);
+        if (c.boundKiB > 0) EXPECT_LT(peak, c.boundKiB);
+        stopProcess(pid);
+        XDestroyWindow(server.display, window);
+        XSync(server.display, False);
+    }
+}
+
+// A storm of 100 resizes, as a window manager sends while a window's edge
+// is dragged: the saver draws the size the storm ends with, not every size
+// it passed through. What the window shows tells when that frame arrived;
+// the time from the last resize is printed and must stay well below the
+// seconds that drawing every size took. (The sizes are at least 768 on
+// both sides, where every rule so far composed the window's own size, so
+// that an earlier build can be measured the same way.)
+TEST_F(X11Host, AStormOfResizesIsDrawnOnceAtItsLastSize) {
+    PrivateXServer server({"-screen", "0", "1280x1024x24"});
+    ASSERT_TRUE(server.ready());
+    const Window window = makeWindow(server.display, 800, 780);
+    start(server, {"-window-id", hex(window)});
+    ASSERT_TRUE(showsEventually(server.display, window, 0, 0, expectedFrame(800, 780, true, clockAt(10, 9, 36)),
+                                "before-storm"));
+    const int finalWidth = 1000, finalHeight = 800;
+    const Picture last = expectedFrame(finalWidth, finalHeight, true, clockAt(10, 9, 36));
+    for (int i = 0; i < 100; ++i) {
+        const int width = i == 99 ? finalWidth : 780 + 2 * i;
+        const int height = i == 99 ? finalHeight : 980 - i;
+        XResizeWindow(server.display, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+        XSync(server.display, False);
+    }
+    const long long stormEnd = monotonicMs();
+    Picture seen;
+    const bool shown = eventually(15000, [&] {
+        seen = windowPicture(server.display, window, 0, 0, finalWidth, finalHeight);
+        return seen.pixels == last.pixels;
+    });
+    const long long lag = monotonicMs() - stormEnd;
+    std::printf("after 100 resizes the last size's frame showed %lld ms after the last one\n", lag);
+    ASSERT_TRUE(shown) << "the final size's frame never showed";
+    EXPECT_LT(lag, 1000) << "the saver drew sizes the window no longer had";
+    EXPECT_TRUE(running(pid));
+}
+
+// The caption of minute 7 grows with the screen's density: Xft.dpi from the
+// resource database (RESOURCE_MANAGER, as xrdb sets it) first, else the
+// size the server gives its screen, counted in Windows' scale steps. The
+// root of a 1024 x 768 screen must show exactly the frame for the dpi that
+// wins; the larger caption changes only the caption's band, and at 96 the
+// frame is the one every other test expects.
+TEST_F(X11Host, TheCaptionFollowsTheScreensDpi) {
+    struct Case {
+        const char* resources;  // nullptr: none
+        const char* serverDpi;  // nullptr: Xvfb's own (100)
+        int dpi;
+    } cases[] = {
+        {nullptr, nullptr, 96},
+        {"Xft.dpi:\t144\n", nullptr, 144},
+        {"Xft.antialias:\t1\nXft.dpi:\t120\n", "200", 120},  // the resource wins
+        {nullptr, "150", 144},                                  // 150 dpi: the 144 step
+        {"Xft.dpi:\tlarge\n", nullptr, 96},                    // not a number: the screen's 100
+    };
+    const ClockTime time = clockAt(10, 7, 30);
+    const Picture standard = expectedFrame(1024, 768, false, time);
+    const int bandRows = 100;  // below the largest band here (60 pixels)
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.resources ? c.resources : "no resources") << ", server dpi "
+                                        << (c.serverDpi ? c.serverDpi : "default"));
+        std::vector<std::string> arguments = {"-screen", "0", "1024x768x24"};
+        if (c.serverDpi) arguments.insert(arguments.end(), {"-dpi", c.serverDpi});
+        PrivateXServer server(arguments);
+        ASSERT_TRUE(server.ready());
+        const Window root = DefaultRootWindow(server.display);
+        if (c.resources) {
+            XChangeProperty(server.display, root, XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(c.resources),
+                            static_cast<int>(std::strlen(c.resources)));
+            XSync(server.display, False);
+        }
+        const Picture expected = expectedFrame(1024, 768, false, time, true, c.dpi);
+        start(server, {"-root"}, {}, frozenInMinute7);
+        EXPECT_TRUE(showsEventually(server.display, root, 0, 0, expected, "caption-dpi"));
+        const Picture belowBand = cropped(expected, 0, bandRows, 1024, 768 - bandRows);
+        EXPECT_EQ(belowBand.pixels, cropped(standard, 0, bandRows, 1024, 768 - bandRows).pixels)
+            << "only the caption's band changes";
+        const Picture band = cropped(expected, 0, 0, 1024, bandRows);
+        const Picture standardBand = cropped(standard, 0, 0, 1024, bandRows);
+        if (c.dpi == 96)
+            EXPECT_EQ(band.pixels, standardBand.pixels);
+        else
+            EXPECT_GT(differingPixels(band, standardBand), 100) << "a larger caption";
+        stopProcess(pid);
     }
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/picture/frame_time.h"
+#include "core/picture/geometry.h"
 #include "core/settings/saver_settings.h"
 
 // One frame to render: full screen at width x height, or a preview whose
@@ -26,6 +27,11 @@ struct SnapshotRequest {
     bool preview;
     ClockTime time;
     bool caption = true;
+    // The rule for the pictures' size that the native renderer follows: its
+    // own host's by default, the Windows one to match the Windows saver's
+    // frames. The Windows renderer always follows the Windows rule.
+    PictureHost host = PictureHost::Linux;
+    int dpi = 96;  // the screen's, for the caption
 };
 
 struct SnapshotOptions {

@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
     {
         const FrameServices services{fixedTime, fixedDate};
         ClockSurfaces clock;
-        createClockSurfaces(canvas, clock, 152, 112, true);
+        createClockSurfaces(canvas, clock, 152, 112, true, PictureHost::Linux);
         cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 152, 112);
         std::vector<double> frame, withDial;
         for (int i = 0; i < runs; ++i) {
