@@ -27,3 +27,4 @@ install(FILES ${CMAKE_SOURCE_DIR}/resources/xscreensaver/orlivane.xml DESTINATIO
 
 add_subdirectory(tools/linux)
 add_subdirectory(tests/linux)
+include(${CMAKE_SOURCE_DIR}/cmake/wayland-host.cmake)

@@ -24,6 +24,9 @@ struct HackOptions {
     // preview is: the settings' preview (-window-id, /p N).
     bool preview = false;
     SaverSettings settings{};  // the defaults, then the options
+    // -window was given. A host whose default is no window of its own (the
+    // Wayland one, a screen saver by default) opens one only then.
+    bool ownWindowAsked = false;
 };
 
 struct HackCommand {
