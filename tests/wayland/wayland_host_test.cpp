@@ -150,21 +150,29 @@ TEST_F(WaylandHost, AKeyEndsTheSaverButOnlyQOrEscapeEndTheWindow) {
     REQUIRE_SWAY(sway);
     start(sway, {}, frozenAt);
     ASSERT_TRUE(showsEventually(sway, "HEADLESS-1", expectedFrame(1280, 720, clockAt(10, 9, 36), true), "saver"));
-    ASSERT_EQ(runToEnd({"wtype", "x"}, sway.environment(), 5000).exitCode, 0);
+    ASSERT_EQ(runToEnd({"wtype", "-s", "300", "x"}, sway.environment(), 5000).exitCode, 0);
     int exitCode = -1;
     EXPECT_TRUE(waitForExit(pid, 3000, &exitCode)) << "a key did not end the saver";
     EXPECT_EQ(exitCode, 0);
 
-    // -window: an ordinary window, here tiled over the whole output.
-    start(sway, {"-window"}, frozenAt);
-    EXPECT_TRUE(showsEventually(sway, "HEADLESS-1", expectedFrame(1280, 720, clockAt(10, 9, 36), true), "window"));
-    ASSERT_EQ(runToEnd({"wtype", "x"}, sway.environment(), 5000).exitCode, 0);
-    sleepMs(500);
-    EXPECT_TRUE(running(pid)) << "x ended the window";
-    ASSERT_EQ(runToEnd({"wtype", "q"}, sway.environment(), 5000).exitCode, 0);
-    exitCode = -1;
-    EXPECT_TRUE(waitForExit(pid, 3000, &exitCode)) << "q did not end the window";
-    EXPECT_EQ(exitCode, 0);
+    // -window: an ordinary window, here tiled over the whole output; other
+    // keys leave it alone.
+    const std::vector<std::vector<std::string>> closingKeys = {{"q"}, {"-k", "Escape"}};
+    for (const std::vector<std::string>& key : closingKeys) {
+        SCOPED_TRACE(key.back());
+        start(sway, {"-window"}, frozenAt);
+        EXPECT_TRUE(showsEventually(sway, "HEADLESS-1", expectedFrame(1280, 720, clockAt(10, 9, 36), true), "window"));
+        ASSERT_EQ(runToEnd({"wtype", "-s", "300", "x"}, sway.environment(), 5000).exitCode, 0);
+        sleepMs(300);
+        EXPECT_TRUE(running(pid)) << "x ended the window";
+        std::vector<std::string> argv = {"wtype", "-s", "300"};
+        argv.insert(argv.end(), key.begin(), key.end());
+        ASSERT_EQ(runToEnd(argv, sway.environment(), 5000).exitCode, 0);
+        exitCode = -1;
+        EXPECT_TRUE(waitForExit(pid, 3000, &exitCode)) << "the key did not end the window";
+        EXPECT_EQ(exitCode, 0);
+        if (running(pid)) stopProcess(pid);
+    }
 }
 
 TEST_F(WaylandHost, SwayidlesTimeoutStartsItAndItsResumeEndsItCleanly) {
