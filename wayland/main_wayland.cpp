@@ -66,6 +66,9 @@ int main(int argc, char** argv) {
     sigaddset(&ending, SIGINT);
     sigprocmask(SIG_BLOCK, &ending, nullptr);
     const int signalFd = signalfd(-1, &ending, SFD_CLOEXEC | SFD_NONBLOCK);
+    // Without the descriptor the signals end it the default way rather
+    // than not at all.
+    if (signalFd < 0) sigprocmask(SIG_UNBLOCK, &ending, nullptr);
 
     const int exitCode =
         runWaylandSaver(display, target, command.options.settings, systemFrameServices(), signalFd);

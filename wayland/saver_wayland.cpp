@@ -453,6 +453,12 @@ void onOutputDescription(void*, wl_output*, const char*) {}
 const wl_output_listener outputListener = {onGeometry, onMode, onOutputDone, onScale, onOutputName,
                                            onOutputDescription};
 
+// The compositor is told only from version 3 on.
+void releaseOutput(wl_output* output) {
+    if (wl_output_get_version(output) >= WL_OUTPUT_RELEASE_SINCE_VERSION) wl_output_release(output);
+    else wl_output_destroy(output);
+}
+
 void removeOutput(WaylandSaver& saver, uint32_t globalName) {
     for (size_t i = 0; i < saver.outputs.size(); ++i) {
         Output* output = saver.outputs[i].get();
@@ -462,8 +468,7 @@ void removeOutput(WaylandSaver& saver, uint32_t globalName) {
                 removePane(saver, pane.get());
                 break;
             }
-        if (wl_output_get_version(output->output) >= WL_OUTPUT_RELEASE_SINCE_VERSION) wl_output_release(output->output);
-        else wl_output_destroy(output->output);
+        releaseOutput(output->output);
         saver.outputs.erase(saver.outputs.begin() + static_cast<long>(i));
         return;
     }
@@ -555,6 +560,17 @@ void onAxisValue120(void*, wl_pointer*, uint32_t, int32_t) {}
 const wl_pointer_listener pointerListener = {onPointerEnter, onPointerLeave, onMotion,   onButton,      onAxis,
                                              onPointerFrame, onAxisSource,   onAxisStop, onAxisDiscrete, onAxisValue120};
 
+// The compositor is told only from version 3 on.
+void releaseKeyboard(wl_keyboard* keyboard) {
+    if (wl_keyboard_get_version(keyboard) >= WL_KEYBOARD_RELEASE_SINCE_VERSION) wl_keyboard_release(keyboard);
+    else wl_keyboard_destroy(keyboard);
+}
+
+void releasePointer(wl_pointer* pointer) {
+    if (wl_pointer_get_version(pointer) >= WL_POINTER_RELEASE_SINCE_VERSION) wl_pointer_release(pointer);
+    else wl_pointer_destroy(pointer);
+}
+
 // Keyboards and pointers come and go with the seat's devices.
 void onCapabilities(void* data, wl_seat* seat, uint32_t capabilities) {
     WaylandSaver& saver = *static_cast<WaylandSaver*>(data);
@@ -564,14 +580,14 @@ void onCapabilities(void* data, wl_seat* seat, uint32_t capabilities) {
         saver.keyboard = wl_seat_get_keyboard(seat);
         wl_keyboard_add_listener(saver.keyboard, &keyboardListener, &saver);
     } else if (!keyboard && saver.keyboard) {
-        wl_keyboard_release(saver.keyboard);
+        releaseKeyboard(saver.keyboard);
         saver.keyboard = nullptr;
     }
     if (pointer && !saver.pointer) {
         saver.pointer = wl_seat_get_pointer(seat);
         wl_pointer_add_listener(saver.pointer, &pointerListener, &saver);
     } else if (!pointer && saver.pointer) {
-        wl_pointer_release(saver.pointer);
+        releasePointer(saver.pointer);
         saver.pointer = nullptr;
     }
 }
@@ -648,11 +664,14 @@ void release(WaylandSaver& saver) {
     saver.state.clocks.clear();
     for (auto& pane : saver.panes) destroyPane(*pane);
     saver.panes.clear();
-    for (auto& output : saver.outputs) wl_output_destroy(output->output);
+    for (auto& output : saver.outputs) releaseOutput(output->output);
     saver.outputs.clear();
-    if (saver.keyboard) wl_keyboard_destroy(saver.keyboard);
-    if (saver.pointer) wl_pointer_destroy(saver.pointer);
-    if (saver.seat) wl_seat_destroy(saver.seat);
+    if (saver.keyboard) releaseKeyboard(saver.keyboard);
+    if (saver.pointer) releasePointer(saver.pointer);
+    if (saver.seat) {
+        if (wl_seat_get_version(saver.seat) >= WL_SEAT_RELEASE_SINCE_VERSION) wl_seat_release(saver.seat);
+        else wl_seat_destroy(saver.seat);
+    }
     if (saver.keyState) xkb_state_unref(saver.keyState);
     if (saver.keymap) xkb_keymap_unref(saver.keymap);
     if (saver.xkb) xkb_context_unref(saver.xkb);
