@@ -175,6 +175,50 @@ TEST_F(WaylandHost, AKeyEndsTheSaverButOnlyQOrEscapeEndTheWindow) {
     }
 }
 
+// Pointer moves of up to 10 pixels on each axis, a drift of such moves,
+// the wheel and the extra buttons leave the saver; a move of 11 pixels or
+// one of the three buttons ends it with 0.
+TEST_F(WaylandHost, AMoveOfMoreThanTenPixelsOrAButtonEndsTheSaverTheWheelDoesNot) {
+    HeadlessSway sway({"output HEADLESS-1 mode 1280x720"});
+    REQUIRE_SWAY(sway);
+    const std::string pointer = ORLIVANE_VIRTUAL_POINTER;
+    struct Case {
+        const char* what;
+        std::vector<std::string> harmless;  // after the pointer came onto the clock at (600, 300)
+        std::vector<std::string> ending;
+    } cases[] = {
+        {"11 pixels right", {"at", "610", "300", "1280", "720", "sleep", "100", "at", "620", "310", "1280", "720"},
+         {"at", "631", "310", "1280", "720"}},
+        {"11 pixels up", {"at", "600", "290", "1280", "720"}, {"at", "600", "279", "1280", "720"}},
+        {"left button", {}, {"button", "272"}},
+        {"middle button after the wheel and the side button", {"wheel", "sleep", "100", "button", "275"},
+         {"button", "274"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(sway, {}, frozenAt);
+        ASSERT_TRUE(showsEventually(sway, "HEADLESS-1", expectedFrame(1280, 720, clockAt(10, 9, 36), true), "pointer"));
+        // One device throughout: a new one would enter the clock afresh.
+        const std::string go = sway.runtimeDir() + "/go";
+        unlink(go.c_str());
+        std::vector<std::string> argv = {pointer, "at", "600", "300", "1280", "720", "sleep", "200"};
+        argv.insert(argv.end(), c.harmless.begin(), c.harmless.end());
+        argv.insert(argv.end(), {"sleep", "300", "until", go});
+        argv.insert(argv.end(), c.ending.begin(), c.ending.end());
+        const pid_t tool = startProcess(argv, sway.environment());
+        sleepMs(1200);
+        EXPECT_TRUE(running(pid)) << "ended before the ending step";
+        std::ofstream{go};
+        int toolExit = -1;
+        EXPECT_TRUE(waitForExit(tool, 5000, &toolExit));
+        EXPECT_EQ(toolExit, 0);
+        int exitCode = -1;
+        EXPECT_TRUE(waitForExit(pid, 3000, &exitCode)) << "did not end";
+        EXPECT_EQ(exitCode, 0);
+        if (running(pid)) stopProcess(pid);
+    }
+}
+
 TEST_F(WaylandHost, SwayidlesTimeoutStartsItAndItsResumeEndsItCleanly) {
     HeadlessSway sway({"output HEADLESS-1 mode 1024x768"});
     REQUIRE_SWAY(sway);
