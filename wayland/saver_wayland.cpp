@@ -8,6 +8,7 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -204,7 +205,14 @@ void paintPane(WaylandSaver& saver, Pane& pane) {
     buffer->busy = true;
     // The compositor shows the other buffer's picture until now: only the
     // change differs from it.
-    if (!isEmptyRect(change)) wl_surface_damage_buffer(pane.surface, change.x, change.y, change.width, change.height);
+    if (wl_surface_get_version(pane.surface) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION) {
+        if (!isEmptyRect(change))
+            wl_surface_damage_buffer(pane.surface, change.x, change.y, change.width, change.height);
+    } else {
+        // A compositor before wl_surface version 4 takes damage in its
+        // logical pixels only: the whole surface then.
+        wl_surface_damage(pane.surface, 0, 0, INT32_MAX, INT32_MAX);
+    }
     pane.frameCallback = wl_surface_frame(pane.surface);
     wl_callback_add_listener(pane.frameCallback, &frameListener, &pane);
     wl_surface_commit(pane.surface);

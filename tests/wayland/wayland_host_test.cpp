@@ -184,7 +184,7 @@ TEST_F(WaylandHost, AMoveOfMoreThanTenPixelsOrAButtonEndsTheSaverTheWheelDoesNot
     const std::string pointer = ORLIVANE_VIRTUAL_POINTER;
     struct Case {
         const char* what;
-        std::vector<std::string> harmless;  // after the pointer came onto the clock at (600, 300)
+        std::vector<std::string> harmless;  // after the pointer came onto the clock at (601, 300)
         std::vector<std::string> ending;
     } cases[] = {
         {"11 pixels right", {"at", "610", "300", "1280", "720", "sleep", "100", "at", "620", "310", "1280", "720"},
@@ -196,16 +196,23 @@ TEST_F(WaylandHost, AMoveOfMoreThanTenPixelsOrAButtonEndsTheSaverTheWheelDoesNot
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        start(sway, {}, frozenAt);
-        ASSERT_TRUE(showsEventually(sway, "HEADLESS-1", expectedFrame(1280, 720, clockAt(10, 9, 36), true), "pointer"));
-        // One device throughout: a new one would enter the clock afresh.
+        // One device throughout, there before the saver, so that the
+        // pointer waits where the saver appears: the moves count from
+        // there (a new device would enter the clock afresh).
+        const std::string started = sway.runtimeDir() + "/started";
         const std::string go = sway.runtimeDir() + "/go";
+        unlink(started.c_str());
         unlink(go.c_str());
-        std::vector<std::string> argv = {pointer, "at", "600", "300", "1280", "720", "sleep", "200"};
+        std::vector<std::string> argv = {pointer, "at", "600", "300", "1280", "720", "until", started,
+                                         "at", "601", "300", "1280", "720", "sleep", "200"};
         argv.insert(argv.end(), c.harmless.begin(), c.harmless.end());
         argv.insert(argv.end(), {"sleep", "300", "until", go});
         argv.insert(argv.end(), c.ending.begin(), c.ending.end());
         const pid_t tool = startProcess(argv, sway.environment());
+        sleepMs(300);
+        start(sway, {}, frozenAt);
+        ASSERT_TRUE(showsEventually(sway, "HEADLESS-1", expectedFrame(1280, 720, clockAt(10, 9, 36), true), "pointer"));
+        std::ofstream{started};
         sleepMs(1200);
         EXPECT_TRUE(running(pid)) << "ended before the ending step";
         std::ofstream{go};
