@@ -28,3 +28,4 @@ include(${CMAKE_SOURCE_DIR}/packaging/debian/package.cmake)
 
 add_subdirectory(tools/linux)
 add_subdirectory(tests/linux)
+include(${CMAKE_SOURCE_DIR}/cmake/wayland-host.cmake)

@@ -503,6 +503,7 @@ HackCommand parseHackCommandLine(int argc, const char* const* argv, const char* 
     // The window is chosen in this order, whatever the order of the words:
     // -window-id; then, for -root or when nothing else is asked for, the
     // window xscreensaver names; then -root, -fullscreen, a window of its own.
+    o.ownWindowAsked = ownWindow;
     uint32_t envWindow = 0;
     const bool envGiven = screensaverWindow && parseWindowNumber(screensaverWindow, &envWindow);
     if (o.preview) {

@@ -71,6 +71,9 @@ struct HackOptions {
     bool synchronous = false;      // -sync: every request waits for the server's answer
     bool mono = false;             // -mono: accepted; the clock keeps its colours
     bool showFps = false;          // -fps: the frame rate and load in the bottom-left corner
+    // -window was given. A host whose default is no window of its own (the
+    // Wayland one, a screen saver by default) opens one only then.
+    bool ownWindowAsked = false;
 };
 
 struct HackCommand {

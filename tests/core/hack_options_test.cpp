@@ -16,6 +16,34 @@ HackCommand parse(std::vector<std::string> words, const char* environmentWindow 
 
 std::u16string text(const char16_t* field) { return field; }
 
+// Whether -window itself was given, which the parser's target alone does
+// not tell apart from no choice at all: a host that is a screen saver by
+// default opens a window only for it.
+TEST(HackOptions, OnlyTheWindowOptionCountsAsAskingForAWindow) {
+    struct Case {
+        std::vector<std::string> words;
+        bool asked;
+    } cases[] = {
+        {{}, false},
+        {{"-window"}, true},
+        {{"--WINDOW"}, true},
+        {{"-fullscreen"}, false},
+        {{"-root"}, false},
+        {{"-window", "-seconds", "off"}, true},
+        // A value that reads like the option is a value.
+        {{"-text", "-window"}, false},
+        {{"-window-id", "0x2a"}, false},
+    };
+    for (const Case& c : cases) {
+        std::string trace;
+        for (const std::string& w : c.words) trace += w + " ";
+        SCOPED_TRACE(trace);
+        const HackCommand command = parse(c.words, nullptr);
+        ASSERT_TRUE(command.runs) << command.message;
+        EXPECT_EQ(command.options.ownWindowAsked, c.asked);
+    }
+}
+
 // Which window the saver draws into, for every way of naming one.
 TEST(HackOptions, TheWindowFollowsWindowIdThenTheVariableThenRootFullscreenOrItsOwn) {
     struct Case {

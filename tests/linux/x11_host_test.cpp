@@ -392,7 +392,9 @@ TEST_F(X11Host, ThinAndHugeGivenWindowsDrawTheirClockWithinTheBound) {
         const long peak = peakResidentKiB(pid);
         std::printf("window %dx%d: peak resident memory %.1f MB\n", c.width, c.height, peak / 1024.0);
         EXPECT_GT(peak, 0);
-        if (c.boundKiB > 0) EXPECT_LT(peak, c.boundKiB);
+        if (c.boundKiB > 0) {
+            EXPECT_LT(peak, c.boundKiB);
+        }
         stopProcess(pid);
         XDestroyWindow(server.display, window);
         XSync(server.display, False);

@@ -1,0 +1,356 @@
+// orlivane-wayland on real compositors: on headless sway each output must
+// show exactly the frame the snapshot code renders for its size at the
+// frozen time (grim's screenshot against the X11 host's picture), also on
+// an output created while it runs and at scale 2; after every tick of a
+// running clock exactly one second's frame; a key ends it, swayidle starts
+// and ends it, the compositor's end ends it with 1; weston without a layer
+// shell gets a full-screen window; and the command lines it refuses.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/settings/saver_settings.h"
+#include "sway_support.h"
+#include "test_support.h"
+#include "tools/linux/snapshot_render_cairo.h"
+#include "x11/clock_x11.h"
+
+namespace {
+
+const std::string program = ORLIVANE_WAYLAND_PROGRAM;
+const char* const frozenAt = "2026-03-04 10:09:36";
+const char* const frozenInMinute7 = "2026-03-04 10:07:30";
+
+ClockTime clockAt(int hour, int minute, int second) {
+    return ClockTime{2026, 3, 3, 4, static_cast<uint16_t>(hour), static_cast<uint16_t>(minute),
+                     static_cast<uint16_t>(second), 0};
+}
+
+Picture expectedFrame(int width, int height, const ClockTime& time, bool caption) {
+    SaverSettings settings{};
+    setDefaultSettings(settings);
+    SnapshotRequest request{width, height, false, time, caption};
+    cairo_surface_t* image = renderSnapshot(request, settings, formatShortDate);
+    Picture picture = pictureOf(image);
+    cairo_surface_destroy(image);
+    return picture;
+}
+
+int differingPixels(const Picture& a, const Picture& b) {
+    if (a.width != b.width || a.height != b.height) return -1;
+    int n = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i) n += a.pixels[i] != b.pixels[i];
+    return n;
+}
+
+::testing::AssertionResult showsEventually(const HeadlessSway& sway, const std::string& output,
+                                           const Picture& expected, const std::string& what) {
+    Picture seen;
+    const bool shown = eventually(6000, [&] {
+        seen = sway.screenshot(output);
+        return seen.pixels == expected.pixels && seen.width == expected.width;
+    });
+    if (shown) return ::testing::AssertionSuccess();
+    if (!seen.empty()) savePng(seen, "/tmp/orlivane-wayland-" + what + "-seen.png");
+    savePng(expected, "/tmp/orlivane-wayland-" + what + "-expected.png");
+    return ::testing::AssertionFailure() << what << ": " << differingPixels(seen, expected) << " pixels of "
+                                         << seen.width << "x" << seen.height
+                                         << " differ from the expected frame (pictures in /tmp/orlivane-wayland-"
+                                         << what << "-*.png)";
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class WaylandHost : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(faketimeAvailable()) << "libfaketime is needed to freeze the clock"; }
+    void TearDown() override {
+        if (pid > 0 && running(pid)) stopProcess(pid);
+    }
+    // Skips the test, with one line, where sway cannot start.
+    bool swayUp(const HeadlessSway& sway) {
+        if (sway.ready()) return true;
+        std::printf("skipped: %s\n", sway.problem().c_str());
+        return false;
+    }
+    void start(const HeadlessSway& sway, const std::vector<std::string>& arguments, const std::string& time,
+               int errFd = -1) {
+        std::vector<std::string> argv = {program};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        std::vector<std::string> env = time.empty() ? std::vector<std::string>{} : frozenClock(time);
+        const std::vector<std::string> wayland = sway.environment();
+        env.insert(env.end(), wayland.begin(), wayland.end());
+        pid = startProcess(argv, env, -1, errFd);
+    }
+    pid_t pid = -1;
+};
+
+#define REQUIRE_SWAY(sway)                                                  \
+    if (!swayUp(sway)) GTEST_SKIP() << "sway cannot start: " << (sway).problem()
+
+TEST_F(WaylandHost, EveryOutputShowsTheClockOfItsSizeAndTheCaptionOnTheFirstOnly) {
+    HeadlessSway sway({"output HEADLESS-1 mode 1600x900"});
+    REQUIRE_SWAY(sway);
+    start(sway, {}, frozenInMinute7);
+    EXPECT_TRUE(showsEventually(sway, "HEADLESS-1", expectedFrame(1600, 900, clockAt(10, 7, 30), true), "first"));
+
+    // An output that comes while it runs gets its own clock, without the
+    // caption, and a new one when its size or scale changes.
+    ASSERT_EQ(sway.swaymsg({"create_output"}).exitCode, 0);
+    ASSERT_EQ(sway.swaymsg({"output", "HEADLESS-2", "mode", "1024x768"}).exitCode, 0);
+    EXPECT_TRUE(showsEventually(sway, "HEADLESS-2", expectedFrame(1024, 768, clockAt(10, 7, 30), false), "second"));
+    ASSERT_EQ(sway.swaymsg({"output", "HEADLESS-2", "scale", "2"}).exitCode, 0);
+    EXPECT_TRUE(showsEventually(sway, "HEADLESS-2", expectedFrame(1024, 768, clockAt(10, 7, 30), false),
+                                "second-at-scale-2"));
+    EXPECT_TRUE(showsEventually(sway, "HEADLESS-1", expectedFrame(1600, 900, clockAt(10, 7, 30), true),
+                                "first-after-second"));
+    EXPECT_TRUE(running(pid));
+}
+
+TEST_F(WaylandHost, AfterEveryTickTheScreenHoldsExactlyOneSecondsFrame) {
+    HeadlessSway sway({"output HEADLESS-1 mode 800x600"});
+    REQUIRE_SWAY(sway);
+    // The clock runs from 10:09:36 when the program starts: each partial
+    // redraw into either of the two buffers must leave the whole frame.
+    start(sway, {}, std::string("@") + frozenAt);
+    std::vector<Picture> frames;
+    for (int second = 36; second < 46; ++second) frames.push_back(expectedFrame(800, 600, clockAt(10, 9, second), true));
+    std::set<int> seenSeconds;
+    const long long end = monotonicMs() + 4500;
+    int shots = 0;
+    while (monotonicMs() < end) {
+        const Picture shot = sway.screenshot("HEADLESS-1");
+        ASSERT_FALSE(shot.empty());
+        ++shots;
+        int which = -1;
+        for (size_t i = 0; i < frames.size() && which < 0; ++i)
+            if (shot.pixels == frames[i].pixels) which = 36 + static_cast<int>(i);
+        // A screenshot taken while the first frame is still on its way is
+        // black; any other must be one second's frame.
+        if (which < 0 && seenSeconds.empty()) continue;
+        ASSERT_GE(which, 0) << "screenshot " << shots << " is no second's frame";
+        seenSeconds.insert(which);
+    }
+    EXPECT_GE(seenSeconds.size(), 3u) << "the clock did not move on every second";
+}
+
+TEST_F(WaylandHost, AKeyEndsTheSaverButOnlyQOrEscapeEndTheWindow) {
+    HeadlessSway sway({"output HEADLESS-1 mode 1280x720", "default_border none"});
+    REQUIRE_SWAY(sway);
+    start(sway, {}, frozenAt);
+    ASSERT_TRUE(showsEventually(sway, "HEADLESS-1", expectedFrame(1280, 720, clockAt(10, 9, 36), true), "saver"));
+    ASSERT_EQ(runToEnd({"wtype", "-s", "300", "x"}, sway.environment(), 5000).exitCode, 0);
+    int exitCode = -1;
+    EXPECT_TRUE(waitForExit(pid, 3000, &exitCode)) << "a key did not end the saver";
+    EXPECT_EQ(exitCode, 0);
+
+    // -window: an ordinary window, here tiled over the whole output; other
+    // keys leave it alone.
+    const std::vector<std::vector<std::string>> closingKeys = {{"q"}, {"-k", "Escape"}};
+    for (const std::vector<std::string>& key : closingKeys) {
+        SCOPED_TRACE(key.back());
+        start(sway, {"-window"}, frozenAt);
+        EXPECT_TRUE(showsEventually(sway, "HEADLESS-1", expectedFrame(1280, 720, clockAt(10, 9, 36), true), "window"));
+        ASSERT_EQ(runToEnd({"wtype", "-s", "300", "x"}, sway.environment(), 5000).exitCode, 0);
+        sleepMs(300);
+        EXPECT_TRUE(running(pid)) << "x ended the window";
+        std::vector<std::string> argv = {"wtype", "-s", "300"};
+        argv.insert(argv.end(), key.begin(), key.end());
+        ASSERT_EQ(runToEnd(argv, sway.environment(), 5000).exitCode, 0);
+        exitCode = -1;
+        EXPECT_TRUE(waitForExit(pid, 3000, &exitCode)) << "the key did not end the window";
+        EXPECT_EQ(exitCode, 0);
+        if (running(pid)) stopProcess(pid);
+    }
+}
+
+// Pointer moves of up to 10 pixels on each axis, a drift of such moves,
+// the wheel and the extra buttons leave the saver; a move of 11 pixels or
+// one of the three buttons ends it with 0.
+TEST_F(WaylandHost, AMoveOfMoreThanTenPixelsOrAButtonEndsTheSaverTheWheelDoesNot) {
+    HeadlessSway sway({"output HEADLESS-1 mode 1280x720"});
+    REQUIRE_SWAY(sway);
+    const std::string pointer = ORLIVANE_VIRTUAL_POINTER;
+    struct Case {
+        const char* what;
+        std::vector<std::string> harmless;  // after the pointer came onto the clock at (601, 300)
+        std::vector<std::string> ending;
+    } cases[] = {
+        {"11 pixels right", {"at", "610", "300", "1280", "720", "sleep", "100", "at", "620", "310", "1280", "720"},
+         {"at", "631", "310", "1280", "720"}},
+        {"11 pixels up", {"at", "600", "290", "1280", "720"}, {"at", "600", "279", "1280", "720"}},
+        {"left button", {}, {"button", "272"}},
+        {"middle button after the wheel and the side button", {"wheel", "sleep", "100", "button", "275"},
+         {"button", "274"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // One device throughout, there before the saver, so that the
+        // pointer waits where the saver appears: the moves count from
+        // there (a new device would enter the clock afresh).
+        const std::string started = sway.runtimeDir() + "/started";
+        const std::string go = sway.runtimeDir() + "/go";
+        unlink(started.c_str());
+        unlink(go.c_str());
+        std::vector<std::string> argv = {pointer, "at", "600", "300", "1280", "720", "until", started,
+                                         "at", "601", "300", "1280", "720", "sleep", "200"};
+        argv.insert(argv.end(), c.harmless.begin(), c.harmless.end());
+        argv.insert(argv.end(), {"sleep", "300", "until", go});
+        argv.insert(argv.end(), c.ending.begin(), c.ending.end());
+        const pid_t tool = startProcess(argv, sway.environment());
+        sleepMs(300);
+        start(sway, {}, frozenAt);
+        ASSERT_TRUE(showsEventually(sway, "HEADLESS-1", expectedFrame(1280, 720, clockAt(10, 9, 36), true), "pointer"));
+        std::ofstream{started};
+        sleepMs(1200);
+        EXPECT_TRUE(running(pid)) << "ended before the ending step";
+        std::ofstream{go};
+        int toolExit = -1;
+        EXPECT_TRUE(waitForExit(tool, 5000, &toolExit));
+        EXPECT_EQ(toolExit, 0);
+        int exitCode = -1;
+        EXPECT_TRUE(waitForExit(pid, 3000, &exitCode)) << "did not end";
+        EXPECT_EQ(exitCode, 0);
+        if (running(pid)) stopProcess(pid);
+    }
+}
+
+TEST_F(WaylandHost, SwayidlesTimeoutStartsItAndItsResumeEndsItCleanly) {
+    HeadlessSway sway({"output HEADLESS-1 mode 1024x768"});
+    REQUIRE_SWAY(sway);
+    const std::string folder = sway.runtimeDir();
+    std::string frozen;
+    for (const std::string& entry : frozenClock(frozenAt)) {
+        const size_t equals = entry.find('=');
+        frozen += entry.substr(0, equals + 1) + "'" + entry.substr(equals + 1) + "' ";
+    }
+    // As a user's configuration runs it, with its pid kept for the resume;
+    // the shell waits for it and notes how it ended.
+    const std::string timeout = "env " + frozen + "'" + program + "' & echo $! >" + folder + "/pid; wait $!; echo $? >" +
+                                folder + "/status";
+    const std::string resume = "kill $(cat " + folder + "/pid)";
+    const pid_t idle = startProcess({"swayidle", "timeout", "1", timeout, "resume", resume}, sway.environment());
+    EXPECT_TRUE(showsEventually(sway, "HEADLESS-1", expectedFrame(1024, 768, clockAt(10, 9, 36), true), "swayidle"));
+    // Activity that reaches no client: only swayidle's resume can end it.
+    ASSERT_EQ(sway.swaymsg({"seat", "-", "cursor", "move", "10", "10"}).exitCode, 0);
+    EXPECT_TRUE(eventually(5000, [&] { return !readFile(folder + "/status").empty(); })) << "the resume did not end it";
+    EXPECT_EQ(readFile(folder + "/status"), "0\n") << "SIGTERM did not end it with 0";
+    kill(idle, SIGTERM);
+    int code = 0;
+    if (!waitForExit(idle, 3000, &code)) stopProcess(idle);
+}
+
+TEST_F(WaylandHost, TheCompositorGoingAwayEndsItWithOneAndOneLine) {
+    HeadlessSway sway({"output HEADLESS-1 mode 640x480"});
+    REQUIRE_SWAY(sway);
+    char errName[] = "/tmp/orlivane-wayland-errXXXXXX";
+    const int errFd = mkstemp(errName);
+    start(sway, {}, frozenAt, errFd);
+    ASSERT_TRUE(showsEventually(sway, "HEADLESS-1", expectedFrame(640, 480, clockAt(10, 9, 36), true), "before-end"));
+    sway.stop();
+    int exitCode = -1;
+    EXPECT_TRUE(waitForExit(pid, 3000, &exitCode)) << "still running without its compositor";
+    EXPECT_EQ(exitCode, 1);
+    const std::string err = readFile(errName);
+    EXPECT_EQ(err, "orlivane-wayland: lost the connection to the Wayland compositor\n");
+    close(errFd);
+    unlink(errName);
+}
+
+TEST_F(WaylandHost, WithoutALayerShellEachOutputGetsAFullScreenWindow) {
+    if (access("/usr/bin/weston", X_OK) != 0) GTEST_SKIP() << "weston is not installed";
+    char runtime[] = "/tmp/orlivane-weston-XXXXXX";
+    ASSERT_NE(mkdtemp(runtime), nullptr);
+    chmod(runtime, 0700);
+    const std::vector<std::string> env = {std::string("XDG_RUNTIME_DIR=") + runtime, "WAYLAND_DISPLAY=orlivane-weston"};
+    const pid_t weston = startProcess({"weston", "--backend=headless-backend.so", "--use-pixman", "--width=800",
+                                       "--height=600", "--socket=orlivane-weston", "--no-config"},
+                                      env);
+    const bool up = eventually(5000, [&] { return access((std::string(runtime) + "/orlivane-weston").c_str(), F_OK) == 0; });
+    if (!up) {
+        stopProcess(weston);
+        GTEST_SKIP() << "weston cannot start here";
+    }
+    // grim cannot read weston's screen: its protocol log shows the window.
+    char errName[] = "/tmp/orlivane-wayland-logXXXXXX";
+    const int errFd = mkstemp(errName);
+    std::vector<std::string> programEnv = frozenClock(frozenAt);
+    programEnv.insert(programEnv.end(), env.begin(), env.end());
+    programEnv.push_back("WAYLAND_DEBUG=1");
+    pid = startProcess({program}, programEnv, -1, errFd);
+    EXPECT_TRUE(eventually(5000, [&] {
+        const std::string log = readFile(errName);
+        return log.find("wl_surface@") != std::string::npos && log.find(".attach(wl_buffer@") != std::string::npos;
+    })) << "no buffer attached";
+    const std::string log = readFile(errName);
+    EXPECT_NE(log.find("xdg_toplevel@"), std::string::npos);
+    EXPECT_NE(log.find(".set_fullscreen(wl_output@"), std::string::npos) << "no full-screen window";
+    EXPECT_NE(log.find("wl_shm_pool@"), std::string::npos);
+    EXPECT_NE(log.find(", 0, 800, 600, 3200, 1)"), std::string::npos) << "no buffer of the output's size";
+    EXPECT_EQ(log.find("zwlr_layer"), std::string::npos);
+    ASSERT_TRUE(running(pid));
+    kill(pid, SIGINT);
+    int exitCode = -1;
+    EXPECT_TRUE(waitForExit(pid, 3000, &exitCode));
+    EXPECT_EQ(exitCode, 0) << "SIGINT did not end it with 0";
+    kill(weston, SIGTERM);
+    int code = 0;
+    if (!waitForExit(weston, 3000, &code)) stopProcess(weston);
+    close(errFd);
+    unlink(errName);
+    std::error_code ignored;
+    std::filesystem::remove_all(runtime, ignored);
+}
+
+TEST(WaylandHostCommandLine, WithoutACompositorOrWithXWindowsItEndsWithOneLine) {
+    char runtime[] = "/tmp/orlivane-nowayland-XXXXXX";
+    ASSERT_NE(mkdtemp(runtime), nullptr);
+    const std::string noCompositor =
+        "orlivane-wayland: cannot connect to a Wayland compositor (WAYLAND_DISPLAY='orlivane-none')\n";
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string errStart;
+        std::string outStart;
+        int errLines;  // what stderr holds at most
+    } cases[] = {
+        {{}, 1, noCompositor, "", 1},
+        {{"-window-id", "0x2a"}, 1, "orlivane-wayland: -window-id and /p name an X window", "", 1},
+        {{"/p", "1234"}, 1, "orlivane-wayland: -window-id and /p name an X window", "", 1},
+        // A bad option or value only warns: the saver goes on to look for
+        // its compositor.
+        {{"-bogus"}, 1, "orlivane: ignoring the unknown option '-bogus'\n" + noCompositor, "", 2},
+        {{"-seconds", "sometimes"}, 1, "orlivane: -seconds takes", "", 2},
+        {{"-help"}, 0, "", "usage: orlivane-wayland [-window]", 0},
+        {{"-version"}, 0, "", "Orlivane ", 0},
+        {{"/c"}, 1, "orlivane: there is no settings dialog here", "", 1},
+    };
+    for (const Case& c : cases) {
+        std::string trace;
+        for (const std::string& w : c.arguments) trace += w + " ";
+        SCOPED_TRACE(trace);
+        std::vector<std::string> argv = {program};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        const Finished done =
+            runToEnd(argv, {std::string("XDG_RUNTIME_DIR=") + runtime, "WAYLAND_DISPLAY=orlivane-none"}, 5000);
+        ASSERT_TRUE(done.ended);
+        EXPECT_EQ(done.exitCode, c.exitCode);
+        EXPECT_EQ(done.err.compare(0, c.errStart.size(), c.errStart), 0) << done.err;
+        EXPECT_EQ(done.out.compare(0, c.outStart.size(), c.outStart), 0) << done.out;
+        EXPECT_LE(std::count(done.err.begin(), done.err.end(), '\n'), c.errLines) << done.err;
+    }
+    rmdir(runtime);
+}
+
+}  // namespace

@@ -1,0 +1,796 @@
+#include "wayland/saver_wayland.h"
+
+#include <linux/input-event-codes.h>
+#include <poll.h>
+#include <sys/mman.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "build_config.h"
+#include "cairo/cairo_canvas_cairo.h"
+#include "cairo/surfaces_cairo.h"
+#include "core/picture/damage.h"
+#include "core/saver/saver_state.h"
+#include "core/tick/tick_delay.h"
+#include "wayland/protocols_wayland.h"
+#include "wayland/shm_buffer_wayland.h"
+
+namespace {
+
+// A window of its own starts at the size the X11 host gives its own.
+constexpr int windowWidth = 800;
+constexpr int windowHeight = 600;
+
+struct WaylandSaver;
+
+struct Output {
+    WaylandSaver* saver = nullptr;
+    wl_output* output = nullptr;
+    uint32_t globalName = 0;  // the registry's, for its removal
+    int scale = 1;
+    int modeWidth = 0;  // its current mode, for a full-screen window the compositor leaves unsized
+    int modeHeight = 0;
+    bool announced = false;  // its first done came: scale and mode are known
+};
+
+// One surface with a clock: an output's layer surface or full-screen
+// window, or the one window of --window. Its clock is the saver state's
+// clock of the same index.
+struct Pane {
+    WaylandSaver* saver = nullptr;
+    Output* output = nullptr;  // null for --window
+    wl_surface* surface = nullptr;
+    zwlr_layer_surface_v1* layer = nullptr;
+    xdg_surface* xdgSurface = nullptr;
+    xdg_toplevel* toplevel = nullptr;
+    wp_fractional_scale_v1* fractional = nullptr;
+    wp_viewport* viewport = nullptr;
+    wl_callback* frameCallback = nullptr;
+    bool configured = false;
+    int logicalWidth = 0;  // the size the compositor configured, in its logical pixels
+    int logicalHeight = 0;
+    int pendingWidth = 0;  // an xdg configure's size, until its xdg_surface configure
+    int pendingHeight = 0;
+    int scale120 = 0;    // the preferred fractional scale in 120ths; 0 when none is offered
+    int enteredScale = 1;  // --window: the scale of the output it was last shown on
+    int bufferWidth = 0;
+    int bufferHeight = 0;
+    std::unique_ptr<ShmBuffer> buffers[2];
+    bool paintWanted = false;  // a tick came while the compositor was not ready for a frame
+};
+
+struct WaylandSaver {
+    wl_display* display = nullptr;
+    wl_registry* registry = nullptr;
+    wl_compositor* compositor = nullptr;
+    wl_shm* shm = nullptr;
+    wl_seat* seat = nullptr;
+    wl_keyboard* keyboard = nullptr;
+    wl_pointer* pointer = nullptr;
+    zwlr_layer_shell_v1* layerShell = nullptr;
+    xdg_wm_base* wmBase = nullptr;
+    wp_viewporter* viewporter = nullptr;
+    wp_fractional_scale_manager_v1* fractionalScale = nullptr;
+    xkb_context* xkb = nullptr;
+    xkb_keymap* keymap = nullptr;
+    xkb_state* keyState = nullptr;
+    WaylandTarget target = WaylandTarget::EveryOutput;
+    bool started = false;  // the globals are known and the panes may be made
+    std::vector<std::unique_ptr<Output>> outputs;  // in the order the compositor announced them
+    std::vector<std::unique_ptr<Pane>> panes;      // state.clocks[i] is panes[i]'s clock
+    SaverSettings settings{};
+    SaverState state;
+    bool layoutWanted = false;
+    bool ended = false;
+    int exitCode = 0;
+    timespec nextTick{};
+};
+
+bool inputCloses(const WaylandSaver& saver) { return saver.target == WaylandTarget::EveryOutput; }
+
+void end(WaylandSaver& saver, int exitCode) {
+    if (saver.ended) return;
+    saver.ended = true;
+    saver.exitCode = exitCode;
+}
+
+// --- the tick ------------------------------------------------------------------
+
+// What one tick of this host decides, over the platform-free rules the
+// other hosts follow: whether the picture changes, and how long to sleep
+// until the next tick (a margin after the next whole second of the local
+// clock: the host waits in poll(), as the X11 host does). The dial is
+// marked for drawing again when the day's date line changed.
+struct TickPlan {
+    bool repaint;
+    int32_t wakeInMs;
+};
+
+TickPlan planTick(SaverState& state, const SaverSettings& settings, const ClockTime& now) {
+    const TimerDecision decision = timerTick(state.timer, now.minute, now.day, settings.secondsMode, settings.logoMode);
+    if (decision.setFaceDirty) markDialsDirty(state);
+    return TickPlan{decision.invalidate, tickDelayMs(now.milliseconds, x11TickMarginMs)};
+}
+
+// The frame of one clock for `time`, drawn where it changes against what
+// the screen shows; gives that part (empty when nothing changed).
+IntRect drawFrameChange(ClockView& clock, const SaverSettings& settings, const FrameServices& services,
+                        const ClockTime& time) {
+    ClockSurfaces& surfaces = clock.surfaces;
+    IntRect area = pendingDamage(surfaces, settings, time, clock.caption);
+    // A picture composed larger and reduced changes wherever it is reduced:
+    // it is composed and shown whole, as the X11 host does.
+    const bool reduced = shownReduced(surfaces);
+    if (reduced && !isEmptyRect(area)) area = IntRect{0, 0, surfaces.surfaceWidth, surfaces.surfaceHeight};
+    if (!isEmptyRect(area))
+        renderFrameArea(cairoCanvas(), surfaces, settings, services, time, clock.caption, ORLIVANE_HOME_PAGE, area);
+    damageShown(surfaces, settings, time, clock.caption);
+    frameShown(surfaces);
+    if (reduced && !isEmptyRect(area)) return IntRect{0, 0, surfaces.clientWidth, surfaces.clientHeight};
+    return area;
+}
+
+timespec monotonicNow() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now;
+}
+
+long long millisecondsUntil(const timespec& due) {
+    const timespec now = monotonicNow();
+    const long long ns = (due.tv_sec - now.tv_sec) * 1000000000LL + (due.tv_nsec - now.tv_nsec);
+    return ns <= 0 ? 0 : (ns + 999999) / 1000000;
+}
+
+void wakeIn(WaylandSaver& saver, int32_t delayMs) {
+    timespec due = monotonicNow();
+    const long long ns = due.tv_nsec + delayMs * 1000000LL;
+    due.tv_sec += static_cast<time_t>(ns / 1000000000LL);
+    due.tv_nsec = static_cast<long>(ns % 1000000000LL);
+    saver.nextTick = due;
+}
+
+// --- painting ------------------------------------------------------------------
+
+size_t indexOf(const WaylandSaver& saver, const Pane* pane) {
+    for (size_t i = 0; i < saver.panes.size(); ++i)
+        if (saver.panes[i].get() == pane) return i;
+    return saver.panes.size();
+}
+
+ShmBuffer* freeBuffer(Pane& pane) {
+    for (auto& buffer : pane.buffers)
+        if (buffer && !buffer->busy) return buffer.get();
+    return nullptr;
+}
+
+void onFrameDone(void* data, wl_callback* callback, uint32_t);
+const wl_callback_listener frameListener = {onFrameDone};
+
+// Brings the pane's picture to the clock's time: what changed is drawn in
+// the frame, copied into a free buffer together with what that buffer
+// missed while the other one was shown, and only the change is damaged.
+// Waits for the compositor's frame callback, or a released buffer, when
+// it is not ready for another frame.
+void paintPane(WaylandSaver& saver, Pane& pane) {
+    const size_t index = indexOf(saver, &pane);
+    if (saver.ended || !pane.configured || index >= saver.state.clocks.size()) return;
+    if (pane.frameCallback) {
+        pane.paintWanted = true;
+        return;
+    }
+    ShmBuffer* buffer = freeBuffer(pane);
+    if (!buffer) {
+        pane.paintWanted = true;
+        return;
+    }
+    pane.paintWanted = false;
+    ClockView& clock = saver.state.clocks[index];
+    if (!clock.surfaces.frameSurface) return;
+    const ClockTime time = saver.state.services.localTime();
+    const IntRect change = drawFrameChange(clock, saver.settings, saver.state.services, time);
+    const IntRect copy = unionRect(change, buffer->missed);
+    if (isEmptyRect(copy)) return;  // the buffer on the screen holds this frame already
+    if (shownReduced(clock.surfaces))
+        presentFrameTo(buffer->image(), clock.surfaces, 0, 0, clock.surfaces.clientWidth, clock.surfaces.clientHeight);
+    else
+        presentFramePart(buffer->image(), clock.surfaces, 0, 0, copy);
+    buffer->missed = IntRect{0, 0, 0, 0};
+    for (auto& other : pane.buffers)
+        if (other && other.get() != buffer) other->missed = unionRect(other->missed, change);
+
+    wl_surface_attach(pane.surface, buffer->buffer(), 0, 0);
+    buffer->busy = true;
+    // The compositor shows the other buffer's picture until now: only the
+    // change differs from it.
+    if (wl_surface_get_version(pane.surface) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION) {
+        if (!isEmptyRect(change))
+            wl_surface_damage_buffer(pane.surface, change.x, change.y, change.width, change.height);
+    } else {
+        // A compositor before wl_surface version 4 takes damage in its
+        // logical pixels only: the whole surface then.
+        wl_surface_damage(pane.surface, 0, 0, INT32_MAX, INT32_MAX);
+    }
+    pane.frameCallback = wl_surface_frame(pane.surface);
+    wl_callback_add_listener(pane.frameCallback, &frameListener, &pane);
+    wl_surface_commit(pane.surface);
+}
+
+void onFrameDone(void* data, wl_callback* callback, uint32_t) {
+    Pane& pane = *static_cast<Pane*>(data);
+    wl_callback_destroy(callback);
+    pane.frameCallback = nullptr;
+    if (pane.paintWanted) paintPane(*pane.saver, pane);
+}
+
+void paintAll(WaylandSaver& saver) {
+    for (auto& pane : saver.panes) paintPane(saver, *pane);
+}
+
+// The buffer size of a pane: its logical size at the fractional scale the
+// compositor prefers, else at its output's whole scale.
+void bufferSize(const Pane& pane, int* width, int* height, int* wholeScale) {
+    if (pane.scale120 > 0 && pane.viewport) {
+        *width = (pane.logicalWidth * pane.scale120 + 60) / 120;
+        *height = (pane.logicalHeight * pane.scale120 + 60) / 120;
+        *wholeScale = 1;
+        return;
+    }
+    const int scale = pane.output ? pane.output->scale : pane.enteredScale;
+    *wholeScale = scale > 0 ? scale : 1;
+    *width = pane.logicalWidth * *wholeScale;
+    *height = pane.logicalHeight * *wholeScale;
+}
+
+// Every pane's clock made again at its size, the caption of minute 7 on
+// the first output's (or on the window's), and every picture repainted.
+void layOut(WaylandSaver& saver) {
+    saver.layoutWanted = false;
+    std::vector<Viewport> viewports;
+    for (size_t i = 0; i < saver.panes.size(); ++i) {
+        Pane& pane = *saver.panes[i];
+        int width = 0, height = 0, wholeScale = 1;
+        if (pane.configured) bufferSize(pane, &width, &height, &wholeScale);
+        if (width != pane.bufferWidth || height != pane.bufferHeight) {
+            // A buffer the compositor still holds is released when the new
+            // one replaces it; destroying it now is allowed.
+            for (auto& buffer : pane.buffers) buffer = ShmBuffer::create(saver.shm, width, height);
+            pane.bufferWidth = width;
+            pane.bufferHeight = height;
+        }
+        if (pane.configured) {
+            wl_surface_set_buffer_scale(pane.surface, wholeScale);
+            if (pane.viewport) wp_viewport_set_destination(pane.viewport, pane.logicalWidth, pane.logicalHeight);
+        }
+        viewports.push_back(Viewport{ScreenRect{0, 0, width, height}, i == 0});
+    }
+    layOutClocks(cairoCanvas(), saver.state, viewports);
+    for (auto& pane : saver.panes)
+        for (auto& buffer : pane->buffers)
+            if (buffer) buffer->missed = IntRect{0, 0, buffer->width(), buffer->height()};
+    paintAll(saver);
+}
+
+// --- the panes -----------------------------------------------------------------
+
+void applySize(Pane& pane, int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    if (!pane.configured || width != pane.logicalWidth || height != pane.logicalHeight) pane.saver->layoutWanted = true;
+    pane.logicalWidth = width;
+    pane.logicalHeight = height;
+    pane.configured = true;
+}
+
+void onLayerConfigure(void* data, zwlr_layer_surface_v1* layer, uint32_t serial, uint32_t width, uint32_t height) {
+    Pane& pane = *static_cast<Pane*>(data);
+    zwlr_layer_surface_v1_ack_configure(layer, serial);
+    applySize(pane, static_cast<int>(width), static_cast<int>(height));
+    if (!pane.saver->layoutWanted) paintPane(*pane.saver, pane);
+}
+
+void removePane(WaylandSaver& saver, Pane* pane);
+
+// The compositor took the surface away (its output went): the pane goes,
+// the saver goes on.
+void onLayerClosed(void* data, zwlr_layer_surface_v1*) {
+    Pane* pane = static_cast<Pane*>(data);
+    removePane(*pane->saver, pane);
+}
+
+const zwlr_layer_surface_v1_listener layerListener = {onLayerConfigure, onLayerClosed};
+
+void onToplevelConfigure(void* data, xdg_toplevel*, int32_t width, int32_t height, wl_array*) {
+    Pane& pane = *static_cast<Pane*>(data);
+    pane.pendingWidth = width;
+    pane.pendingHeight = height;
+}
+
+void onToplevelClose(void* data, xdg_toplevel*) { end(*static_cast<Pane*>(data)->saver, 0); }
+
+void onToplevelBounds(void*, xdg_toplevel*, int32_t, int32_t) {}
+void onToplevelCapabilities(void*, xdg_toplevel*, wl_array*) {}
+
+const xdg_toplevel_listener toplevelListener = {onToplevelConfigure, onToplevelClose, onToplevelBounds,
+                                                onToplevelCapabilities};
+
+void onXdgSurfaceConfigure(void* data, xdg_surface* surface, uint32_t serial) {
+    Pane& pane = *static_cast<Pane*>(data);
+    xdg_surface_ack_configure(surface, serial);
+    int width = pane.pendingWidth, height = pane.pendingHeight;
+    // A size of 0 leaves it to the client: the output's for a full-screen
+    // window, the window's own size otherwise.
+    if (width <= 0 || height <= 0) {
+        if (pane.configured) {
+            width = pane.logicalWidth;
+            height = pane.logicalHeight;
+        } else if (pane.output && pane.output->modeWidth > 0) {
+            const int scale = pane.output->scale > 0 ? pane.output->scale : 1;
+            width = pane.output->modeWidth / scale;
+            height = pane.output->modeHeight / scale;
+        } else {
+            width = windowWidth;
+            height = windowHeight;
+        }
+    }
+    applySize(pane, width, height);
+    if (!pane.saver->layoutWanted) paintPane(*pane.saver, pane);
+}
+
+const xdg_surface_listener xdgSurfaceListener = {onXdgSurfaceConfigure};
+
+void onPreferredScale(void* data, wp_fractional_scale_v1*, uint32_t scale) {
+    Pane& pane = *static_cast<Pane*>(data);
+    if (static_cast<int>(scale) == pane.scale120) return;
+    pane.scale120 = static_cast<int>(scale);
+    pane.saver->layoutWanted = true;
+}
+
+const wp_fractional_scale_v1_listener fractionalListener = {onPreferredScale};
+
+Output* outputOf(WaylandSaver& saver, wl_output* output) {
+    for (auto& o : saver.outputs)
+        if (o->output == output) return o.get();
+    return nullptr;
+}
+
+// --window is drawn at the scale of the output it shows on.
+void onSurfaceEnter(void* data, wl_surface*, wl_output* output) {
+    Pane& pane = *static_cast<Pane*>(data);
+    const Output* o = outputOf(*pane.saver, output);
+    if (!o || pane.output || o->scale == pane.enteredScale) return;
+    pane.enteredScale = o->scale;
+    pane.saver->layoutWanted = true;
+}
+
+void onSurfaceLeave(void*, wl_surface*, wl_output*) {}
+
+const wl_surface_listener surfaceListener = {onSurfaceEnter, onSurfaceLeave};
+
+// A surface for the output (null: the one window), with its role.
+void addPane(WaylandSaver& saver, Output* output) {
+    auto made = std::make_unique<Pane>();
+    Pane& pane = *made;
+    pane.saver = &saver;
+    pane.output = output;
+    pane.surface = wl_compositor_create_surface(saver.compositor);
+    wl_surface_add_listener(pane.surface, &surfaceListener, &pane);
+    if (saver.fractionalScale && saver.viewporter) {
+        pane.fractional = wp_fractional_scale_manager_v1_get_fractional_scale(saver.fractionalScale, pane.surface);
+        wp_fractional_scale_v1_add_listener(pane.fractional, &fractionalListener, &pane);
+        pane.viewport = wp_viewporter_get_viewport(saver.viewporter, pane.surface);
+    }
+    if (output && saver.layerShell) {
+        pane.layer = zwlr_layer_shell_v1_get_layer_surface(saver.layerShell, pane.surface, output->output,
+                                                           ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "orlivane");
+        zwlr_layer_surface_v1_set_anchor(pane.layer, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP |
+                                                         ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
+                                                         ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT |
+                                                         ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
+        zwlr_layer_surface_v1_set_size(pane.layer, 0, 0);
+        zwlr_layer_surface_v1_set_exclusive_zone(pane.layer, -1);
+        zwlr_layer_surface_v1_set_keyboard_interactivity(pane.layer,
+                                                         ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
+        zwlr_layer_surface_v1_add_listener(pane.layer, &layerListener, &pane);
+    } else {
+        pane.xdgSurface = xdg_wm_base_get_xdg_surface(saver.wmBase, pane.surface);
+        xdg_surface_add_listener(pane.xdgSurface, &xdgSurfaceListener, &pane);
+        pane.toplevel = xdg_surface_get_toplevel(pane.xdgSurface);
+        xdg_toplevel_add_listener(pane.toplevel, &toplevelListener, &pane);
+        xdg_toplevel_set_title(pane.toplevel, "Orlivane");
+        xdg_toplevel_set_app_id(pane.toplevel, "orlivane");
+        if (output) xdg_toplevel_set_fullscreen(pane.toplevel, output->output);
+    }
+    // The first commit carries no buffer: the compositor answers with the
+    // size to draw at.
+    wl_surface_commit(pane.surface);
+    saver.panes.push_back(std::move(made));
+    saver.layoutWanted = true;
+}
+
+void destroyPane(Pane& pane) {
+    if (pane.frameCallback) wl_callback_destroy(pane.frameCallback);
+    if (pane.viewport) wp_viewport_destroy(pane.viewport);
+    if (pane.fractional) wp_fractional_scale_v1_destroy(pane.fractional);
+    if (pane.layer) zwlr_layer_surface_v1_destroy(pane.layer);
+    if (pane.toplevel) xdg_toplevel_destroy(pane.toplevel);
+    if (pane.xdgSurface) xdg_surface_destroy(pane.xdgSurface);
+    for (auto& buffer : pane.buffers) buffer.reset();
+    if (pane.surface) wl_surface_destroy(pane.surface);
+}
+
+void removePane(WaylandSaver& saver, Pane* pane) {
+    const size_t index = indexOf(saver, pane);
+    if (index >= saver.panes.size()) return;
+    destroyPane(*pane);
+    saver.panes.erase(saver.panes.begin() + static_cast<long>(index));
+    saver.layoutWanted = true;
+}
+
+// --- outputs -------------------------------------------------------------------
+
+void onGeometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*, const char*, int32_t) {}
+
+void onMode(void* data, wl_output*, uint32_t flags, int32_t width, int32_t height, int32_t) {
+    Output& output = *static_cast<Output*>(data);
+    if (!(flags & WL_OUTPUT_MODE_CURRENT)) return;
+    output.modeWidth = width;
+    output.modeHeight = height;
+}
+
+void onScale(void* data, wl_output*, int32_t factor) {
+    Output& output = *static_cast<Output*>(data);
+    if (factor < 1) factor = 1;
+    if (factor != output.scale && output.announced) output.saver->layoutWanted = true;
+    output.scale = factor;
+}
+
+// The output's first description is complete: in the saver it gets its
+// clock.
+void onOutputDone(void* data, wl_output*) {
+    Output& output = *static_cast<Output*>(data);
+    if (output.announced) return;
+    output.announced = true;
+    if (output.saver->started && output.saver->target == WaylandTarget::EveryOutput) addPane(*output.saver, &output);
+}
+
+void onOutputName(void*, wl_output*, const char*) {}
+void onOutputDescription(void*, wl_output*, const char*) {}
+
+const wl_output_listener outputListener = {onGeometry, onMode, onOutputDone, onScale, onOutputName,
+                                           onOutputDescription};
+
+// The compositor is told only from version 3 on.
+void releaseOutput(wl_output* output) {
+    if (wl_output_get_version(output) >= WL_OUTPUT_RELEASE_SINCE_VERSION) wl_output_release(output);
+    else wl_output_destroy(output);
+}
+
+void removeOutput(WaylandSaver& saver, uint32_t globalName) {
+    for (size_t i = 0; i < saver.outputs.size(); ++i) {
+        Output* output = saver.outputs[i].get();
+        if (output->globalName != globalName) continue;
+        for (auto& pane : saver.panes)
+            if (pane->output == output) {
+                removePane(saver, pane.get());
+                break;
+            }
+        releaseOutput(output->output);
+        saver.outputs.erase(saver.outputs.begin() + static_cast<long>(i));
+        return;
+    }
+}
+
+// --- input ---------------------------------------------------------------------
+
+void onKeymap(void* data, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size) {
+    WaylandSaver& saver = *static_cast<WaylandSaver*>(data);
+    // Only --window reads which key it was (q and Escape close it).
+    if (saver.target == WaylandTarget::Window && format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && saver.xkb) {
+        void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (text != MAP_FAILED) {
+            xkb_keymap* keymap = xkb_keymap_new_from_buffer(saver.xkb, static_cast<const char*>(text),
+                                                            strnlen(static_cast<const char*>(text), size),
+                                                            XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
+            munmap(text, size);
+            if (keymap) {
+                if (saver.keyState) xkb_state_unref(saver.keyState);
+                if (saver.keymap) xkb_keymap_unref(saver.keymap);
+                saver.keymap = keymap;
+                saver.keyState = xkb_state_new(keymap);
+            }
+        }
+    }
+    close(fd);
+}
+
+void onKeyboardEnter(void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {}
+void onKeyboardLeave(void*, wl_keyboard*, uint32_t, wl_surface*) {}
+
+void onKey(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t state) {
+    WaylandSaver& saver = *static_cast<WaylandSaver*>(data);
+    if (state != WL_KEYBOARD_KEY_STATE_PRESSED) return;
+    if (inputCloses(saver)) {
+        end(saver, 0);
+        return;
+    }
+    if (!saver.keyState) return;
+    // xkb's key codes are the evdev codes plus 8.
+    const xkb_keysym_t sym = xkb_state_key_get_one_sym(saver.keyState, key + 8);
+    if (sym == XKB_KEY_q || sym == XKB_KEY_Q || sym == XKB_KEY_Escape) end(saver, 0);
+}
+
+void onModifiers(void* data, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t latched, uint32_t locked,
+                 uint32_t group) {
+    WaylandSaver& saver = *static_cast<WaylandSaver*>(data);
+    if (saver.keyState) xkb_state_update_mask(saver.keyState, depressed, latched, locked, 0, 0, group);
+}
+
+void onRepeatInfo(void*, wl_keyboard*, int32_t, int32_t) {}
+
+const wl_keyboard_listener keyboardListener = {onKeymap, onKeyboardEnter, onKeyboardLeave,
+                                               onKey,    onModifiers,     onRepeatInfo};
+
+CursorPoint pointOf(wl_fixed_t x, wl_fixed_t y) { return CursorPoint{wl_fixed_to_int(x), wl_fixed_to_int(y)}; }
+
+// The pointer's place on a surface it enters is where moves are counted
+// from: coming onto the saver's surface is no move of the user's.
+void onPointerEnter(void* data, wl_pointer* pointer, uint32_t serial, wl_surface*, wl_fixed_t x, wl_fixed_t y) {
+    WaylandSaver& saver = *static_cast<WaylandSaver*>(data);
+    saver.state.lastCursorPos = pointOf(x, y);
+    // No cursor over the clock.
+    if (inputCloses(saver)) wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);
+}
+
+void onPointerLeave(void*, wl_pointer*, uint32_t, wl_surface*) {}
+
+void onMotion(void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
+    WaylandSaver& saver = *static_cast<WaylandSaver*>(data);
+    if (inputCloses(saver) && mouseMoveCloses(saver.state.lastCursorPos, pointOf(x, y))) end(saver, 0);
+}
+
+// The three buttons end the saver; the wheel (axis events) and the extra
+// buttons do not, as on Windows.
+void onButton(void* data, wl_pointer*, uint32_t, uint32_t, uint32_t button, uint32_t state) {
+    WaylandSaver& saver = *static_cast<WaylandSaver*>(data);
+    if (!inputCloses(saver) || state != WL_POINTER_BUTTON_STATE_PRESSED) return;
+    if (button == BTN_LEFT || button == BTN_RIGHT || button == BTN_MIDDLE) end(saver, 0);
+}
+
+void onAxis(void*, wl_pointer*, uint32_t, uint32_t, wl_fixed_t) {}
+void onPointerFrame(void*, wl_pointer*) {}
+void onAxisSource(void*, wl_pointer*, uint32_t) {}
+void onAxisStop(void*, wl_pointer*, uint32_t, uint32_t) {}
+void onAxisDiscrete(void*, wl_pointer*, uint32_t, int32_t) {}
+void onAxisValue120(void*, wl_pointer*, uint32_t, int32_t) {}
+
+const wl_pointer_listener pointerListener = {onPointerEnter, onPointerLeave, onMotion,   onButton,      onAxis,
+                                             onPointerFrame, onAxisSource,   onAxisStop, onAxisDiscrete, onAxisValue120};
+
+// The compositor is told only from version 3 on.
+void releaseKeyboard(wl_keyboard* keyboard) {
+    if (wl_keyboard_get_version(keyboard) >= WL_KEYBOARD_RELEASE_SINCE_VERSION) wl_keyboard_release(keyboard);
+    else wl_keyboard_destroy(keyboard);
+}
+
+void releasePointer(wl_pointer* pointer) {
+    if (wl_pointer_get_version(pointer) >= WL_POINTER_RELEASE_SINCE_VERSION) wl_pointer_release(pointer);
+    else wl_pointer_destroy(pointer);
+}
+
+// Keyboards and pointers come and go with the seat's devices.
+void onCapabilities(void* data, wl_seat* seat, uint32_t capabilities) {
+    WaylandSaver& saver = *static_cast<WaylandSaver*>(data);
+    const bool keyboard = capabilities & WL_SEAT_CAPABILITY_KEYBOARD;
+    const bool pointer = capabilities & WL_SEAT_CAPABILITY_POINTER;
+    if (keyboard && !saver.keyboard) {
+        saver.keyboard = wl_seat_get_keyboard(seat);
+        wl_keyboard_add_listener(saver.keyboard, &keyboardListener, &saver);
+    } else if (!keyboard && saver.keyboard) {
+        releaseKeyboard(saver.keyboard);
+        saver.keyboard = nullptr;
+    }
+    if (pointer && !saver.pointer) {
+        saver.pointer = wl_seat_get_pointer(seat);
+        wl_pointer_add_listener(saver.pointer, &pointerListener, &saver);
+    } else if (!pointer && saver.pointer) {
+        releasePointer(saver.pointer);
+        saver.pointer = nullptr;
+    }
+}
+
+void onSeatName(void*, wl_seat*, const char*) {}
+
+const wl_seat_listener seatListener = {onCapabilities, onSeatName};
+
+void onPing(void*, xdg_wm_base* base, uint32_t serial) { xdg_wm_base_pong(base, serial); }
+
+const xdg_wm_base_listener wmBaseListener = {onPing};
+
+// --- the registry ----------------------------------------------------------------
+
+template <typename T>
+T* bind(wl_registry* registry, uint32_t name, const wl_interface* interface, uint32_t offered, uint32_t wanted) {
+    return static_cast<T*>(wl_registry_bind(registry, name, interface, offered < wanted ? offered : wanted));
+}
+
+void onGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version) {
+    WaylandSaver& saver = *static_cast<WaylandSaver*>(data);
+    const std::string which = interface;
+    if (which == wl_compositor_interface.name) {
+        saver.compositor = bind<wl_compositor>(registry, name, &wl_compositor_interface, version, 4);
+    } else if (which == wl_shm_interface.name) {
+        saver.shm = bind<wl_shm>(registry, name, &wl_shm_interface, version, 1);
+    } else if (which == wl_seat_interface.name && !saver.seat) {
+        saver.seat = bind<wl_seat>(registry, name, &wl_seat_interface, version, 5);
+        wl_seat_add_listener(saver.seat, &seatListener, &saver);
+    } else if (which == zwlr_layer_shell_v1_interface.name) {
+        saver.layerShell = bind<zwlr_layer_shell_v1>(registry, name, &zwlr_layer_shell_v1_interface, version, 4);
+    } else if (which == xdg_wm_base_interface.name) {
+        saver.wmBase = bind<xdg_wm_base>(registry, name, &xdg_wm_base_interface, version, 2);
+        xdg_wm_base_add_listener(saver.wmBase, &wmBaseListener, &saver);
+    } else if (which == wp_viewporter_interface.name) {
+        saver.viewporter = bind<wp_viewporter>(registry, name, &wp_viewporter_interface, version, 1);
+    } else if (which == wp_fractional_scale_manager_v1_interface.name) {
+        saver.fractionalScale = bind<wp_fractional_scale_manager_v1>(
+            registry, name, &wp_fractional_scale_manager_v1_interface, version, 1);
+    } else if (which == wl_output_interface.name) {
+        auto output = std::make_unique<Output>();
+        output->saver = &saver;
+        output->globalName = name;
+        output->output = bind<wl_output>(registry, name, &wl_output_interface, version, 4);
+        wl_output_add_listener(output->output, &outputListener, output.get());
+        saver.outputs.push_back(std::move(output));
+    }
+}
+
+void onGlobalRemove(void* data, wl_registry*, uint32_t name) { removeOutput(*static_cast<WaylandSaver*>(data), name); }
+
+const wl_registry_listener registryListener = {onGlobal, onGlobalRemove};
+
+// --- the loop --------------------------------------------------------------------
+
+// The connection failed: a protocol error of the saver's own, or the
+// compositor gone.
+int connectionLost(wl_display* display) {
+    const int error = wl_display_get_error(display);
+    if (error == EPROTO) {
+        const wl_interface* interface = nullptr;
+        uint32_t id = 0;
+        const uint32_t code = wl_display_get_protocol_error(display, &interface, &id);
+        std::fprintf(stderr, "orlivane-wayland: the compositor ended the connection (protocol error %u on %s)\n",
+                     code, interface ? interface->name : "an unknown object");
+    } else {
+        std::fputs("orlivane-wayland: lost the connection to the Wayland compositor\n", stderr);
+    }
+    return 1;
+}
+
+void release(WaylandSaver& saver) {
+    releaseClocks(cairoCanvas(), saver.state);
+    saver.state.clocks.clear();
+    for (auto& pane : saver.panes) destroyPane(*pane);
+    saver.panes.clear();
+    for (auto& output : saver.outputs) releaseOutput(output->output);
+    saver.outputs.clear();
+    if (saver.keyboard) releaseKeyboard(saver.keyboard);
+    if (saver.pointer) releasePointer(saver.pointer);
+    if (saver.seat) {
+        if (wl_seat_get_version(saver.seat) >= WL_SEAT_RELEASE_SINCE_VERSION) wl_seat_release(saver.seat);
+        else wl_seat_destroy(saver.seat);
+    }
+    if (saver.keyState) xkb_state_unref(saver.keyState);
+    if (saver.keymap) xkb_keymap_unref(saver.keymap);
+    if (saver.xkb) xkb_context_unref(saver.xkb);
+    if (saver.fractionalScale) wp_fractional_scale_manager_v1_destroy(saver.fractionalScale);
+    if (saver.viewporter) wp_viewporter_destroy(saver.viewporter);
+    if (saver.layerShell) zwlr_layer_shell_v1_destroy(saver.layerShell);
+    if (saver.wmBase) xdg_wm_base_destroy(saver.wmBase);
+    if (saver.shm) wl_shm_destroy(saver.shm);
+    if (saver.compositor) wl_compositor_destroy(saver.compositor);
+    if (saver.registry) wl_registry_destroy(saver.registry);
+    wl_display_flush(saver.display);
+}
+
+// One pass of the compositor's events: those already read, then a wait in
+// poll() for more, a signal or the next tick. False when the connection
+// failed.
+bool dispatchOnce(WaylandSaver& saver, int signalFd) {
+    wl_display* display = saver.display;
+    while (wl_display_prepare_read(display) != 0)
+        if (wl_display_dispatch_pending(display) < 0) return false;
+    if (wl_display_flush(display) < 0 && errno != EAGAIN) {
+        wl_display_cancel_read(display);
+        return false;
+    }
+    if (saver.ended || saver.layoutWanted) {
+        wl_display_cancel_read(display);
+        return true;
+    }
+    pollfd ready[2] = {{wl_display_get_fd(display), POLLIN, 0}, {signalFd, POLLIN, 0}};
+    const int count = signalFd >= 0 ? 2 : 1;
+    const int got = poll(ready, static_cast<nfds_t>(count), static_cast<int>(millisecondsUntil(saver.nextTick)));
+    if (got > 0 && (ready[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+        if (wl_display_read_events(display) < 0) return false;
+        if (ready[0].revents & (POLLHUP | POLLERR) && !(ready[0].revents & POLLIN)) return false;
+    } else {
+        wl_display_cancel_read(display);
+    }
+    if (wl_display_dispatch_pending(display) < 0) return false;
+    if (count == 2 && (ready[1].revents & POLLIN)) {
+        signalfd_siginfo info{};
+        if (read(signalFd, &info, sizeof info) > 0) end(saver, 0);
+    }
+    return true;
+}
+
+}  // namespace
+
+int runWaylandSaver(wl_display* display, WaylandTarget target, const SaverSettings& settings,
+                    const FrameServices& services, int signalFd) {
+    WaylandSaver saver;
+    saver.display = display;
+    saver.target = target;
+    saver.settings = settings;
+    saver.state.saverMode = SaverMode::FullScreen;
+    // Outputs are sized by the native hosts' rule, so that a clock here is
+    // the X11 host's to the byte.
+    saver.state.pictureHost = PictureHost::Linux;
+    saver.state.settings = &saver.settings;
+    saver.state.services = services;
+    if (target == WaylandTarget::Window) saver.xkb = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+
+    saver.registry = wl_display_get_registry(display);
+    wl_registry_add_listener(saver.registry, &registryListener, &saver);
+    // The globals, then the outputs' first descriptions.
+    if (wl_display_roundtrip(display) < 0 || wl_display_roundtrip(display) < 0) {
+        const int code = connectionLost(display);
+        release(saver);
+        return code;
+    }
+    const char* missing = nullptr;
+    if (!saver.compositor || !saver.shm) missing = "wl_compositor or wl_shm";
+    else if (!saver.layerShell && !saver.wmBase) missing = "the layer shell (zwlr_layer_shell_v1) or xdg-shell";
+    else if (target == WaylandTarget::Window && !saver.wmBase) missing = "xdg-shell, which a window needs";
+    if (missing) {
+        std::fprintf(stderr, "orlivane-wayland: the compositor cannot show the clock: it offers no %s\n", missing);
+        release(saver);
+        return 1;
+    }
+
+    saver.started = true;
+    if (target == WaylandTarget::Window) {
+        addPane(saver, nullptr);
+    } else {
+        for (auto& output : saver.outputs)
+            if (output->announced) addPane(saver, output.get());
+    }
+    // The first tick notes the minute and the day; the pictures come with
+    // the compositor's first configure.
+    wakeIn(saver, planTick(saver.state, saver.settings, saver.state.services.localTime()).wakeInMs);
+
+    bool connected = true;
+    while (!saver.ended && connected) {
+        connected = dispatchOnce(saver, signalFd);
+        if (!connected || saver.ended) break;
+        if (saver.layoutWanted) layOut(saver);
+        if (millisecondsUntil(saver.nextTick) <= 0) {
+            const ClockTime tickTime = saver.state.services.localTime();
+            const TickPlan plan = planTick(saver.state, saver.settings, tickTime);
+            wakeIn(saver, plan.wakeInMs);
+            if (plan.repaint) paintAll(saver);
+        }
+    }
+    const int exitCode = connected ? saver.exitCode : connectionLost(display);
+    release(saver);
+    return exitCode;
+}
