@@ -24,8 +24,9 @@ set(ORLIVANE_HACK_CONFIG_DIR share/xscreensaver/config CACHE STRING
     "Where xscreensaver's settings look for a hack's settings file, under the prefix")
 install(TARGETS orlivane RUNTIME DESTINATION ${ORLIVANE_HACK_DIR})
 install(FILES ${CMAKE_SOURCE_DIR}/resources/xscreensaver/orlivane.xml DESTINATION ${ORLIVANE_HACK_CONFIG_DIR})
+# Before the package, which carries it too.
+include(${CMAKE_SOURCE_DIR}/cmake/wayland-host.cmake)
 include(${CMAKE_SOURCE_DIR}/packaging/debian/package.cmake)
 
 add_subdirectory(tools/linux)
 add_subdirectory(tests/linux)
-include(${CMAKE_SOURCE_DIR}/cmake/wayland-host.cmake)

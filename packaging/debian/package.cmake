@@ -38,6 +38,12 @@ orlivane_gzipped(${debian_dir}/changelog.Debian changelog)
 add_custom_target(orlivane_debian_files ALL DEPENDS ${man_page} ${changelog})
 
 install(FILES ${man_page} DESTINATION share/man/man6)
+# The Wayland program's page is a section of the same page: a link to it,
+# as Debian links the pages of programs that share one.
+if(TARGET orlivane-wayland)
+  file(CREATE_LINK orlivane.6.gz ${debian_dir}/orlivane-wayland.6.gz SYMBOLIC)
+  install(FILES ${debian_dir}/orlivane-wayland.6.gz DESTINATION share/man/man6)
+endif()
 install(FILES ${debian_dir}/copyright ${changelog} DESTINATION share/doc/orlivane)
 
 set(CPACK_GENERATOR DEB)
@@ -47,7 +53,7 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${ORLIVANE_DEB_REVISION})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # orlivane_<version>-<revision>_<arch>.deb
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${ORLIVANE_DEB_MAINTAINER})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "analog-clock screen saver for xscreensaver")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "analog-clock screen saver for xscreensaver and Wayland")
 # Read here rather than named as CPACK_PACKAGE_DESCRIPTION_FILE, which
 # CPack 3.25 escapes for XML (an apostrophe would reach the control file
 # as &apos;).
@@ -59,6 +65,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Depends: from the shared libraries the programs link (dpkg-shlibdeps).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xscreensaver)
+# orlivane-wayland is started by an idle daemon of the Wayland compositor.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS swayidle)
 set(CPACK_STRIP_FILES ON)
 # A Debian package installs under /usr whatever prefix the tree was
 # configured with (/usr/local belongs to the local administrator).

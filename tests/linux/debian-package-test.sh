@@ -42,6 +42,13 @@ expected_files=(
   usr/share/doc/orlivane/copyright
   usr/share/doc/orlivane/changelog.Debian.gz
 )
+# A tree with the Wayland libraries builds the Wayland program too, and its
+# page is a link to the one page.
+wayland=0
+if [ -x "$build/orlivane-wayland" ]; then
+  wayland=1
+  expected_files+=(usr/bin/orlivane-wayland usr/share/man/man6/orlivane-wayland.6.gz)
+fi
 
 # --- making it --------------------------------------------------------------------
 if ! cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1; then
@@ -71,6 +78,10 @@ for library in libcairo2 libpango-1.0-0 libpangocairo-1.0-0 libx11-6 libc6; do
     fail "Depends names no $library: $depends"
 done
 [[ "$(field Recommends)" == *xscreensaver* ]] || fail "Recommends is '$(field Recommends)'"
+if [ "$wayland" = 1 ]; then
+  [[ ", $depends," == *", libwayland-client0 "* || ", $depends," == *", libwayland-client0,"* ]] ||
+    fail "Depends names no libwayland-client0: $depends"
+fi
 [ -n "$(field Maintainer)" ] && [ -n "$(field Description)" ] || fail "no Maintainer or no Description"
 passed "control: Depends: $depends"
 
@@ -88,6 +99,19 @@ if [ -x "$hack" ]; then
   if grep -qE '\.symtab|\.debug_' <<<"$sections"; then fail "the hack is not stripped"; else passed "the hack is stripped"; fi
 else
   fail "no executable hack in usr/libexec/xscreensaver"
+fi
+
+if [ "$wayland" = 1 ]; then
+  wayland_program=$root/usr/bin/orlivane-wayland
+  if grep -qE '\.symtab|\.debug_' <<<"$(readelf -S --wide "$wayland_program")"; then
+    fail "orlivane-wayland is not stripped"
+  elif ! "$wayland_program" -version | grep -q '^Orlivane '; then
+    fail "the unpacked orlivane-wayland does not answer -version"
+  else
+    passed "orlivane-wayland is stripped and answers -version"
+  fi
+  [ "$(readlink "$root/usr/share/man/man6/orlivane-wayland.6.gz")" = orlivane.6.gz ] ||
+    fail "orlivane-wayland.6.gz is no link to orlivane.6.gz"
 fi
 
 cmp -s "$root/usr/share/xscreensaver/config/orlivane.xml" "$source_dir/resources/xscreensaver/orlivane.xml" ||
