@@ -32,6 +32,9 @@ struct SaverWindow {
     HWND window = nullptr;  // from WM_NCCREATE to WM_NCDESTROY
     int (*closeCheck)(SaverWindow& saver);
     WNDPROC defaultProc;
+    // The delay timer 1 was last armed with; 0 before it is armed. SetTimer
+    // repeats, so it is called again only when the tick plan's delay differs.
+    int32_t armedDelayMs = 0;
 };
 
 ATOM registerSaverClass(HINSTANCE instance);

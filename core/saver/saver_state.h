@@ -9,6 +9,7 @@
 #include "core/saver/saver_rules.h"
 #include "core/saver/screen_layout.h"
 #include "core/picture/frame_cycle.h"
+#include "core/tick/tick_plan.h"
 
 struct SaverSettings;
 
@@ -26,7 +27,7 @@ struct SaverState {
     const SaverSettings* settings = nullptr;  // read-only, lives longer than the saver
     FrameServices services{};                 // the frame's clock and date
     std::vector<ClockView> clocks;            // their pictures and faceDirty
-    TimerState timer;                         // lastMinute, lastDay
+    ShownFrame shown;                         // what the screen shows, for the tick plan
     CursorPoint lastCursorPos{0, 0};
     // 1 while the password check runs, so that the close requests its own
     // dialog causes do not start a second one.

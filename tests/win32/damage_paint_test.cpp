@@ -30,10 +30,6 @@
 
 namespace {
 
-ClockTime simulated{};
-ClockTime simulatedClock() { return simulated; }
-const FrameServices services{simulatedClock, formatShortDate};
-
 testing::Environment* const environment = testing::AddGlobalTestEnvironment(new SaverProcessEnvironment);
 
 // Days of the month for the simulated calendar (no leap years needed).
@@ -74,6 +70,7 @@ protected:
         settings.secondsMode = GetParam().secondsMode;
         settings.logoMode = GetParam().logoMode;
         simulated = GetParam().start;
+        services = held.services();
         SaverWindowSetup setup;
         setup.mode = SaverMode::FullScreen;
         setup.settings = &settings;
@@ -144,6 +141,10 @@ protected:
         reference.clear();
     }
 
+    // The simulated clock the window and the reference frames read.
+    HeldClock held{ClockTime{}, formatShortDate};
+    ClockTime& simulated = held.time;
+    FrameServices services;
     std::unique_ptr<MemoryBitmap> windowCopy;
     std::unique_ptr<MemoryBitmap> wholeFrame;
     std::vector<ClockSurfaces> reference;

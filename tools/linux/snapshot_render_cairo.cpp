@@ -12,9 +12,6 @@
 
 namespace {
 
-ClockTime snapshotTime{};
-ClockTime fixedSnapshotTime() { return snapshotTime; }
-
 bool named(const char* text, const char* name) { return std::strcmp(text, name) == 0; }
 
 bool parseNumber(const char* text, long long* value) {
@@ -93,9 +90,9 @@ bool parseOptions(int argc, const char* const* argv, int first, SnapshotOptions*
 }  // namespace
 
 cairo_surface_t* renderSnapshot(const SnapshotRequest& request, const SaverSettings& settings,
-                                void (*formatShortDate)(const ClockTime& time, char16_t* text, int capacity)) {
-    snapshotTime = request.time;
-    const FrameServices services{fixedSnapshotTime, formatShortDate};
+                                ShortDateFormat formatShortDate) {
+    HeldClock held{request.time, formatShortDate};
+    const FrameServices services = held.services();
     Canvas& canvas = cairoCanvas();
     ClockSurfaces clock;  // a fresh clock: the dial is drawn
     createClockSurfaces(canvas, clock, request.width, request.height, request.preview);

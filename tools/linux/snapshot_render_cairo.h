@@ -25,7 +25,7 @@ struct SnapshotRequest {
 // Whatever the frame does not cover is mid grey. The caller destroys the
 // image.
 cairo_surface_t* renderSnapshot(const SnapshotRequest& request, const SaverSettings& settings,
-                                void (*formatShortDate)(const ClockTime& time, char16_t* text, int capacity));
+                                ShortDateFormat formatShortDate);
 
 // The snapshot tools' options, the same on Windows and here: --size WxH,
 // --preview, --time HH:MM:SS, --date YYYY-MM-DD, --color COLORREF, --font,
