@@ -7,50 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "common/local_clock.h"
 #include "core/settings/saver_settings.h"
 
 namespace {
 
 constexpr TickSize screen{1920, 1080};
-
-// --- a local clock in milliseconds, with its calendar ---------------------------
-
-int64_t daysFromCivil(int64_t y, int64_t m, int64_t d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-// Milliseconds of the local clock since 1970-01-01 00:00:00.
-int64_t localMs(int year, int month, int day, int hour, int minute, int second) {
-    return ((daysFromCivil(year, month, day) * 24 + hour) * 60 + minute) * 60000 + second * 1000LL;
-}
-
-ClockTime clockAt(int64_t ms) {
-    const int64_t days = ms / 86400000;
-    const int64_t inDay = ms % 86400000;
-    // civil_from_days
-    const int64_t z = days + 719468;
-    const int64_t era = z / 146097;
-    const int64_t doe = z - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    const int64_t d = doy - (153 * mp + 2) / 5 + 1;
-    const int64_t m = mp < 10 ? mp + 3 : mp - 9;
-    const int64_t y = yoe + era * 400 + (m <= 2);
-    return ClockTime{static_cast<uint16_t>(y),
-                     static_cast<uint16_t>(m),
-                     static_cast<uint16_t>((days + 4) % 7),  // 1970-01-01 was a Thursday
-                     static_cast<uint16_t>(d),
-                     static_cast<uint16_t>(inDay / 3600000),
-                     static_cast<uint16_t>(inDay / 60000 % 60),
-                     static_cast<uint16_t>(inDay / 1000 % 60),
-                     static_cast<uint16_t>(inDay % 1000)};
-}
 
 TEST(LocalClock, TheCalendarOfTheTestsIsRight) {
     const ClockTime t = clockAt(localMs(2026, 3, 4, 10, 9, 36) + 250);
@@ -66,6 +28,8 @@ TEST(LocalClock, TheCalendarOfTheTestsIsRight) {
     EXPECT_EQ(leap.month, 2);
     EXPECT_EQ(leap.day, 29);
     EXPECT_EQ(leap.hour, 0);
+    EXPECT_EQ(localMsOf(clockAt(localMs(2026, 12, 31, 23, 59, 59) + 999)), localMs(2026, 12, 31, 23, 59, 59) + 999);
+    EXPECT_EQ(clockAt(localMs(2026, 12, 31, 23, 59, 59) + 1000).year, 2027);
 }
 
 TickPlan plan(const ShownFrame& shown, const ClockTime& now, int32_t secondsMode, int32_t logoMode,
