@@ -16,6 +16,7 @@
 SaverWindow::SaverWindow(const SaverWindowSetup& setup)
     : parentWindow(setup.parentWindow),
       closeCheck(setup.closeCheck ? setup.closeCheck : verifyPasswordOnClose),
+      closeContext(setup.closeContext),
       defaultProc(setup.defaultProc ? setup.defaultProc : DefWindowProcA) {
     state.saverMode = setup.mode;
     state.settings = setup.settings ? setup.settings : &app.settings;

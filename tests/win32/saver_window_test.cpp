@@ -19,11 +19,15 @@
 
 namespace {
 
-int closeAnswer = 1;
-int closeChecks = 0;
-int checkedClose(SaverWindow&) {
-    ++closeChecks;
-    return closeAnswer;
+// The close check of the tests: how it answers, and how often it was asked.
+struct CloseCheck {
+    int answer = 1;
+    int checks = 0;
+};
+int checkedClose(SaverWindow& saver) {
+    CloseCheck& check = *static_cast<CloseCheck*>(saver.closeContext);
+    ++check.checks;
+    return check.answer;
 }
 
 std::vector<UINT> defaultMessages;
@@ -46,8 +50,6 @@ testing::Environment* const environment = testing::AddGlobalTestEnvironment(new 
 class SaverWindowMessages : public testing::Test {
 protected:
     void SetUp() override {
-        closeAnswer = 1;
-        closeChecks = 0;
         defaultMessages.clear();
         defaultWParams.clear();
     }
@@ -62,6 +64,7 @@ protected:
         setup.mode = mode;
         setup.settings = &app.settings;
         setup.closeCheck = checkedClose;
+        setup.closeContext = &closeCheck;
         setup.defaultProc = recordingDefault;
         if (mode == SaverMode::Preview) {
             // A client area of 152 x 112, the display control panel's size.
@@ -84,11 +87,11 @@ protected:
         defaultWParams.clear();
     }
     bool closesOn(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
-        closeChecks = 0;
+        closeCheck.checks = 0;
         SendMessageA(window, message, wParam, lParam);
         const bool quit = takeQuit();
         if (quit) {
-            EXPECT_GT(closeChecks, 0) << "every close goes through the check";
+            EXPECT_GT(closeCheck.checks, 0) << "every close goes through the check";
         }
         return quit;
     }
@@ -98,6 +101,7 @@ protected:
         ReleaseDC(window, dc);
         return c;
     }
+    CloseCheck closeCheck;  // before the saver, which is released first
     std::unique_ptr<SaverWindow> saver;
     HWND window = nullptr;
     HWND parent = nullptr;
@@ -253,15 +257,15 @@ TEST_F(SaverWindowMessages, CursorIsHiddenInFullScreenOnly) {
 
 TEST_F(SaverWindowMessages, ARefusedCloseLeavesTheSaverRunning) {
     open(SaverMode::FullScreen);
-    closeAnswer = 0;
+    closeCheck.answer = 0;
     EXPECT_FALSE(closesOn(WM_KEYDOWN));
-    EXPECT_EQ(closeChecks, 1);
+    EXPECT_EQ(closeCheck.checks, 1);
     EXPECT_TRUE(IsWindow(window));
     // Still painting from live surfaces: a fresh frame shows the white dial.
     InvalidateRect(window, nullptr, FALSE);
     UpdateWindow(window);
     EXPECT_EQ(pixel(2, 2), RGB(255, 255, 255));
-    closeAnswer = 1;
+    closeCheck.answer = 1;
     EXPECT_TRUE(closesOn(WM_KEYDOWN)) << "the next key asks again";
     EXPECT_TRUE(KillTimer(window, 1)) << "the timer was never stopped";
 }
@@ -270,7 +274,7 @@ TEST_F(SaverWindowMessages, CloseRequestsWhileVerifyingAreIgnored) {
     open(SaverMode::FullScreen);
     saver->state.verifyingPassword = 1;
     EXPECT_FALSE(closesOn(WM_CLOSE));
-    EXPECT_EQ(closeChecks, 0);
+    EXPECT_EQ(closeCheck.checks, 0);
     saver->state.verifyingPassword = 0;
     EXPECT_TRUE(closesOn(WM_CLOSE));
 }
