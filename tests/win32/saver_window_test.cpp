@@ -270,6 +270,50 @@ TEST_F(SaverWindowMessages, ARefusedCloseLeavesTheSaverRunning) {
     EXPECT_TRUE(KillTimer(window, 1)) << "the timer was never stopped";
 }
 
+// Timer 1 repeats with the tick plan's delay, and SetTimer is called again
+// only when that delay changes: a killed timer stays killed across a tick
+// that keeps the delay, and comes back with the next that changes it.
+TEST_F(SaverWindowMessages, TheTimerIsArmedAgainOnlyWhenItsDelayChanges) {
+    HeldClock held{ClockTime{2026, 3, 3, 4, 10, 9, 36, 500}, nullptr};
+    const FrameServices services = held.services();
+    SaverWindowSetup setup;
+    setup.mode = SaverMode::FullScreen;
+    setup.settings = &app.settings;
+    setup.services = &services;
+    setup.closeCheck = checkedClose;
+    setup.closeContext = &closeCheck;
+    saver = std::make_unique<SaverWindow>(setup);
+    window = createSaverWindow(*saver, app.instance, SW_SHOWNORMAL);
+    ASSERT_NE(window, nullptr);
+    takeQuit();
+    EXPECT_EQ(saver->armedDelayMs, 520) << "made 500 ms into a second: 20 ms after the next";
+    const struct {
+        uint16_t second, ms;
+        int32_t armed;
+        bool setTimer;
+    } ticks[] = {
+        {37, 20, 1000, true},   // on the second: the one-second period
+        {38, 27, 1000, false},  // within 10 ms of the aim: kept
+        {39, 10, 1000, false},
+        {40, 31, 989, true},  // drifted: moved back on the second
+        {41, 20, 1000, true},
+        {41, 999, 21, true},  // early, before the second it aimed at
+        {42, 20, 1000, true},
+        {43, 21, 1000, false},
+    };
+    for (const auto& t : ticks) {
+        SCOPED_TRACE(testing::Message() << t.second << "." << t.ms);
+        KillTimer(window, 1);
+        held.time.second = t.second;
+        held.time.milliseconds = t.ms;
+        SendMessageA(window, WM_TIMER, 1, 0);
+        EXPECT_EQ(saver->armedDelayMs, t.armed);
+        EXPECT_EQ(KillTimer(window, 1) != FALSE, t.setTimer) << "SetTimer was called";
+        // As the window ran it: the timer armed with that delay.
+        if (!t.setTimer) SetTimer(window, 1, static_cast<UINT>(t.armed), nullptr);
+    }
+}
+
 TEST_F(SaverWindowMessages, CloseRequestsWhileVerifyingAreIgnored) {
     open(SaverMode::FullScreen);
     saver->state.verifyingPassword = 1;
