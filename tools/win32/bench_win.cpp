@@ -227,7 +227,9 @@ int main(int argc, char** argv) {
             bench.settings.fontName[k] = 0;
         } else if (std::strcmp(argv[i], "--logo") == 0) {
             const char* v = argv[i + 1];
-            bench.settings.logoMode = std::strcmp(v, "off") == 0 ? LogoOff : std::strcmp(v, "date") == 0 ? LogoDate : LogoText;
+            bench.settings.logoMode = std::strcmp(v, "off") == 0    ? LogoOff
+                                      : std::strcmp(v, "date") == 0 ? LogoDate
+                                                                    : LogoText;
         }
     }
     const ScopedGdiplus gdiplus;
