@@ -278,7 +278,10 @@ TEST_F(X11Host, AfterTheClockJumpsTheScreenShowsTheNewTimeWithinATick) {
         ASSERT_TRUE(setClockFile(clockFile, c.from));
         std::vector<std::string> argv = {program};
         argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
-        pid = startProcess(argv, withDisplay(server, clockFromFile(clockFile)));
+        // The date as this process formats it for the expected frame.
+        std::vector<std::string> environment = clockFromFile(clockFile);
+        environment.push_back("LC_ALL=C");
+        pid = startProcess(argv, withDisplay(server, environment));
         const Window root = DefaultRootWindow(server.display);
         // The frame of the old time, a tick or more of it, then the jump.
         const Picture before = expectedFrame(800, 600, false, c.fromTime, true, c.secondsMode, c.logoMode);
