@@ -21,7 +21,7 @@
 #include "cairo/surfaces_cairo.h"
 #include "core/picture/damage.h"
 #include "core/saver/saver_state.h"
-#include "core/tick/tick_delay.h"
+#include "core/tick/tick_plan.h"
 #include "wayland/protocols_wayland.h"
 #include "wayland/shm_buffer_wayland.h"
 
@@ -106,20 +106,12 @@ void end(WaylandSaver& saver, int exitCode) {
 
 // --- the tick ------------------------------------------------------------------
 
-// What one tick of this host decides, over the platform-free rules the
-// other hosts follow: whether the picture changes, and how long to sleep
-// until the next tick (a margin after the next whole second of the local
-// clock: the host waits in poll(), as the X11 host does). The dial is
-// marked for drawing again when the day's date line changed.
-struct TickPlan {
-    bool repaint;
-    int32_t wakeInMs;
-};
-
-TickPlan planTick(SaverState& state, const SaverSettings& settings, const ClockTime& now) {
-    const TimerDecision decision = timerTick(state.timer, now.minute, now.day, settings.secondsMode, settings.logoMode);
-    if (decision.setFaceDirty) markDialsDirty(state);
-    return TickPlan{decision.invalidate, tickDelayMs(now.milliseconds, x11TickMarginMs)};
+// The tick plan's question for this host. Each output's size comes with its
+// configure and lays the clocks out there, so the plan is not asked about
+// sizes: one fixed size stands for them all.
+TickPlan planNow(const WaylandSaver& saver, const ClockTime& now) {
+    return planTick(TickInput{saver.state.shown, now, saver.settings.secondsMode, saver.settings.logoMode,
+                              TickSize{}, x11TickTimer});
 }
 
 // The frame of one clock for `time`, drawn where it changes against what
@@ -197,7 +189,7 @@ void paintPane(WaylandSaver& saver, Pane& pane) {
     pane.paintWanted = false;
     ClockView& clock = saver.state.clocks[index];
     if (!clock.surfaces.frameSurface) return;
-    const ClockTime time = saver.state.services.localTime();
+    const ClockTime time = saver.state.services.now();
     const IntRect change = drawFrameChange(clock, saver.settings, saver.state.services, time);
     const IntRect copy = unionRect(change, buffer->missed);
     if (isEmptyRect(copy)) return;  // the buffer on the screen holds this frame already
@@ -733,6 +725,19 @@ bool dispatchOnce(WaylandSaver& saver, int signalFd) {
     return true;
 }
 
+// The timer tick: the plan's answer carried out. Every clock paints as soon
+// as its compositor takes a frame; the screen then shows the frame for now.
+void onTick(WaylandSaver& saver) {
+    SaverState& state = saver.state;
+    const ClockTime now = state.services.now();
+    const TickPlan plan = planNow(saver, now);
+    wakeIn(saver, plan.delayMs);
+    if (!plan.repaint) return;
+    if (plan.redrawDial) markDialsDirty(state);
+    paintAll(saver);
+    state.shown = shownFrame(now, saver.settings.secondsMode, TickSize{});
+}
+
 }  // namespace
 
 int runWaylandSaver(wl_display* display, WaylandTarget target, const SaverSettings& settings,
@@ -774,21 +779,16 @@ int runWaylandSaver(wl_display* display, WaylandTarget target, const SaverSettin
         for (auto& output : saver.outputs)
             if (output->announced) addPane(saver, output.get());
     }
-    // The first tick notes the minute and the day; the pictures come with
-    // the compositor's first configure.
-    wakeIn(saver, planTick(saver.state, saver.settings, saver.state.services.localTime()).wakeInMs);
+    // The pictures come with the compositor's first configure, which paints
+    // them; the ticks only say when they change.
+    wakeIn(saver, planNow(saver, saver.state.services.now()).delayMs);
 
     bool connected = true;
     while (!saver.ended && connected) {
         connected = dispatchOnce(saver, signalFd);
         if (!connected || saver.ended) break;
         if (saver.layoutWanted) layOut(saver);
-        if (millisecondsUntil(saver.nextTick) <= 0) {
-            const ClockTime tickTime = saver.state.services.localTime();
-            const TickPlan plan = planTick(saver.state, saver.settings, tickTime);
-            wakeIn(saver, plan.wakeInMs);
-            if (plan.repaint) paintAll(saver);
-        }
+        if (millisecondsUntil(saver.nextTick) <= 0) onTick(saver);
     }
     const int exitCode = connected ? saver.exitCode : connectionLost(display);
     release(saver);

@@ -1,12 +1,13 @@
 // The saver window: class, creation in each mode, and one small handler per
-// message. The decisions themselves live in saver_rules.cpp.
+// message. The decisions themselves are platform-free: the tick plan
+// (core/tick/tick_plan.h) for the timer, saver_rules.cpp for input.
 #include "win32/saver_window_win.h"
 
 #include "build_config.h"
 #include "win32/app_win.h"
 #include "win32/display_monitors_win.h"
 #include "win32/password_win.h"
-#include "core/tick/tick_delay.h"
+#include "core/tick/tick_plan.h"
 #include "win32/gdiplus_canvas_win.h"
 #include "win32/surfaces_win.h"
 #include "resource_ids.h"
@@ -15,6 +16,7 @@
 SaverWindow::SaverWindow(const SaverWindowSetup& setup)
     : parentWindow(setup.parentWindow),
       closeCheck(setup.closeCheck ? setup.closeCheck : verifyPasswordOnClose),
+      closeContext(setup.closeContext),
       defaultProc(setup.defaultProc ? setup.defaultProc : DefWindowProcA) {
     state.saverMode = setup.mode;
     state.settings = setup.settings ? setup.settings : &app.settings;
@@ -59,34 +61,59 @@ std::vector<Viewport> previewViewports(HWND window) {
     return {Viewport{ScreenRect{0, 0, client.right, client.bottom}, false}};
 }
 
-// Timer 1 fires a margin after the next whole second of the local clock,
-// re-armed on every tick, so the second hand moves on the second.
-void armTimer(SaverWindow& saver, const ClockTime& now) {
-    SetTimer(saver.window, 1, static_cast<UINT>(tickDelayMs(now.milliseconds, windowsTickMarginMs)), nullptr);
+TickSize clientSize(HWND window) {
+    RECT client = {0, 0, 0, 0};
+    GetClientRect(window, &client);
+    return TickSize{client.right, client.bottom};
+}
+
+TickPlan planNow(const SaverWindow& saver, const ClockTime& now) {
+    const SaverState& state = saver.state;
+    return planTick(TickInput{state.shown, now, state.settings->secondsMode, state.settings->logoMode,
+                              clientSize(saver.window), windowsTickTimer});
+}
+
+// Timer 1 fires a margin after each whole second of the local clock. It
+// repeats by itself, so it is armed again only when the plan's delay
+// differs from the one it runs with: after a tick that drifted off the
+// second, and once more to go back to the one-second period.
+void armTimer(SaverWindow& saver, int32_t delayMs) {
+    if (delayMs == saver.armedDelayMs) return;
+    SetTimer(saver.window, 1, static_cast<UINT>(delayMs), nullptr);
+    saver.armedDelayMs = delayMs;
 }
 
 LRESULT onCreate(SaverWindow& saver) {
     SaverState& state = saver.state;
     layOutClocks(gdiplusCanvas(), state,
                  state.fullScreen() ? fullScreenViewports() : previewViewports(saver.window));
-    armTimer(saver, state.services.localTime());
+    const ClockTime now = state.services.now();
+    armTimer(saver, planNow(saver, now).delayMs);
+    // The first frame is painted right after creation, at this time or later.
+    state.shown = shownFrame(now, state.settings->secondsMode, clientSize(saver.window));
     state.lastCursorPos = cursorNow();
     return 0;
 }
 
+LRESULT onDisplayChange(SaverWindow& saver);
+
+// What the tick plan says, carried out: the timer, a new layout, the dial,
+// and the paint of what the frame for now changes.
 LRESULT onTimer(SaverWindow& saver) {
     SaverState& state = saver.state;
-    const ClockTime now = state.services.localTime();
-    armTimer(saver, now);
-    const SaverSettings& settings = *state.settings;
-    const TimerDecision decision = timerTick(state.timer, now.minute, now.day, settings.secondsMode, settings.logoMode);
-    if (decision.setFaceDirty) markDialsDirty(state);
-    if (!decision.invalidate) return 0;
+    const ClockTime now = state.services.now();
+    if (!saver.window || !state.hasSurfaces()) return 0;  // closing: nothing to paint any more
+    const TickPlan plan = planNow(saver, now);
+    armTimer(saver, plan.delayMs);
+    if (!plan.repaint) return 0;
+    if (plan.size && state.shown.any && state.fullScreen()) onDisplayChange(saver);
+    if (plan.redrawDial) markDialsDirty(state);
     // The preview is small: it is painted whole, reduced as one picture.
     if (state.fullScreen())
         invalidateDamage(saver, now);
     else
         InvalidateRect(saver.window, nullptr, FALSE);
+    state.shown = shownFrame(now, state.settings->secondsMode, clientSize(saver.window));
     return 0;
 }
 
@@ -117,7 +144,7 @@ LRESULT onPaint(SaverWindow& saver) {
     // The frame's time is read first, and what it changes is added to the
     // region to paint: whatever asked for this paint, what it draws then
     // matches what is shown around it.
-    const ClockTime time = state.services.localTime();
+    const ClockTime time = state.services.now();
     if (!saver.window) return 0;  // the clock's read ended the saver
     invalidateDamage(saver, time);
     PAINTSTRUCT paint;
@@ -135,6 +162,8 @@ LRESULT onDisplayChange(SaverWindow& saver) {
     SetWindowPos(saver.window, HWND_TOPMOST, screen.x, screen.y, screen.width, screen.height, SWP_NOACTIVATE);
     layOutClocks(gdiplusCanvas(), saver.state, fullScreenViewports());
     InvalidateRect(saver.window, nullptr, TRUE);
+    // The whole window is painted anew at the new size.
+    saver.state.shown.size = clientSize(saver.window);
     return 0;
 }
 

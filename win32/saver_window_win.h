@@ -18,6 +18,7 @@ struct SaverWindowSetup {
     const SaverSettings* settings = nullptr;
     const FrameServices* services = nullptr;  // null: the system's
     int (*closeCheck)(SaverWindow& saver) = nullptr;  // null: the password check
+    void* closeContext = nullptr;                     // the check's own, as saver.closeContext
     WNDPROC defaultProc = nullptr;                    // null: DefWindowProcA
 };
 
@@ -31,7 +32,11 @@ struct SaverWindow {
     HWND parentWindow;
     HWND window = nullptr;  // from WM_NCCREATE to WM_NCDESTROY
     int (*closeCheck)(SaverWindow& saver);
+    void* closeContext;
     WNDPROC defaultProc;
+    // The delay timer 1 was last armed with; 0 before it is armed. SetTimer
+    // repeats, so it is called again only when the tick plan's delay differs.
+    int32_t armedDelayMs = 0;
 };
 
 ATOM registerSaverClass(HINSTANCE instance);

@@ -48,7 +48,14 @@ void formatShortDate(const ClockTime& time, char16_t* text, int capacity) {
     copyUtf16Field(units.c_str(), static_cast<int>(units.size()), text, capacity);
 }
 
+namespace {
+
+ClockTime systemTime(void*) { return localClockTime(); }
+void systemDate(void*, const ClockTime& time, char16_t* text, int capacity) { formatShortDate(time, text, capacity); }
+
+}  // namespace
+
 const FrameServices& systemFrameServices() {
-    static const FrameServices services{localClockTime, formatShortDate};
+    static const FrameServices services{nullptr, systemTime, systemDate};
     return services;
 }

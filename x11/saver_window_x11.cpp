@@ -18,7 +18,7 @@
 #include "x11/monitors_x11.h"
 #include "x11/visual_x11.h"
 #include "core/saver/saver_state.h"
-#include "core/tick/tick_delay.h"
+#include "core/tick/tick_plan.h"
 #include "cairo/cairo_canvas_cairo.h"
 #include "core/picture/damage.h"
 #include "cairo/surfaces_cairo.h"
@@ -109,15 +109,21 @@ long long millisecondsUntil(const timespec& due) {
     return ns <= 0 ? 0 : (ns + 999999) / 1000000;
 }
 
-// The next tick a margin after the next whole second of the local clock,
-// re-armed on every tick, so that the picture changes on the second.
-void armTimer(X11Saver& saver, const ClockTime& now) {
-    const long long delay = tickDelayMs(now.milliseconds, x11TickMarginMs);
+// The next tick after the tick plan's delay, counted on the monotonic
+// clock, which no change of the wall clock moves.
+void armTimer(X11Saver& saver, int32_t delayMs) {
     timespec due = monotonicNow();
-    const long long ns = due.tv_nsec + delay * 1000000LL;
+    const long long ns = due.tv_nsec + delayMs * 1000000LL;
     due.tv_sec += static_cast<time_t>(ns / 1000000000LL);
     due.tv_nsec = static_cast<long>(ns % 1000000000LL);
     saver.nextTick = due;
+}
+
+TickSize sizeOf(const X11Saver& saver) { return TickSize{saver.width, saver.height}; }
+
+TickPlan planNow(const X11Saver& saver, const ClockTime& now) {
+    return planTick(TickInput{saver.state.shown, now, saver.settings.secondsMode, saver.settings.logoMode,
+                              sizeOf(saver), x11TickTimer});
 }
 
 CursorPoint pointerNow(X11Saver& saver) {
@@ -187,7 +193,7 @@ void showPart(X11Saver& saver, const ClockView& clock, const IntRect& part) {
 void paint(X11Saver& saver, bool whole) {
     if (!saver.surface || saver.ended) return;
     SaverState& state = saver.state;
-    const ClockTime time = state.services.localTime();
+    const ClockTime time = state.services.now();
     // The -fps overlay is drawn again where the frame covered it, and when
     // its figures change.
     const IntRect fpsBox = saver.showFps ? fpsOverlayBox(saver.width, saver.height) : IntRect{0, 0, 0, 0};
@@ -220,6 +226,7 @@ void paint(X11Saver& saver, bool whole) {
     }
     cairo_surface_flush(saver.surface);
     XFlush(saver.display);
+    state.shown = shownFrame(time, saver.settings.secondsMode, sizeOf(saver));
 }
 
 void paintAll(X11Saver& saver) { paint(saver, true); }
@@ -337,15 +344,17 @@ void dispatch(X11Saver& saver, XEvent& e) {
     }
 }
 
-// The timer tick: the same policy as the Windows window's timer.
+// The timer tick: the tick plan's answer carried out, as the Windows
+// window carries out its own.
 void onTick(X11Saver& saver) {
     SaverState& state = saver.state;
-    const ClockTime now = state.services.localTime();
-    armTimer(saver, now);
-    const TimerDecision decision =
-        timerTick(state.timer, now.minute, now.day, saver.settings.secondsMode, saver.settings.logoMode);
-    if (decision.setFaceDirty) markDialsDirty(state);
-    if (decision.invalidate) paint(saver, false);
+    const ClockTime now = state.services.now();
+    const TickPlan plan = planNow(saver, now);
+    armTimer(saver, plan.delayMs);
+    if (!plan.repaint) return;
+    if (plan.size && state.shown.any) layOut(saver);
+    if (plan.redrawDial) markDialsDirty(state);
+    paint(saver, plan.size);
 }
 
 // After an X error: the window it draws into may be gone.
@@ -529,7 +538,7 @@ int runX11Saver(Display* display, const HackOptions& options, const FrameService
     saver.directUpload = picturesFormat(display, saver.visual, saver.depth);
     layOut(saver);
     saver.state.lastCursorPos = pointerNow(saver);
-    armTimer(saver, saver.state.services.localTime());
+    armTimer(saver, planNow(saver, saver.state.services.now()).delayMs);
     // A window of its own is painted when it is first exposed; one that
     // exists already is painted at once.
     if (!saver.ownsWindow) paintAll(saver);

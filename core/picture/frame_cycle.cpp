@@ -8,7 +8,20 @@ namespace {
 
 constexpr int dateTextUnits = 260;
 
+ClockTime heldTime(void* context) { return static_cast<HeldClock*>(context)->time; }
+
+void heldDate(void* context, const ClockTime& time, char16_t* text, int capacity) {
+    const ShortDateFormat format = static_cast<HeldClock*>(context)->format;
+    if (format) {
+        format(time, text, capacity);
+    } else if (text && capacity > 0) {
+        text[0] = 0;
+    }
+}
+
 }  // namespace
+
+FrameServices HeldClock::services() { return FrameServices{this, heldTime, heldDate}; }
 
 void createClockSurfaces(Canvas& canvas, ClockSurfaces& clock, int clientWidth, int clientHeight, bool preview,
                          PictureHost host) {
@@ -38,7 +51,7 @@ void renderFrame(Canvas& canvas, ClockSurfaces& clock, const SaverSettings& sett
                  const FrameServices& services, bool caption, const char* captionText) {
     // An empty picture (a preview area without width or height) has no dial.
     if (clock.surfaceWidth <= 0 || clock.surfaceHeight <= 0) return;
-    const ClockTime time = services.localTime();
+    const ClockTime time = services.now();
     renderFrameArea(canvas, clock, settings, services, time, caption, captionText,
                     IntRect{0, 0, clock.surfaceWidth, clock.surfaceHeight});
 }
@@ -49,7 +62,7 @@ void renderFrameArea(Canvas& canvas, ClockSurfaces& clock, const SaverSettings& 
     if (clock.surfaceWidth <= 0 || clock.surfaceHeight <= 0) return;
     char16_t dateText[dateTextUnits] = {0};
     if (clock.faceDirty != 0 && settings.logoMode == LogoDate)
-        services.formatShortDate(time, dateText, dateTextUnits);
+        services.shortDate(time, dateText, dateTextUnits);
     const FrameRequest request{clock.faceSurface, clock.frameSurface, clock.surfaceWidth, clock.surfaceHeight,
                                clock.faceDirty,   caption,            captionText,        dateText,
                                area,

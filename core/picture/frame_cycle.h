@@ -12,12 +12,33 @@
 struct SaverSettings;
 
 // What a frame needs from its host: the local time and the short date in
-// the user's form. Tests and tools hand in fixed ones.
+// the user's form, each called with the host's own context, so that a tool
+// or a test hands in a clock it owns (a held or simulated time) and keeps
+// nothing of it in globals. Copied by value; the context outlives every copy.
 struct FrameServices {
-    ClockTime (*localTime)();
+    void* context = nullptr;
+    ClockTime (*localTime)(void* context) = nullptr;
     // Writes at most capacity units, terminator included; an empty text
     // when the date cannot be formatted.
-    void (*formatShortDate)(const ClockTime& time, char16_t* text, int capacity);
+    void (*formatShortDate)(void* context, const ClockTime& time, char16_t* text, int capacity) = nullptr;
+
+    ClockTime now() const { return localTime(context); }
+    void shortDate(const ClockTime& time, char16_t* text, int capacity) const {
+        formatShortDate(context, time, text, capacity);
+    }
+};
+
+// A platform's date formatter, which needs no context.
+using ShortDateFormat = void (*)(const ClockTime& time, char16_t* text, int capacity);
+
+// A clock that reads the time it holds, for tools, tests and simulated
+// runs: the owner sets or moves `time` between frames. The date comes from
+// `format`, or is empty without one.
+struct HeldClock {
+    ClockTime time{};
+    ShortDateFormat format = nullptr;
+
+    FrameServices services();
 };
 
 struct ClockSurfaces {

@@ -1,18 +1,5 @@
 #include "core/saver/saver_rules.h"
 
-#include "core/settings/saver_settings.h"
-
-TimerDecision timerTick(TimerState& state, int32_t minute, int32_t day, int32_t secondsMode, int32_t logoMode) {
-    if (minute == state.lastMinute) return TimerDecision{secondsMode != SecondsOff, false};
-    TimerDecision decision{true, false};
-    if (day != state.lastDay) {
-        state.lastDay = day;
-        decision.setFaceDirty = logoMode == LogoDate;
-    }
-    state.lastMinute = minute;
-    return decision;
-}
-
 bool mouseMoveCloses(CursorPoint& reference, CursorPoint now) {
     // 64-bit differences: coordinates come from the platform and are not
     // trusted to stay small.

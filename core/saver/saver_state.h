@@ -9,6 +9,7 @@
 #include "core/saver/saver_rules.h"
 #include "core/saver/screen_layout.h"
 #include "core/picture/frame_cycle.h"
+#include "core/tick/tick_plan.h"
 
 struct SaverSettings;
 
@@ -28,7 +29,7 @@ struct SaverState {
     std::vector<ClockView> clocks;            // their pictures and faceDirty
     PictureHost pictureHost = PictureHost::Windows;  // whose rule sizes the pictures
     int dpi = 96;                                     // the screen's, for the caption
-    TimerState timer;                         // lastMinute, lastDay
+    ShownFrame shown;                         // what the screen shows, for the tick plan
     CursorPoint lastCursorPos{0, 0};
     // 1 while the password check runs, so that the close requests its own
     // dialog causes do not start a second one.

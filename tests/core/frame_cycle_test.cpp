@@ -10,31 +10,40 @@
 
 namespace {
 
-ClockTime frameTime{2027, 12, 5, 31, 23, 59, 58, 0};
-int clockReads = 0;
-ClockTime readClock() {
-    ++clockReads;
-    return frameTime;
-}
-
 struct DateRequest {
     ClockTime time;
     int capacity;
 };
-std::vector<DateRequest> dateRequests;
-void formatDate(const ClockTime& time, char16_t* text, int capacity) {
-    dateRequests.push_back(DateRequest{time, capacity});
+
+// The frame's clock and calendar as the test keeps them: the time, how
+// often it was read and what dates were asked for.
+struct TestClock {
+    ClockTime time{2027, 12, 5, 31, 23, 59, 58, 0};
+    int reads = 0;
+    std::vector<DateRequest> dateRequests;
+    // For the clock of a host whose window goes away while the time is
+    // read: the window's end releases these pictures.
+    RecordingCanvas* releasingCanvas = nullptr;
+    ClockSurfaces* releasedClock = nullptr;
+};
+
+ClockTime readClock(void* context) {
+    TestClock& clock = *static_cast<TestClock*>(context);
+    ++clock.reads;
+    return clock.time;
+}
+
+void formatDate(void* context, const ClockTime& time, char16_t* text, int capacity) {
+    static_cast<TestClock*>(context)->dateRequests.push_back(DateRequest{time, capacity});
     const std::u16string date = u"31/12/2027";
     for (size_t i = 0; i <= date.size(); ++i) text[i] = date.c_str()[i];
 }
 
-// The clock of a host whose window goes away while the time is read: the
-// window's end releases the pictures before the frame looks at them.
-RecordingCanvas* releasingCanvas = nullptr;
-ClockSurfaces* releasedClock = nullptr;
-ClockTime clockThatEndsTheSaver() {
-    releaseClockSurfaces(*releasingCanvas, *releasedClock);
-    return frameTime;
+// The window's end releases the pictures before the frame looks at them.
+ClockTime clockThatEndsTheSaver(void* context) {
+    TestClock& clock = *static_cast<TestClock*>(context);
+    releaseClockSurfaces(*clock.releasingCanvas, *clock.releasedClock);
+    return clock.time;
 }
 
 class FrameCycle : public testing::Test {
@@ -42,13 +51,10 @@ protected:
     RecordingCanvas canvas;
     SaverSettings settings{};
     ClockSurfaces clock;
-    FrameServices services{readClock, formatDate};
+    TestClock testClock;
+    FrameServices services{&testClock, readClock, formatDate};
 
-    void SetUp() override {
-        setDefaultSettings(settings);
-        clockReads = 0;
-        dateRequests.clear();
-    }
+    void SetUp() override { setDefaultSettings(settings); }
     void TearDown() override {
         releaseClockSurfaces(canvas, clock);
         EXPECT_TRUE(canvas.live.empty()) << "every picture and drawing object was released";
@@ -107,11 +113,11 @@ TEST_F(FrameCycle, TheDialIsDrawnWhileDirtyAndTheDateOnlyThen) {
     canvas.clear();
     frame();
     EXPECT_EQ(canvas.count("fillRectangle"), 1) << "the dial";
-    ASSERT_EQ(dateRequests.size(), 1u);
-    EXPECT_EQ(dateRequests[0].time.year, 2027);
-    EXPECT_EQ(dateRequests[0].time.month, 12);
-    EXPECT_EQ(dateRequests[0].time.day, 31);
-    EXPECT_EQ(dateRequests[0].capacity, 260);
+    ASSERT_EQ(testClock.dateRequests.size(), 1u);
+    EXPECT_EQ(testClock.dateRequests[0].time.year, 2027);
+    EXPECT_EQ(testClock.dateRequests[0].time.month, 12);
+    EXPECT_EQ(testClock.dateRequests[0].time.day, 31);
+    EXPECT_EQ(testClock.dateRequests[0].capacity, 260);
     EXPECT_EQ(canvas.only("addPathString").at(0).wideText, u"31/12/2027");
     EXPECT_EQ(clock.faceDirty, 1) << "only the presenter marks the dial drawn";
 
@@ -121,8 +127,8 @@ TEST_F(FrameCycle, TheDialIsDrawnWhileDirtyAndTheDateOnlyThen) {
     frame();
     EXPECT_EQ(canvas.count("fillRectangle"), 0) << "the cached dial is only copied";
     EXPECT_EQ(canvas.count("copySurface"), 1);
-    EXPECT_EQ(dateRequests.size(), 1u) << "no date for a frame over the cached dial";
-    EXPECT_EQ(clockReads, 2) << "every frame reads the time once";
+    EXPECT_EQ(testClock.dateRequests.size(), 1u) << "no date for a frame over the cached dial";
+    EXPECT_EQ(testClock.reads, 2) << "every frame reads the time once";
 }
 
 TEST_F(FrameCycle, NoDateIsFormattedOutsideTheDateMode) {
@@ -134,20 +140,20 @@ TEST_F(FrameCycle, NoDateIsFormattedOutsideTheDateMode) {
         renderFrame(canvas, fresh, settings, services, false, "x");
         releaseClockSurfaces(canvas, fresh);
     }
-    EXPECT_TRUE(dateRequests.empty());
-    EXPECT_EQ(clockReads, 3);
+    EXPECT_TRUE(testClock.dateRequests.empty());
+    EXPECT_EQ(testClock.reads, 3);
 }
 
 TEST_F(FrameCycle, AnEmptyPreviewReadsNoTimeAndDrawsNothing) {
     createClockSurfaces(canvas, clock, 0, 112, true);
     canvas.clear();
     frame();
-    EXPECT_EQ(clockReads, 0);
+    EXPECT_EQ(testClock.reads, 0);
     EXPECT_TRUE(canvas.calls.empty());
 }
 
 TEST_F(FrameCycle, TheCaptionFollowsTheHostsChoice) {
-    frameTime.minute = 7;
+    testClock.time.minute = 7;
     for (bool caption : {true, false}) {
         SCOPED_TRACE(caption);
         ClockSurfaces fresh;
@@ -157,7 +163,7 @@ TEST_F(FrameCycle, TheCaptionFollowsTheHostsChoice) {
         EXPECT_EQ(canvas.count("drawText"), caption ? 1 : 0);
         releaseClockSurfaces(canvas, fresh);
     }
-    frameTime.minute = 59;
+    testClock.time.minute = 59;
 }
 
 // The Linux hosts' pictures: a small window's enlarged to 768 on the
@@ -199,7 +205,7 @@ TEST_F(FrameCycle, LinuxPicturesOfSmallWindowsAreEnlarged) {
 // size, 36 and 60 at 144 dpi, and 1.6 times that in the pictures of a
 // 640 x 480 screen, composed at 1024 x 768.
 TEST_F(FrameCycle, TheCaptionFollowsTheDpiAndTheEnlargement) {
-    frameTime.minute = 7;
+    testClock.time.minute = 7;
     struct Case {
         int width, height, dpi;
         PictureHost host;
@@ -226,13 +232,13 @@ TEST_F(FrameCycle, TheCaptionFollowsTheDpiAndTheEnlargement) {
         EXPECT_TRUE(fontFound) << "the caption's font at " << c.fontHeight;
         releaseClockSurfaces(canvas, fresh);
     }
-    frameTime.minute = 59;
+    testClock.time.minute = 59;
 }
 
 TEST_F(FrameCycle, TheTimeIsReadBeforeThePicturesAreLookedAt) {
     createClockSurfaces(canvas, clock, 640, 480, false);
-    releasingCanvas = &canvas;
-    releasedClock = &clock;
+    testClock.releasingCanvas = &canvas;
+    testClock.releasedClock = &clock;
     services.localTime = clockThatEndsTheSaver;
     canvas.clear();
     frame();

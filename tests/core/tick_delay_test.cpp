@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/saver/saver_rules.h"
+#include "core/tick/tick_plan.h"
 #include "core/settings/saver_settings.h"
 
 namespace {
@@ -111,22 +111,35 @@ struct DayReport {
     int64_t lastFaceDirtyAt = -1;
 };
 
+// The local time at ms of the simulated clock.
+ClockTime clockAt(int64_t ms) {
+    return ClockTime{2026, 3, 3, static_cast<uint16_t>(4 + ms / msPerDay), static_cast<uint16_t>(ms / 3600000 % 24),
+                     static_cast<uint16_t>(ms / 60000 % 60), static_cast<uint16_t>(ms / 1000 % 60),
+                     static_cast<uint16_t>(ms % 1000)};
+}
+
 // The saver window's timer, simulated: the first frame is painted at
-// creation, every tick reads the local clock at its arrival, asks
-// timerTick whether to repaint (a paint shows the time read at the tick),
-// and re-arms the timer, from the clock (tickDelayMs) or, as a plain
-// periodic timer does, 1000 ms after the tick.
+// creation, every tick reads the local clock at its arrival, asks the tick
+// plan whether to repaint (a paint shows the time read at the tick), and
+// re-arms the timer, with the plan's delay (a one-shot timer with the
+// profile's margin) or, as a plain periodic timer does, 1000 ms after the
+// tick.
 DayReport simulateDay(int32_t secondsMode, bool rearmFromClock, const TimerProfile& profile, uint64_t seed) {
     const int64_t unit = secondsMode != SecondsOff ? 1000 : 60000;
+    const TickTimer timer{profile.margin, 0};
+    const TickSize size{1920, 1080};
     SplitMix64 random{seed};
     DayReport report;
-    TimerState state;
+    ShownFrame onScreen = shownFrame(clockAt(dayStart), secondsMode, size);
+    auto planAt = [&](int64_t ms) {
+        return planTick(TickInput{onScreen, clockAt(ms), secondsMode, LogoDate, size, timer});
+    };
 
     int64_t now = dayStart;
     int64_t shown = now / unit;
     int64_t shownSince = now;
     report.firstShown = shown;
-    int64_t due = now + (rearmFromClock ? tickDelayMs(int32_t(now % 1000), profile.margin) : 1000);
+    int64_t due = now + (rearmFromClock ? planAt(now).delayMs : 1000);
     for (;;) {
         const Jitter& j = profile.jitter;
         const int64_t offset = random.below(100) < j.earlyPercent ? -1 - random.below(j.maxEarly)
@@ -138,14 +151,13 @@ DayReport simulateDay(int32_t secondsMode, bool rearmFromClock, const TimerProfi
         now = fire;
         ++report.ticks;
 
-        const int32_t minute = int32_t(now / 60000 % 60);
-        const int32_t day = int32_t(4 + now / msPerDay);
-        const TimerDecision decision = timerTick(state, minute, day, secondsMode, LogoDate);
-        if (decision.setFaceDirty) {
+        const TickPlan plan = planAt(now);
+        if (plan.redrawDial) {
             ++report.faceDirtyTicks;
             report.lastFaceDirtyAt = now;
         }
-        if (decision.invalidate) {
+        if (plan.repaint) {
+            onScreen = shownFrame(clockAt(now), secondsMode, size);
             const int64_t painted = now / unit;
             if (painted != shown) {
                 if (painted > shown + 1) report.skipped += painted - shown - 1;
@@ -157,7 +169,7 @@ DayReport simulateDay(int32_t secondsMode, bool rearmFromClock, const TimerProfi
                 shownSince = now;
             }
         }
-        due = now + (rearmFromClock ? tickDelayMs(int32_t(now % 1000), profile.margin) : 1000);
+        due = now + (rearmFromClock ? plan.delayMs : 1000);
     }
     report.lastShown = shown;
     return report;
@@ -194,9 +206,9 @@ void checkDay(const DayReport& r, int64_t unit, const TimerProfile& p, const cha
     // No lateness adds up: a change is late by one tick's lateness at most.
     EXPECT_LE(r.maxLatency, p.margin + p.jitter.maxLate);
     EXPECT_LE(r.maxOnScreen, onScreenBound(unit, p));
-    // The date on the dial: recorded on the first new minute, redrawn once
-    // at midnight by the first tick of the new day.
-    EXPECT_EQ(r.faceDirtyTicks, 2);
+    // The date on the dial: drawn with the first frame, and again once, at
+    // midnight, by the first tick of the new day.
+    EXPECT_EQ(r.faceDirtyTicks, 1);
     EXPECT_GE(r.lastFaceDirtyAt, midnight);
     EXPECT_LE(r.lastFaceDirtyAt, midnight + p.margin + p.jitter.maxLate);
 }

@@ -14,10 +14,6 @@
 
 namespace {
 
-ClockTime frameTime{};
-ClockTime heldTime() { return frameTime; }
-void noDate(const ClockTime&, char16_t* text, int) { text[0] = 0; }
-
 void copyPart(cairo_surface_t* target, cairo_surface_t* source, const IntRect& part) {
     cairo_t* cr = cairo_create(target);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -34,7 +30,9 @@ ClockTime at(int hour, int minute, int second) {
 
 TEST(FrameAreas, AScreenFedOnlyTheDamageHoldsTheWholeFrame) {
     CairoCanvas& canvas = cairoCanvas();
-    const FrameServices services{heldTime, noDate};
+    HeldClock held;  // no date: the dial shows the text
+    const FrameServices services = held.services();
+    ClockTime& frameTime = held.time;
     struct Size {
         int width, height;
     } sizes[] = {{800, 600}, {1920, 1080}, {320, 240}};

@@ -7,6 +7,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -218,6 +219,24 @@ std::vector<std::string> frozenClock(const std::string& localTime) {
     const std::string library = faketimeLibrary();
     if (library.empty()) return {};
     return {"LD_PRELOAD=" + library, "FAKETIME=" + localTime, "DONT_FAKE_MONOTONIC=1", "TZ=UTC"};
+}
+
+std::vector<std::string> clockFromFile(const std::string& path) {
+    const std::string library = faketimeLibrary();
+    if (library.empty()) return {};
+    // FAKETIME itself would win over the file.
+    return {"LD_PRELOAD=" + library, "FAKETIME", "FAKETIME_TIMESTAMP_FILE=" + path, "FAKETIME_NO_CACHE=1",
+            "DONT_FAKE_MONOTONIC=1", "TZ=UTC"};
+}
+
+bool setClockFile(const std::string& path, const std::string& localTime) {
+    // Whole or not at all: the program may read the file at any moment.
+    const std::string part = path + ".part";
+    FILE* file = std::fopen(part.c_str(), "w");
+    if (!file) return false;
+    const bool written = std::fprintf(file, "%s\n", localTime.c_str()) > 0;
+    if (std::fclose(file) != 0 || !written) return false;
+    return std::rename(part.c_str(), path.c_str()) == 0;
 }
 
 // --- waiting ------------------------------------------------------------------

@@ -86,6 +86,10 @@ Finished runToEnd(const std::vector<std::string>& argv, const std::vector<std::s
 // ("2026-03-04 10:09:36") with libfaketime; its monotonic clock, which the
 // timer waits on, runs on. Empty when libfaketime is missing.
 std::vector<std::string> frozenClock(const std::string& localTime);
+// The same with the time read from a file on every call, so that a test can
+// set the program's clock on or back while it runs (setClockFile).
+std::vector<std::string> clockFromFile(const std::string& path);
+bool setClockFile(const std::string& path, const std::string& localTime);
 bool faketimeAvailable();
 
 // --- waiting ------------------------------------------------------------------

@@ -8,6 +8,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -49,6 +51,15 @@ Picture expectedFrame(int width, int height, bool preview, const ClockTime& time
     SaverSettings settings{};
     setDefaultSettings(settings);
     return expectedFrameWith(settings, width, height, preview, time, caption, dpi);
+}
+
+Picture expectedFrameWithModes(int width, int height, bool preview, const ClockTime& time, bool caption,
+                               int32_t secondsMode, int32_t logoMode) {
+    SaverSettings settings{};
+    setDefaultSettings(settings);
+    settings.secondsMode = secondsMode;
+    settings.logoMode = logoMode;
+    return expectedFrameWith(settings, width, height, preview, time, caption);
 }
 
 std::string fileText(const std::string& path) {
@@ -255,6 +266,68 @@ TEST_F(X11Host, AfterEveryTickTheScreenHoldsExactlyOneSecondsFrame) {
     // The clock went on: later looks show later seconds, past the minute.
     EXPECT_LT(seen.front(), seen.back());
     EXPECT_GE(seen.back(), 4) << "10:10:01 or later";
+}
+
+// The clock jumps while the saver runs (libfaketime reads the time from a
+// file the test rewrites; the clock stands still otherwise): within 2.5 s
+// with the second hand off, or 1 s with it on, the screen holds exactly the
+// frame of the new time, also where only the hour hand or the date moved.
+TEST_F(X11Host, AfterTheClockJumpsTheScreenShowsTheNewTimeWithinATick) {
+    const struct {
+        const char* what;
+        std::vector<std::string> arguments;
+        int32_t secondsMode, logoMode;
+        const char* from;
+        const char* to;
+        ClockTime fromTime, toTime;
+        long long boundMs;
+    } cases[] = {
+        {"summer time ends, no second hand", {"-fullscreen", "-seconds", "off", "-logo", "date"}, SecondsOff,
+         LogoDate, "2026-10-25 02:59:30", "2026-10-25 01:59:33", ClockTime{2026, 10, 0, 25, 2, 59, 30, 0},
+         ClockTime{2026, 10, 0, 25, 1, 59, 33, 0}, 2500},
+        {"the same minute of another hour, no second hand", {"-fullscreen", "-seconds", "off"}, SecondsOff,
+         LogoText, "2026-03-04 10:09:36", "2026-03-04 17:09:40", ClockTime{2026, 3, 3, 4, 10, 9, 36, 0},
+         ClockTime{2026, 3, 3, 4, 17, 9, 40, 0}, 2500},
+        {"a day on, the date on the dial", {"-fullscreen", "-logo", "date"}, SecondsNormal, LogoDate,
+         "2026-03-04 10:09:36", "2026-03-05 10:09:36", ClockTime{2026, 3, 3, 4, 10, 9, 36, 0},
+         ClockTime{2026, 3, 4, 5, 10, 9, 36, 0}, 1000},
+    };
+    const std::string clockFile = "/tmp/orlivane-jump-clock-" + std::to_string(getpid());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PrivateXServer server({"-screen", "0", "800x600x24"});
+        ASSERT_TRUE(server.ready());
+        ASSERT_TRUE(setClockFile(clockFile, c.from));
+        std::vector<std::string> argv = {program};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        // The date as this process formats it for the expected frame.
+        std::vector<std::string> environment = clockFromFile(clockFile);
+        environment.push_back("LC_ALL=C");
+        pid = startProcess(argv, withDisplay(server, environment));
+        const Window root = DefaultRootWindow(server.display);
+        // The frame of the old time, a tick or more of it, then the jump.
+        const Picture before = expectedFrameWithModes(800, 600, false, c.fromTime, true, c.secondsMode, c.logoMode);
+        const Picture after = expectedFrameWithModes(800, 600, false, c.toTime, true, c.secondsMode, c.logoMode);
+        ASSERT_NE(before.pixels, after.pixels) << "the premise: the jump changes the picture";
+        ASSERT_TRUE(showsEventually(server.display, root, 0, 0, before, "before-jump"));
+        sleepMs(1200);
+        ASSERT_TRUE(showsEventually(server.display, root, 0, 0, before, "before-jump"));
+        ASSERT_TRUE(setClockFile(clockFile, c.to));
+        const long long jumped = monotonicMs();
+        Picture seen;
+        const bool shown = eventually(c.boundMs + 2000, [&] {
+            seen = windowPicture(server.display, root, 0, 0, 800, 600);
+            return seen.pixels == after.pixels;
+        });
+        const long long took = monotonicMs() - jumped;
+        if (!shown) savePng(seen, "/tmp/orlivane-jump-seen.png");
+        EXPECT_TRUE(shown) << "never the new time's frame (/tmp/orlivane-jump-seen.png)";
+        EXPECT_LE(took, c.boundMs) << "the new time showed after " << took << " ms";
+        std::printf("%s: the new time showed %lld ms after the jump\n", c.what, took);
+        stopProcess(pid);
+        pid = -1;
+    }
+    std::remove(clockFile.c_str());
 }
 
 // What ends the full-screen saver, and what does not. Each case starts a

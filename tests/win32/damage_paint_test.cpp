@@ -27,35 +27,11 @@
 #include "win32/surfaces_win.h"
 #include "core/settings/saver_settings.h"
 #include "tools/win32/snapshot_image_win.h"
+#include "common/local_clock.h"
 
 namespace {
 
-ClockTime simulated{};
-ClockTime simulatedClock() { return simulated; }
-const FrameServices services{simulatedClock, formatShortDate};
-
 testing::Environment* const environment = testing::AddGlobalTestEnvironment(new SaverProcessEnvironment);
-
-// Days of the month for the simulated calendar (no leap years needed).
-int daysIn(int month) {
-    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return days[month - 1];
-}
-
-void advance(ClockTime& t) {
-    if (++t.second < 60) return;
-    t.second = 0;
-    if (++t.minute < 60) return;
-    t.minute = 0;
-    if (++t.hour < 24) return;
-    t.hour = 0;
-    t.dayOfWeek = static_cast<uint16_t>((t.dayOfWeek + 1) % 7);
-    if (++t.day <= daysIn(t.month)) return;
-    t.day = 1;
-    if (++t.month <= 12) return;
-    t.month = 1;
-    ++t.year;
-}
 
 struct Case {
     const char* what;
@@ -65,6 +41,13 @@ struct Case {
     long seconds;
     // Client-area rectangles of the clocks; empty: one over the window.
     std::vector<ScreenRect> clocks;
+    // The clock set on or back (by seconds) just before the tick of that
+    // second, as the system's clock may be.
+    struct Jump {
+        long tick;
+        long bySeconds;
+    };
+    std::vector<Jump> jumps;
 };
 
 class DamagePaint : public testing::TestWithParam<Case> {
@@ -74,6 +57,7 @@ protected:
         settings.secondsMode = GetParam().secondsMode;
         settings.logoMode = GetParam().logoMode;
         simulated = GetParam().start;
+        services = held.services();
         SaverWindowSetup setup;
         setup.mode = SaverMode::FullScreen;
         setup.settings = &settings;
@@ -144,6 +128,10 @@ protected:
         reference.clear();
     }
 
+    // The simulated clock the window and the reference frames read.
+    HeldClock held{ClockTime{}, formatShortDate};
+    ClockTime& simulated = held.time;
+    FrameServices services;
     std::unique_ptr<MemoryBitmap> windowCopy;
     std::unique_ptr<MemoryBitmap> wholeFrame;
     std::vector<ClockSurfaces> reference;
@@ -175,12 +163,22 @@ TEST_P(DamagePaint, EveryTickShowsWhatAWholeFrameShows) {
     // The window could have been made at another size than the display's.
     ASSERT_GT(width * height, 0);
     long partialTicks = 0;
+    int64_t ms = localMsOf(simulated);
     for (long i = 0; i < seconds; ++i) {
-        advance(simulated);
+        ms += 1000;
+        bool jumped = false;
+        for (const Case::Jump& jump : GetParam().jumps) {
+            if (jump.tick != i) continue;
+            ms += jump.bySeconds * 1000;
+            jumped = true;
+        }
+        simulated = clockAt(ms);
         SendMessageA(window, WM_TIMER, 1, 0);
-        // What the timer asked to repaint: only the damage, mostly.
+        // What the timer asked to repaint: only the damage, mostly. Nothing
+        // repaints where the picture stays, which right after a jump must
+        // still be the one the clock shows now.
         RECT asked = {0, 0, 0, 0};
-        if (!GetUpdateRect(window, &asked, FALSE)) continue;  // nothing repaints: the picture stays
+        if (!GetUpdateRect(window, &asked, FALSE) && !jumped) continue;
         if ((asked.right - asked.left) * (asked.bottom - asked.top) < width * height / 2) ++partialTicks;
         UpdateWindow(window);
         const FrameImage screen = shown();
@@ -209,6 +207,16 @@ const Case cases[] = {
      {ScreenRect{0, 0, 1024, 768}, ScreenRect{1024, 0, 896, 600}}},
     {"1366x768 inside the window", SecondsFullBack, LogoDate, ClockTime{2026, 3, 3, 4, 12, 6, 40, 0}, 80,
      {ScreenRect{100, 50, 1366, 768}}},
+    // Jumps of the clock: the end of summer time (02:59:30 becomes 01:59:33),
+    // a day on, a second back, the same minute of another hour.
+    {"summer time ends, no second hand", SecondsOff, LogoDate, ClockTime{2026, 10, 0, 25, 2, 59, 20, 0}, 20, {},
+     {{9, -3597}}},
+    {"summer time ends", SecondsNormal, LogoDate, ClockTime{2026, 10, 0, 25, 2, 59, 20, 0}, 20, {}, {{9, -3597}}},
+    {"a day on", SecondsNormal, LogoDate, ClockTime{2026, 3, 3, 4, 10, 9, 30, 0}, 12, {}, {{5, 86400}}},
+    {"a second back, full back", SecondsFullBack, LogoText, ClockTime{2026, 3, 3, 4, 10, 9, 30, 0}, 10, {},
+     {{4, -2}}},
+    {"another hour, no second hand", SecondsOff, LogoText, ClockTime{2026, 3, 3, 4, 10, 9, 30, 0}, 10, {},
+     {{3, 7 * 3600 + 4}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagePaint, testing::ValuesIn(cases));

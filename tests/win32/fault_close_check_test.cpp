@@ -96,9 +96,9 @@ public:
     }
 };
 
-ReentrantPasswordCheck* platform = nullptr;
 int closeThroughCheck(SaverWindow& checked) {
-    return decideCloseWithPassword(checked.state.saverMode, *platform, &checked.state.verifyingPassword);
+    ReentrantPasswordCheck& platform = *static_cast<ReentrantPasswordCheck*>(checked.closeContext);
+    return decideCloseWithPassword(checked.state.saverMode, platform, &checked.state.verifyingPassword);
 }
 
 class Environment : public SaverProcessEnvironment {
@@ -113,12 +113,12 @@ testing::Environment* const environment = testing::AddGlobalTestEnvironment(new 
 class FaultCloseCheck : public testing::Test {
 protected:
     void SetUp() override {
-        platform = &check;
         deactivationsDuringCheck.clear();
         SaverWindowSetup setup;
         setup.mode = SaverMode::FullScreen;
         setup.settings = &app.settings;
         setup.closeCheck = closeThroughCheck;
+        setup.closeContext = &check;
         setup.defaultProc = recordingDefault;
         owned = std::make_unique<SaverWindow>(setup);
         saver = owned.get();
@@ -133,7 +133,6 @@ protected:
         takeQuit();
         saver = nullptr;
         owned.reset();
-        platform = nullptr;
     }
     // What a frame surface of the saver holds: null once it was released.
     static CanvasSurface* frameSurface() { return saver->state.clocks.at(0).surfaces.frameSurface; }

@@ -23,8 +23,7 @@ namespace {
 
 const COLORREF marker = RGB(12, 34, 56);
 
-ClockTime frameTime{2026, 3, 3, 4, 10, 7, 30, 0};  // minute 7: the caption too
-ClockTime fixedClock() { return frameTime; }
+const ClockTime frameTime{2026, 3, 3, 4, 10, 7, 30, 0};  // minute 7: the caption too
 
 class Environment : public SaverProcessEnvironment {
 public:
@@ -92,7 +91,8 @@ protected:
     void paint(Canvas& canvas, ClockSurfaces& clock, HDC target, int clientWidth, int clientHeight) {
         paintClock(canvas, target, clock, app.settings, services, !clock.preview, 0, 0, clientWidth, clientHeight);
     }
-    const FrameServices services{fixedClock, formatShortDate};
+    HeldClock held{frameTime, formatShortDate};
+    const FrameServices services = held.services();
     long long liveBefore = 0;
 };
 
@@ -160,15 +160,19 @@ TEST_F(FaultFrame, SurfacesWhoseBitmapsCouldNotBeMade) {
 
 // The preview's parent goes away from inside a frame: the frame clock, read
 // between BeginPaint and EndPaint, destroys it.
-HWND parentToDestroy = nullptr;
-int framesUntilDestroy = 0;
-ClockTime destroyingClock() {
-    if (parentToDestroy && --framesUntilDestroy == 0) {
-        DestroyWindow(parentToDestroy);
-        parentToDestroy = nullptr;
+struct DestroyingClock {
+    HWND parentToDestroy = nullptr;
+    int framesUntilDestroy = 0;
+};
+ClockTime destroyingClock(void* context) {
+    DestroyingClock& clock = *static_cast<DestroyingClock*>(context);
+    if (clock.parentToDestroy && --clock.framesUntilDestroy == 0) {
+        DestroyWindow(clock.parentToDestroy);
+        clock.parentToDestroy = nullptr;
     }
     return frameTime;
 }
+void systemDate(void*, const ClockTime& time, char16_t* text, int capacity) { formatShortDate(time, text, capacity); }
 
 TEST_F(FaultFrame, PreviewParentDestroyedWhileAFrameIsPainted) {
     for (int dial : {1, 0}) {
@@ -188,15 +192,14 @@ TEST_F(FaultFrame, PreviewParentDestroyedWhileAFrameIsPainted) {
         EXPECT_FALSE(takeQuit());
         ASSERT_NE(saver.state.clocks.at(0).surfaces.frameSurface, nullptr);
 
-        saver.state.services.localTime = destroyingClock;
-        parentToDestroy = parent;
-        framesUntilDestroy = 1;
+        DestroyingClock destroying{parent, 1};
+        saver.state.services = FrameServices{&destroying, destroyingClock, systemDate};
         saver.state.clocks.at(0).surfaces.faceDirty = dial;
         InvalidateRect(window, nullptr, FALSE);
         UpdateWindow(window);
-        saver.state.services.localTime = fixedClock;
+        saver.state.services = services;
 
-        EXPECT_EQ(parentToDestroy, nullptr) << "the parent went during the paint";
+        EXPECT_EQ(destroying.parentToDestroy, nullptr) << "the parent went during the paint";
         EXPECT_FALSE(IsWindow(parent));
         EXPECT_FALSE(IsWindow(window)) << "the preview went with it";
         EXPECT_EQ(saver.state.clocks.at(0).surfaces.frameSurface, nullptr) << "the surfaces were released";

@@ -62,9 +62,6 @@ protected:
 };
 ScopedGdiplus* RenderPixels::gdiplus = nullptr;
 
-ClockTime frameNow{};
-ClockTime frameClock() { return frameNow; }
-const FrameServices testServices{frameClock, formatShortDate};
 
 TEST_F(RenderPixels, GroundAndDialAreWhiteWhereNothingIsDrawn) {
     const FrameImage image = fullScreen(at(1, 38, 8));
@@ -250,7 +247,8 @@ TEST_F(RenderPixels, PreviewSurfaceSizes) {
         const DrawingObjectCounts before = drawingObjectCounts();
         {
             MemoryBitmap target(screen, 8, 8);
-            paintClock(gdiplusCanvas(), target.dc, clock, settings, testServices, false, 0, 0, c.width, c.height);
+            HeldClock held{ClockTime{}, formatShortDate};
+            paintClock(gdiplusCanvas(), target.dc, clock, settings, held.services(), false, 0, 0, c.width, c.height);
         }
         const DrawingObjectCounts after = drawingObjectCounts();
         if (c.surfaceWidth == 0) {
@@ -267,7 +265,9 @@ TEST_F(RenderPixels, PreviewSurfaceSizes) {
 TEST_F(RenderPixels, ThousandFramesLeaveNoDrawingObjectAlive) {
     ClockSurfaces clock;
     createClockSurfaces(gdiplusCanvas(), clock, 640, 480, false);
-    frameNow = at(10, 0, 0);
+    HeldClock held{at(10, 0, 0), formatShortDate};
+    ClockTime& frameNow = held.time;
+    const FrameServices testServices = held.services();
     const DrawingObjectCounts before = drawingObjectCounts();
     for (int i = 0; i < 1000; ++i) {
         frameNow.second = static_cast<uint16_t>(i % 60);

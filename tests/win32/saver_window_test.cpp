@@ -19,11 +19,15 @@
 
 namespace {
 
-int closeAnswer = 1;
-int closeChecks = 0;
-int checkedClose(SaverWindow&) {
-    ++closeChecks;
-    return closeAnswer;
+// The close check of the tests: how it answers, and how often it was asked.
+struct CloseCheck {
+    int answer = 1;
+    int checks = 0;
+};
+int checkedClose(SaverWindow& saver) {
+    CloseCheck& check = *static_cast<CloseCheck*>(saver.closeContext);
+    ++check.checks;
+    return check.answer;
 }
 
 std::vector<UINT> defaultMessages;
@@ -46,8 +50,6 @@ testing::Environment* const environment = testing::AddGlobalTestEnvironment(new 
 class SaverWindowMessages : public testing::Test {
 protected:
     void SetUp() override {
-        closeAnswer = 1;
-        closeChecks = 0;
         defaultMessages.clear();
         defaultWParams.clear();
     }
@@ -62,6 +64,7 @@ protected:
         setup.mode = mode;
         setup.settings = &app.settings;
         setup.closeCheck = checkedClose;
+        setup.closeContext = &closeCheck;
         setup.defaultProc = recordingDefault;
         if (mode == SaverMode::Preview) {
             // A client area of 152 x 112, the display control panel's size.
@@ -84,11 +87,11 @@ protected:
         defaultWParams.clear();
     }
     bool closesOn(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
-        closeChecks = 0;
+        closeCheck.checks = 0;
         SendMessageA(window, message, wParam, lParam);
         const bool quit = takeQuit();
         if (quit) {
-            EXPECT_GT(closeChecks, 0) << "every close goes through the check";
+            EXPECT_GT(closeCheck.checks, 0) << "every close goes through the check";
         }
         return quit;
     }
@@ -98,6 +101,7 @@ protected:
         ReleaseDC(window, dc);
         return c;
     }
+    CloseCheck closeCheck;  // before the saver, which is released first
     std::unique_ptr<SaverWindow> saver;
     HWND window = nullptr;
     HWND parent = nullptr;
@@ -253,24 +257,68 @@ TEST_F(SaverWindowMessages, CursorIsHiddenInFullScreenOnly) {
 
 TEST_F(SaverWindowMessages, ARefusedCloseLeavesTheSaverRunning) {
     open(SaverMode::FullScreen);
-    closeAnswer = 0;
+    closeCheck.answer = 0;
     EXPECT_FALSE(closesOn(WM_KEYDOWN));
-    EXPECT_EQ(closeChecks, 1);
+    EXPECT_EQ(closeCheck.checks, 1);
     EXPECT_TRUE(IsWindow(window));
     // Still painting from live surfaces: a fresh frame shows the white dial.
     InvalidateRect(window, nullptr, FALSE);
     UpdateWindow(window);
     EXPECT_EQ(pixel(2, 2), RGB(255, 255, 255));
-    closeAnswer = 1;
+    closeCheck.answer = 1;
     EXPECT_TRUE(closesOn(WM_KEYDOWN)) << "the next key asks again";
     EXPECT_TRUE(KillTimer(window, 1)) << "the timer was never stopped";
+}
+
+// Timer 1 repeats with the tick plan's delay, and SetTimer is called again
+// only when that delay changes: a killed timer stays killed across a tick
+// that keeps the delay, and comes back with the next that changes it.
+TEST_F(SaverWindowMessages, TheTimerIsArmedAgainOnlyWhenItsDelayChanges) {
+    HeldClock held{ClockTime{2026, 3, 3, 4, 10, 9, 36, 500}, nullptr};
+    const FrameServices services = held.services();
+    SaverWindowSetup setup;
+    setup.mode = SaverMode::FullScreen;
+    setup.settings = &app.settings;
+    setup.services = &services;
+    setup.closeCheck = checkedClose;
+    setup.closeContext = &closeCheck;
+    saver = std::make_unique<SaverWindow>(setup);
+    window = createSaverWindow(*saver, app.instance, SW_SHOWNORMAL);
+    ASSERT_NE(window, nullptr);
+    takeQuit();
+    EXPECT_EQ(saver->armedDelayMs, 520) << "made 500 ms into a second: 20 ms after the next";
+    const struct {
+        uint16_t second, ms;
+        int32_t armed;
+        bool setTimer;
+    } ticks[] = {
+        {37, 20, 1000, true},   // on the second: the one-second period
+        {38, 27, 1000, false},  // within 10 ms of the aim: kept
+        {39, 10, 1000, false},
+        {40, 31, 989, true},  // drifted: moved back on the second
+        {41, 20, 1000, true},
+        {41, 999, 21, true},  // early, before the second it aimed at
+        {42, 20, 1000, true},
+        {43, 21, 1000, false},
+    };
+    for (const auto& t : ticks) {
+        SCOPED_TRACE(testing::Message() << t.second << "." << t.ms);
+        KillTimer(window, 1);
+        held.time.second = t.second;
+        held.time.milliseconds = t.ms;
+        SendMessageA(window, WM_TIMER, 1, 0);
+        EXPECT_EQ(saver->armedDelayMs, t.armed);
+        EXPECT_EQ(KillTimer(window, 1) != FALSE, t.setTimer) << "SetTimer was called";
+        // As the window ran it: the timer armed with that delay.
+        if (!t.setTimer) SetTimer(window, 1, static_cast<UINT>(t.armed), nullptr);
+    }
 }
 
 TEST_F(SaverWindowMessages, CloseRequestsWhileVerifyingAreIgnored) {
     open(SaverMode::FullScreen);
     saver->state.verifyingPassword = 1;
     EXPECT_FALSE(closesOn(WM_CLOSE));
-    EXPECT_EQ(closeChecks, 0);
+    EXPECT_EQ(closeCheck.checks, 0);
     saver->state.verifyingPassword = 0;
     EXPECT_TRUE(closesOn(WM_CLOSE));
 }

@@ -19,11 +19,12 @@
 #include "cairo/cairo_canvas_cairo.h"
 #include "cairo/surfaces_cairo.h"
 #include "core/settings/saver_settings.h"
+#include "core/tick/tick_plan.h"
 
 namespace {
 
-ClockTime benchTime{2026, 3, 3, 4, 10, 9, 36, 0};
-ClockTime fixedTime() { return benchTime; }
+constexpr ClockTime benchStart{2026, 3, 3, 4, 10, 9, 36, 0};
+
 void fixedDate(const ClockTime&, char16_t* text, int capacity) {
     const char16_t date[] = u"3/4/2026";
     int i = 0;
@@ -48,12 +49,13 @@ struct Figures {
 
 // A full-surface copy, a frame over the cached dial, a frame with the dial.
 Figures frameFigures(CairoCanvas& canvas, int width, int height, int runs, const SaverSettings& settings) {
-    const FrameServices services{fixedTime, fixedDate};
+    HeldClock bench{benchStart, fixedDate};
+    const FrameServices services = bench.services();
     ClockSurfaces clock;
     createClockSurfaces(canvas, clock, width, height, false);
     std::vector<double> bare, cached, dial;
     for (int i = 0; i < runs; ++i) {
-        benchTime.second = static_cast<uint16_t>(i % 60);
+        bench.time.second = static_cast<uint16_t>(i % 60);
         double t0 = nowMs();
         canvas.copySurface(clock.frameSurface, clock.faceSurface, width, height);
         cairo_surface_flush(cairoImageOf(clock.frameSurface));
@@ -87,34 +89,42 @@ int main(int argc, char** argv) {
                     size.first, size.second, f.bare, f.cached, f.dial, f.cached / f.bare, f.dial / f.cached);
     }
 
-    // A tick within a minute at 1920 x 1080: only the second hand's two
-    // places composed, as the native host does it; beside the copy of the
-    // dial over that area alone.
+    // Ticks at 1920 x 1080 as the native host does them: the tick plan asked
+    // each second, and what it says carried out, composing only the
+    // damage (the second hand's two places within a minute, every hand at a
+    // new one); beside the copy of the dial over that area alone.
     {
-        const FrameServices services{fixedTime, fixedDate};
+        HeldClock bench{benchStart, fixedDate};
+        const FrameServices services = bench.services();
+        const TickSize size{1920, 1080};
         ClockSurfaces clock;
-        createClockSurfaces(canvas, clock, 1920, 1080, false);
+        createClockSurfaces(canvas, clock, size.width, size.height, false);
         renderFrame(canvas, clock, settings, services, true, ORLIVANE_HOME_PAGE);
-        damageShown(clock, settings, benchTime, true);
+        damageShown(clock, settings, bench.time, true);
         frameShown(clock);
+        ShownFrame shown = shownFrame(bench.time, settings.secondsMode, size);
         std::vector<double> tick, copy;
         double share = 0;
         for (int i = 0; i < runs; ++i) {
-            benchTime.second = static_cast<uint16_t>((i + 1) % 60);
-            benchTime.minute = static_cast<uint16_t>(9 + (i + 1) / 60 % 2);
-            const IntRect area = pendingDamage(clock, settings, benchTime, true);
+            bench.time.second = static_cast<uint16_t>((i + 1) % 60);
+            bench.time.minute = static_cast<uint16_t>(9 + (i + 1) / 60 % 2);
+            const TickPlan plan =
+                planTick(TickInput{shown, bench.time, settings.secondsMode, settings.logoMode, size, x11TickTimer});
+            if (!plan.repaint) continue;
+            if (plan.redrawDial) clock.faceDirty = 1;
+            const IntRect area = pendingDamage(clock, settings, bench.time, true);
             share += double(area.width) * area.height / (1920.0 * 1080.0);
             double t0 = nowMs();
             canvas.copySurfaceArea(clock.frameSurface, clock.faceSurface, area);
             copy.push_back(nowMs() - t0);
             t0 = nowMs();
-            renderFrameArea(canvas, clock, settings, services, benchTime, true, ORLIVANE_HOME_PAGE, area);
+            renderFrameArea(canvas, clock, settings, services, bench.time, true, ORLIVANE_HOME_PAGE, area);
             cairo_surface_flush(cairoImageOf(clock.frameSurface));
             tick.push_back(nowMs() - t0);
-            damageShown(clock, settings, benchTime, true);
+            damageShown(clock, settings, bench.time, true);
             frameShown(clock);
+            shown = shownFrame(bench.time, settings.secondsMode, size);
         }
-        benchTime.minute = 9;
         std::printf("1920x1080 damage tick %.3f ms (its area %.1f %% of the frame on average; the dial copied over "
                     "it alone %.3f ms)\n",
                     median(tick), 100 * share / runs, median(copy));
@@ -123,7 +133,8 @@ int main(int argc, char** argv) {
 
     // The preview: 152 x 112, composed enlarged and reduced.
     {
-        const FrameServices services{fixedTime, fixedDate};
+        HeldClock bench{benchStart, fixedDate};
+        const FrameServices services = bench.services();
         ClockSurfaces clock;
         createClockSurfaces(canvas, clock, 152, 112, true, PictureHost::Linux);
         cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 152, 112);
@@ -143,12 +154,13 @@ int main(int argc, char** argv) {
     // 1,000 frames at 1920 x 1080, a dial every 100th: what is made is released.
     {
         const CairoObjectCounts before = canvas.objectCounts();
-        const FrameServices services{fixedTime, fixedDate};
+        HeldClock bench{benchStart, fixedDate};
+        const FrameServices services = bench.services();
         ClockSurfaces clock;
         createClockSurfaces(canvas, clock, 1920, 1080, false);
         for (int i = 0; i < 1000; ++i) {
             clock.faceDirty = i % 100 == 0 ? 1 : 0;
-            benchTime.second = static_cast<uint16_t>(i % 60);
+            bench.time.second = static_cast<uint16_t>(i % 60);
             renderFrame(canvas, clock, settings, services, true, ORLIVANE_HOME_PAGE);
             frameShown(clock);
         }

@@ -1,20 +1,14 @@
 #include "tools/linux/snapshot_render_cairo.h"
 
 #include <algorithm>
+
 #include "cairo/cairo_canvas_cairo.h"
 #include "cairo/surfaces_cairo.h"
 
-namespace {
-
-ClockTime snapshotTime{};
-ClockTime fixedSnapshotTime() { return snapshotTime; }
-
-}  // namespace
-
 cairo_surface_t* renderSnapshot(const SnapshotRequest& request, const SaverSettings& settings,
-                                void (*formatShortDate)(const ClockTime& time, char16_t* text, int capacity)) {
-    snapshotTime = request.time;
-    const FrameServices services{fixedSnapshotTime, formatShortDate};
+                                ShortDateFormat formatShortDate) {
+    HeldClock held{request.time, formatShortDate};
+    const FrameServices services = held.services();
     Canvas& canvas = cairoCanvas();
     ClockSurfaces clock;  // a fresh clock: the dial is drawn
     createClockSurfaces(canvas, clock, request.width, request.height, request.preview, request.host);

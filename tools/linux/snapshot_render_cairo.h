@@ -16,4 +16,4 @@
 // Whatever the frame does not cover is mid grey. The caller destroys the
 // image.
 cairo_surface_t* renderSnapshot(const SnapshotRequest& request, const SaverSettings& settings,
-                                void (*formatShortDate)(const ClockTime& time, char16_t* text, int capacity));
+                                ShortDateFormat formatShortDate);

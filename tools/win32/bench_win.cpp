@@ -22,11 +22,19 @@
 #include "win32/gdiplus_canvas_win.h"
 #include "win32/surfaces_win.h"
 #include "core/settings/saver_settings.h"
+#include "core/tick/tick_plan.h"
 
 namespace {
 
-ClockTime benchTime{2026, 3, 3, 4, 10, 9, 36, 0};
-ClockTime benchClock() { return benchTime; }
+// What every figure reads: the settings, and the clock the runs move on.
+struct Bench {
+    Bench() { setDefaultSettings(settings); }
+    Bench(const Bench&) = delete;
+    Bench& operator=(const Bench&) = delete;
+    SaverSettings settings;
+    HeldClock clock{ClockTime{2026, 3, 3, 4, 10, 9, 36, 0}, formatShortDate};
+    const FrameServices services = clock.services();
+};
 
 double nowMs() {
     static LARGE_INTEGER frequency{};
@@ -45,12 +53,12 @@ double median(std::vector<double> samples) {
 // Runs op runs times (after a few unmeasured warm-up runs) and gives the
 // median. The second hand moves on every run, as it does on screen.
 template <typename Op>
-double measure(int runs, Op op) {
+double measure(Bench& bench, int runs, Op op) {
     for (int i = 0; i < 3; ++i) op();
     std::vector<double> samples;
     samples.reserve(static_cast<size_t>(runs));
     for (int i = 0; i < runs; ++i) {
-        benchTime.second = static_cast<uint16_t>(i % 60);
+        bench.clock.time.second = static_cast<uint16_t>(i % 60);
         const double start = nowMs();
         op();
         GdiFlush();
@@ -68,15 +76,13 @@ SIZE_T privateBytes() {
     return counters.PagefileUsage;
 }
 
-SaverSettings benchSettings;
-const FrameServices benchServices{benchClock, formatShortDate};
 
-void frame(ClockSurfaces& clock) {
-    renderFrame(gdiplusCanvas(), clock, benchSettings, benchServices, true, ORLIVANE_HOME_PAGE);
+void frame(Bench& bench, ClockSurfaces& clock) {
+    renderFrame(gdiplusCanvas(), clock, bench.settings, bench.services, true, ORLIVANE_HOME_PAGE);
 }
 
-void present(ClockSurfaces& clock, HDC target, int clientWidth, int clientHeight) {
-    paintClock(gdiplusCanvas(), target, clock, benchSettings, benchServices, true, 0, 0, clientWidth, clientHeight);
+void present(Bench& bench, ClockSurfaces& clock, HDC target, int clientWidth, int clientHeight) {
+    paintClock(gdiplusCanvas(), target, clock, bench.settings, bench.services, true, 0, 0, clientWidth, clientHeight);
 }
 
 long long liveObjects() {
@@ -84,22 +90,22 @@ long long liveObjects() {
     return (c.gdiplusCreated - c.gdiplusReleased) + (c.fontsCreated - c.fontsReleased);
 }
 
-void screenSize(HDC screen, int width, int height, int runs) {
+void screenSize(Bench& bench, HDC screen, int width, int height, int runs) {
     double bare = 0;
     {
         MemoryBitmap a(screen, width, height);
         MemoryBitmap b(screen, width, height);
-        bare = measure(runs, [&] { BitBlt(b.dc, 0, 0, width, height, a.dc, 0, 0, SRCCOPY); });
+        bare = measure(bench, runs, [&] { BitBlt(b.dc, 0, 0, width, height, a.dc, 0, 0, SRCCOPY); });
     }
 
     ClockSurfaces clock;
     createClockSurfaces(gdiplusCanvas(), clock, width, height, false);
     clock.faceDirty = 1;
-    frame(clock);
+    frame(bench, clock);
     clock.faceDirty = 0;
-    const double cached = measure(runs, [&] { frame(clock); });
+    const double cached = measure(bench, runs, [&] { frame(bench, clock); });
     clock.faceDirty = 1;
-    const double dial = measure((std::max)(runs / 3, 11), [&] { frame(clock); });
+    const double dial = measure(bench, (std::max)(runs / 3, 11), [&] { frame(bench, clock); });
     clock.faceDirty = 0;
     releaseClockSurfaces(gdiplusCanvas(), clock);
 
@@ -108,28 +114,36 @@ void screenSize(HDC screen, int width, int height, int runs) {
                 width, height, bare, cached, dial, cached / bare, dial / cached);
 }
 
-// Ticks as the full-screen window paints them: the damage of the next
-// second worked out, the frame composed over it only and that rectangle
-// copied out; beside a plain copy of the same rectangle.
-void damageTicks(HDC screen, int width, int height, int runs) {
+// Ticks as the full-screen window does them: the tick plan asked for the
+// next second and carried out, its damage worked out, the frame composed
+// over it only and that rectangle copied out; beside a plain copy of the
+// same rectangle.
+void damageTicks(Bench& bench, HDC screen, int width, int height, int runs) {
     Canvas& canvas = gdiplusCanvas();
     ClockSurfaces clock;
     createClockSurfaces(canvas, clock, width, height, false);
     MemoryBitmap window(screen, width, height);
     MemoryBitmap other(screen, width, height);
     const IntRect all{0, 0, width, height};
-    renderFrameArea(canvas, clock, benchSettings, benchServices, benchTime, true, ORLIVANE_HOME_PAGE, all);
-    damageShown(clock, benchSettings, benchTime, true);
+    renderFrameArea(canvas, clock, bench.settings, bench.services, bench.clock.time, true, ORLIVANE_HOME_PAGE, all);
+    damageShown(clock, bench.settings, bench.clock.time, true);
     frameShown(clock);
+    const TickSize size{width, height};
+    ShownFrame shown = shownFrame(bench.clock.time, bench.settings.secondsMode, size);
     std::vector<double> tick, copy;
     double share = 0;
     for (int i = 0; i < runs; ++i) {
-        benchTime.second = static_cast<uint16_t>((benchTime.second + 1) % 60);
+        bench.clock.time.second = static_cast<uint16_t>((bench.clock.time.second + 1) % 60);
         double start = nowMs();
-        const IntRect d = pendingDamage(clock, benchSettings, benchTime, true);
-        renderFrameArea(canvas, clock, benchSettings, benchServices, benchTime, true, ORLIVANE_HOME_PAGE, d);
+        const TickPlan plan = planTick(TickInput{shown, bench.clock.time, bench.settings.secondsMode,
+                                                 bench.settings.logoMode, size, windowsTickTimer});
+        if (!plan.repaint) continue;
+        if (plan.redrawDial) clock.faceDirty = 1;
+        shown = shownFrame(bench.clock.time, bench.settings.secondsMode, size);
+        const IntRect d = pendingDamage(clock, bench.settings, bench.clock.time, true);
+        renderFrameArea(canvas, clock, bench.settings, bench.services, bench.clock.time, true, ORLIVANE_HOME_PAGE, d);
         BitBlt(window.dc, d.x, d.y, d.width, d.height, surfaceDC(clock.frameSurface), d.x, d.y, SRCCOPY);
-        damageShown(clock, benchSettings, benchTime, true);
+        damageShown(clock, bench.settings, bench.clock.time, true);
         frameShown(clock);
         GdiFlush();
         tick.push_back(nowMs() - start);
@@ -147,42 +161,42 @@ void damageTicks(HDC screen, int width, int height, int runs) {
                 width, height, t, c, t / c, 100.0 * share / runs);
 }
 
-void preview(HDC screen, int runs) {
+void preview(Bench& bench, HDC screen, int runs) {
     const int clientWidth = 152;
     const int clientHeight = 112;
     ClockSurfaces clock;
     createClockSurfaces(gdiplusCanvas(), clock, clientWidth, clientHeight, true);
     MemoryBitmap target(screen, clientWidth, clientHeight);
     clock.faceDirty = 1;
-    present(clock, target.dc, clientWidth, clientHeight);
-    const double frame = measure(runs, [&] { present(clock, target.dc, clientWidth, clientHeight); });
+    present(bench, clock, target.dc, clientWidth, clientHeight);
+    const double frame = measure(bench, runs, [&] { present(bench, clock, target.dc, clientWidth, clientHeight); });
     clock.faceDirty = 1;
-    const double dial = measure((std::max)(runs / 3, 11), [&] {
+    const double dial = measure(bench, (std::max)(runs / 3, 11), [&] {
         clock.faceDirty = 1;
-        present(clock, target.dc, clientWidth, clientHeight);
+        present(bench, clock, target.dc, clientWidth, clientHeight);
     });
     std::printf("preview %dx%d reduced to %dx%d  frame %.3f ms  with dial %.3f ms\n", clock.surfaceWidth,
                 clock.surfaceHeight, clientWidth, clientHeight, frame, dial);
     releaseClockSurfaces(gdiplusCanvas(), clock);
 }
 
-void balance(int frames) {
+void balance(Bench& bench, int frames) {
     const int width = 1920;
     const int height = 1080;
     ClockSurfaces clock;
     createClockSurfaces(gdiplusCanvas(), clock, width, height, false);
     clock.faceDirty = 1;
-    frame(clock);
+    frame(bench, clock);
     clock.faceDirty = 0;
-    for (int i = 0; i < 50; ++i) frame(clock);  // let the heaps settle
+    for (int i = 0; i < 50; ++i) frame(bench, clock);  // let the heaps settle
     const long long objectsBefore = liveObjects();
     const SIZE_T bytesBefore = privateBytes();
     const DrawingObjectCounts countsBefore = drawingObjectCounts();
     for (int i = 0; i < frames; ++i) {
-        benchTime.second = static_cast<uint16_t>(i % 60);
-        benchTime.minute = static_cast<uint16_t>((i / 60) % 60);
+        bench.clock.time.second = static_cast<uint16_t>(i % 60);
+        bench.clock.time.minute = static_cast<uint16_t>((i / 60) % 60);
         clock.faceDirty = i % 100 == 0;  // a dial redraw now and then, as at a change of day
-        frame(clock);
+        frame(bench, clock);
     }
     const SIZE_T bytesAfter = privateBytes();
     const DrawingObjectCounts countsAfter = drawingObjectCounts();
@@ -201,7 +215,7 @@ void balance(int frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    setDefaultSettings(benchSettings);
+    Bench bench;
     int runs = 201;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--runs") == 0) {
@@ -209,11 +223,13 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--font") == 0) {
             int k = 0;
             for (; k + 1 < settingsTextUnits && argv[i + 1][k]; ++k)
-                benchSettings.fontName[k] = static_cast<unsigned char>(argv[i + 1][k]);
-            benchSettings.fontName[k] = 0;
+                bench.settings.fontName[k] = static_cast<unsigned char>(argv[i + 1][k]);
+            bench.settings.fontName[k] = 0;
         } else if (std::strcmp(argv[i], "--logo") == 0) {
             const char* v = argv[i + 1];
-            benchSettings.logoMode = std::strcmp(v, "off") == 0 ? LogoOff : std::strcmp(v, "date") == 0 ? LogoDate : LogoText;
+            bench.settings.logoMode = std::strcmp(v, "off") == 0    ? LogoOff
+                                      : std::strcmp(v, "date") == 0 ? LogoDate
+                                                                    : LogoText;
         }
     }
     const ScopedGdiplus gdiplus;
@@ -224,12 +240,12 @@ int main(int argc, char** argv) {
     HDC screen = GetDC(nullptr);
     std::printf("median of %d runs (dial frames: %d), default settings, second hand on\n", runs,
                 (std::max)(runs / 3, 11));
-    screenSize(screen, 1920, 1080, runs);
-    screenSize(screen, 3840, 2160, runs);
-    damageTicks(screen, 1920, 1080, runs);
-    damageTicks(screen, 3840, 2160, runs);
-    preview(screen, runs);
-    balance(1000);
+    screenSize(bench, screen, 1920, 1080, runs);
+    screenSize(bench, screen, 3840, 2160, runs);
+    damageTicks(bench, screen, 1920, 1080, runs);
+    damageTicks(bench, screen, 3840, 2160, runs);
+    preview(bench, screen, runs);
+    balance(bench, 1000);
     ReleaseDC(nullptr, screen);
     return 0;
 }

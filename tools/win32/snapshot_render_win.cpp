@@ -10,16 +10,9 @@
 #include "win32/surfaces_win.h"
 #include "core/settings/saver_settings.h"
 
-namespace {
-
-ClockTime snapshotTime{};
-ClockTime fixedSnapshotTime() { return snapshotTime; }
-
-}  // namespace
-
 FrameImage renderSnapshot(const SnapshotRequest& request, const SaverSettings& settings) {
-    snapshotTime = request.time;
-    const FrameServices services{fixedSnapshotTime, formatShortDate};
+    HeldClock held{request.time, formatShortDate};
+    const FrameServices services = held.services();
     Canvas& canvas = gdiplusCanvas();
     ClockSurfaces clock;  // a fresh clock: the dial is drawn
     createClockSurfaces(canvas, clock, request.width, request.height, request.preview);

@@ -1,8 +1,8 @@
 // orlivane-soak: a day of the saver in minutes. A real saver window (a
 // preview child of a window of the preview's size, or the full-screen
-// window) is painted through its own WM_PAINT once per simulated second,
-// the timer policy deciding each tick with the simulated time, which the
-// frames read too. The second hand is on and the dial shows the date, so
+// window) gets one WM_TIMER per simulated second and paints through its own
+// WM_PAINT: its tick plan decides each tick with the simulated time, which
+// the frames read too. The second hand is on and the dial shows the date, so
 // every tick paints and the dial is drawn again at each change of day; every
 // hour passes through minute 7, the caption's minute.
 //
@@ -24,7 +24,6 @@
 
 #include "win32/app_win.h"
 #include "win32/password_win.h"
-#include "core/saver/saver_rules.h"
 #include "win32/saver_window_win.h"
 #include "win32/scoped_gdi_win.h"
 #include "win32/gdiplus_canvas_win.h"
@@ -35,10 +34,8 @@ namespace {
 
 constexpr long long heapTolerance = 16 * 1024;
 
-SYSTEMTIME simulated = {};
-ClockTime simulatedClock() {
-    return ClockTime{simulated.wYear, simulated.wMonth,  simulated.wDayOfWeek, simulated.wDay,
-                     simulated.wHour, simulated.wMinute, simulated.wSecond,    simulated.wMilliseconds};
+ClockTime clockTimeOf(const SYSTEMTIME& t) {
+    return ClockTime{t.wYear, t.wMonth, t.wDayOfWeek, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds};
 }
 
 // One second on, through the calendar (month ends, the day of the week).
@@ -163,8 +160,9 @@ int main(int argc, char** argv) {
     setDefaultSettings(settings);
     settings.secondsMode = SecondsNormal;
     settings.logoMode = LogoDate;
-    simulated = start;
-    const FrameServices services{simulatedClock, formatShortDate};
+    SYSTEMTIME simulated = start;
+    HeldClock clock{clockTimeOf(simulated), formatShortDate};
+    const FrameServices services = clock.services();
 
     SaverWindowSetup setup;
     setup.settings = &settings;
@@ -194,7 +192,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     HWND window = saver.window;
-    // This run keeps the time: the window's own timer would read the clock.
+    // This run keeps the time and sends the ticks itself. The window's own
+    // timer may still fire now and then; it reads the simulated clock too,
+    // and finds nothing new to show.
     KillTimer(window, 1);
 
     RECT client;
@@ -207,21 +207,16 @@ int main(int argc, char** argv) {
                 saver.state.clocks.at(0).surfaces.surfaceHeight);
     std::fflush(stdout);
 
-    TimerState timer;
     long dialFrames = 0;
     long captionFrames = 0;
     Memory afterFirstHour{};
     const DWORD began = GetTickCount();
     for (long frame = 0; frame < frames; ++frame) {
-        const TimerDecision decision = timerTick(timer, simulated.wMinute, simulated.wDay,
-                                                 settings.secondsMode, settings.logoMode);
-        if (decision.setFaceDirty) markDialsDirty(saver.state);
+        clock.time = clockTimeOf(simulated);
+        SendMessageA(window, WM_TIMER, 1, 0);
         if (saver.state.clocks.at(0).surfaces.faceDirty) ++dialFrames;
         if (simulated.wMinute == 7) ++captionFrames;
-        if (decision.invalidate) {
-            InvalidateRect(window, nullptr, FALSE);
-            UpdateWindow(window);
-        }
+        UpdateWindow(window);
         if (!pump()) {
             std::printf("the saver ended at frame %ld\n", frame);
             return 1;
