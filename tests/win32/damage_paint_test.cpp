@@ -197,16 +197,16 @@ TEST_P(DamagePaint, EveryTickShowsWhatAWholeFrameShows) {
 const Case cases[] = {
     // Midnight with the date line (the dial drawn again) and the hands all
     // crossing at 00:00; minute 7 comes in and goes in the next cases.
-    {"1920x1080 normal", SecondsNormal, LogoDate, ClockTime{2026, 12, 4, 31, 23, 59, 20, 0}, 160, {}},
-    {"1920x1080 full back", SecondsFullBack, LogoText, ClockTime{2026, 3, 3, 4, 10, 6, 30, 0}, 120, {}},
+    {"1920x1080 normal", SecondsNormal, LogoDate, ClockTime{2026, 12, 4, 31, 23, 59, 20, 0}, 160, {}, {}},
+    {"1920x1080 full back", SecondsFullBack, LogoText, ClockTime{2026, 3, 3, 4, 10, 6, 30, 0}, 120, {}, {}},
     // Without a second hand only a new minute repaints: a day is cheap.
-    {"1920x1080 no second hand", SecondsOff, LogoDate, ClockTime{2026, 3, 3, 4, 23, 0, 0, 0}, 2 * 3600, {}},
+    {"1920x1080 no second hand", SecondsOff, LogoDate, ClockTime{2026, 3, 3, 4, 23, 0, 0, 0}, 2 * 3600, {}, {}},
     // Two monitors of different sizes in one window, a black gap beside the
     // smaller one; the first shows the caption.
     {"two clocks", SecondsNormal, LogoText, ClockTime{2026, 3, 3, 4, 11, 6, 0, 0}, 150,
-     {ScreenRect{0, 0, 1024, 768}, ScreenRect{1024, 0, 896, 600}}},
+     {ScreenRect{0, 0, 1024, 768}, ScreenRect{1024, 0, 896, 600}}, {}},
     {"1366x768 inside the window", SecondsFullBack, LogoDate, ClockTime{2026, 3, 3, 4, 12, 6, 40, 0}, 80,
-     {ScreenRect{100, 50, 1366, 768}}},
+     {ScreenRect{100, 50, 1366, 768}}, {}},
     // Jumps of the clock: the end of summer time (02:59:30 becomes 01:59:33),
     // a day on, a second back, the same minute of another hour.
     {"summer time ends, no second hand", SecondsOff, LogoDate, ClockTime{2026, 10, 0, 25, 2, 59, 20, 0}, 20, {},

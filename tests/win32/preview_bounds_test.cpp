@@ -31,15 +31,13 @@ const Size previewSizes[] = {{1, 200}, {200, 1}, {2000, 3}, {3, 2000}, {5000, 30
 
 std::string named(const Size& size) { return std::to_string(size.width) + "x" + std::to_string(size.height); }
 
-ClockTime fixedTime() { return ClockTime{2026, 3, 3, 4, 10, 9, 36, 0}; }
-void fixedDate(const ClockTime&, char16_t* text, int capacity) {
-    if (capacity > 0) text[0] = 0;
-}
 
 // One preview frame as the saver paints it, into a bitmap of the window's
 // size that holds magenta where nothing was painted.
 FrameImage paintedPreview(const Size& size, const SaverSettings& settings) {
-    const FrameServices services{fixedTime, fixedDate};
+    // The date line is not drawn with the default settings: no formatter.
+    HeldClock held{ClockTime{2026, 3, 3, 4, 10, 9, 36, 0}, nullptr};
+    const FrameServices services = held.services();
     ClockSurfaces clock;
     createClockSurfaces(gdiplusCanvas(), clock, size.width, size.height, true);
     const ScopedWindowDC screen(nullptr);
