@@ -26,6 +26,9 @@ struct SaverState {
     const SaverSettings* settings = nullptr;  // read-only, lives longer than the saver
     FrameServices services{};                 // the frame's clock and date
     std::vector<ClockView> clocks;            // their pictures and faceDirty
+    // The parts of the window that no clock covers, painted black by the
+    // host (see uncoveredAreas).
+    std::vector<ScreenRect> uncovered;
     TimerState timer;                         // lastMinute, lastDay
     CursorPoint lastCursorPos{0, 0};
     // 1 while the password check runs, so that the close requests its own
@@ -40,6 +43,10 @@ struct SaverState {
 // preview enlarged, see createClockSurfaces); whatever clocks there were
 // are released first, so nothing is left of an earlier layout.
 void layOutClocks(Canvas& canvas, SaverState& state, const std::vector<Viewport>& viewports);
+// The same for a window of this client size, and what of it no clock
+// covers (state.uncovered): what a host does at every new layout.
+void layOutWindow(Canvas& canvas, SaverState& state, int32_t width, int32_t height,
+                  const std::vector<Viewport>& viewports);
 // Releases every clock's pictures; the clocks keep their places.
 void releaseClocks(Canvas& canvas, SaverState& state);
 // Every clock draws its dial again on its next frame (a new day's date).
