@@ -6,12 +6,13 @@
 #include <windows.h>
 
 #include "core/saver/saver_state.h"
+#include "win32/display_monitors_win.h"
 
 struct SaverWindow;
 
 // What a saver window is made with. The seams default to the program's own:
-// the system's clock and date, the password check before every close, and
-// the default window procedure.
+// the system's clock and date, the password check before every close, the
+// default window procedure, and the system's monitors.
 struct SaverWindowSetup {
     SaverMode mode = SaverMode::FullScreen;
     HWND parentWindow = nullptr;  // the preview's parent; null in full screen
@@ -19,6 +20,7 @@ struct SaverWindowSetup {
     const FrameServices* services = nullptr;  // null: the system's
     int (*closeCheck)(SaverWindow& saver) = nullptr;  // null: the password check
     WNDPROC defaultProc = nullptr;                    // null: DefWindowProcA
+    DisplayLayout (*displayLayout)() = nullptr;       // null: systemDisplayLayout
 };
 
 struct SaverWindow {
@@ -32,6 +34,7 @@ struct SaverWindow {
     HWND window = nullptr;  // from WM_NCCREATE to WM_NCDESTROY
     int (*closeCheck)(SaverWindow& saver);
     WNDPROC defaultProc;
+    DisplayLayout (*displayLayout)();
 };
 
 ATOM registerSaverClass(HINSTANCE instance);
