@@ -8,13 +8,16 @@
 #include "resource_ids.h"
 #include "core/settings/dialog_rules.h"
 #include "win32/dialogs_win.h"
+#include "win32/dialog_dpi_win.h"
 #include "win32/dialog_state_win.h"
 #include "win32/scoped_gdi_win.h"
 
 namespace {
 
 struct About {
-    HBITMAP grownLogo = nullptr;  // the grown copy of the logo while the dialog shows it
+    HBITMAP grownLogo = nullptr;   // the grown copy of the logo while the dialog shows it
+    HBITMAP loadedLogo = nullptr;  // a fresh copy of the logo, after a change of scale
+    DialogScale scale;
 };
 
 // The logo is drawn for 96 dpi; the dialog units make its frame larger on
@@ -26,7 +29,7 @@ void growLogo(HWND dialog, About& about) {
     if (!logo || !GetObjectA(logo, sizeof drawn, &drawn)) return;
     RECT frame;
     GetClientRect(picture, &frame);
-    const PixelSize size = scaledPictureSize(PixelSize{drawn.bmWidth, drawn.bmHeight}, windowDpi(dialog),
+    const PixelSize size = scaledPictureSize(PixelSize{drawn.bmWidth, drawn.bmHeight}, about.scale.dpi,
                                              PixelSize{frame.right, frame.bottom});
     if (size.width == drawn.bmWidth && size.height == drawn.bmHeight) return;
 
@@ -44,18 +47,37 @@ void growLogo(HWND dialog, About& about) {
     HGDIOBJ previous = reinterpret_cast<HGDIOBJ>(
         SendMessageA(picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(grown)));
     if (previous) DeleteObject(previous);
+    if (previous == about.loadedLogo) about.loadedLogo = nullptr;
     about.grownLogo = grown;
 }
 
-void onDestroy(HWND dialog, About& about) {
-    if (!about.grownLogo) return;
-    SendDlgItemMessageA(dialog, IDC_ABOUT_LOGO, STM_SETIMAGE, IMAGE_BITMAP, 0);
-    DeleteObject(about.grownLogo);
+// At a new scale the logo grows afresh from the picture drawn for 96 dpi,
+// not from a copy grown for the old scale.
+void onDpiChanged(HWND dialog, About& about, WPARAM wParam, LPARAM lParam) {
+    rescaleDialog(dialog, about.scale, LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+    HBITMAP fresh = static_cast<HBITMAP>(LoadImageA(app.instance, MAKEINTRESOURCEA(IDB_LOGO), IMAGE_BITMAP, 0, 0, 0));
+    if (!fresh) return;
+    HGDIOBJ previous = reinterpret_cast<HGDIOBJ>(
+        SendDlgItemMessageA(dialog, IDC_ABOUT_LOGO, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(fresh)));
+    if (previous) DeleteObject(previous);
     about.grownLogo = nullptr;
+    about.loadedLogo = fresh;
+    growLogo(dialog, about);
+}
+
+void onDestroy(HWND dialog, About& about) {
+    endDialogScale(dialog, about.scale);
+    HBITMAP own = about.grownLogo ? about.grownLogo : about.loadedLogo;
+    if (!own) return;
+    SendDlgItemMessageA(dialog, IDC_ABOUT_LOGO, STM_SETIMAGE, IMAGE_BITMAP, 0);
+    DeleteObject(own);
+    about.grownLogo = nullptr;
+    about.loadedLogo = nullptr;
 }
 
 BOOL onInitDialog(HWND dialog) {
     About& about = makeDialogState<About>(dialog);
+    startDialogScale(dialog, about.scale);
     char line[512];
     formatProductLine(line, sizeof line, app.productName, app.versionText);
     SetDlgItemTextA(dialog, IDC_ABOUT_PRODUCT, line);
@@ -69,7 +91,7 @@ BOOL onInitDialog(HWND dialog) {
 
 }  // namespace
 
-INT_PTR CALLBACK aboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR CALLBACK aboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) return onInitDialog(dialog);
     About* about = dialogState<About>(dialog);
     if (!about) return FALSE;  // before WM_INITDIALOG
@@ -81,6 +103,7 @@ INT_PTR CALLBACK aboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         EndDialog(dialog, id);
         return TRUE;
     }
+    case WM_DPICHANGED: onDpiChanged(dialog, *about, wParam, lParam); return TRUE;
     case WM_DESTROY: onDestroy(dialog, *about); return FALSE;
     case WM_NCDESTROY: dropDialogState<About>(dialog); return FALSE;
     default: return FALSE;

@@ -28,3 +28,5 @@ std::vector<MonitorInfo> displayMonitors() {
     if (!EnumDisplayMonitors(nullptr, nullptr, addMonitor, reinterpret_cast<LPARAM>(&monitors))) monitors.clear();
     return monitors;
 }
+
+DisplayLayout systemDisplayLayout() { return DisplayLayout{virtualScreenRect(), displayMonitors()}; }

@@ -13,3 +13,10 @@ ScreenRect virtualScreenRect();
 // EnumDisplayMonitors over the whole virtual screen, in its order, with
 // the primary flagged (MONITORINFOF_PRIMARY). Empty when it fails.
 std::vector<MonitorInfo> displayMonitors();
+
+// The two together: what the full-screen window lays its clocks out over.
+struct DisplayLayout {
+    ScreenRect virtualScreen;
+    std::vector<MonitorInfo> monitors;
+};
+DisplayLayout systemDisplayLayout();

@@ -7,6 +7,7 @@
 #include "dialog_ids.h"
 #include "core/settings/dialog_rules.h"
 #include "win32/dialogs_win.h"
+#include "win32/dialog_dpi_win.h"
 #include "win32/dialog_state_win.h"
 #include "win32/scoped_gdi_win.h"
 
@@ -16,6 +17,7 @@ struct Chooser {
     HFONT previewFont = nullptr;
     HWND parent = nullptr;
     const FontChooserRequest* request = nullptr;
+    DialogScale scale;
 };
 
 constexpr int familyNameSize = 256;
@@ -49,7 +51,7 @@ void createPreviewFont(HWND dialog, Chooser& chooser) {
     // With no family selected there is nothing to preview.
     if (!selectedFamily(dialog, name)) return;
     // A 40-pixel cell at 96 dpi, growing with the dialog on larger scales.
-    const int height = scaledForDpi(40, windowDpi(dialog));
+    const int height = scaledForDpi(40, chooser.scale.dpi);
     chooser.previewFont = CreateFontA(height, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                                       CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, 0, name);
 }
@@ -61,6 +63,7 @@ COLORREF colorOfControl(const Chooser& chooser, int controlId, COLORREF fallback
 
 BOOL onInitDialog(HWND dialog, LPARAM parameter) {
     Chooser& chooser = makeDialogState<Chooser>(dialog);
+    startDialogScale(dialog, chooser.scale);
     chooser.request = reinterpret_cast<const FontChooserRequest*>(parameter);
     HWND list = GetDlgItem(dialog, IDC_FONT_LIST);
     {
@@ -129,9 +132,15 @@ void onCommand(HWND dialog, Chooser& chooser, int id, int code) {
     }
 }
 
-void onDestroy(Chooser& chooser) {
+void onDpiChanged(HWND dialog, Chooser& chooser, WPARAM wParam, LPARAM lParam) {
+    rescaleDialog(dialog, chooser.scale, LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+    createPreviewFont(dialog, chooser);
+}
+
+void onDestroy(HWND dialog, Chooser& chooser) {
     if (chooser.previewFont) DeleteObject(chooser.previewFont);
     chooser.previewFont = nullptr;
+    endDialogScale(dialog, chooser.scale);
 }
 
 }  // namespace
@@ -143,7 +152,8 @@ INT_PTR CALLBACK fontChooserDialogProc(HWND dialog, UINT message, WPARAM wParam,
     switch (message) {
     case WM_PAINT: onPaint(dialog, *chooser); return FALSE;
     case WM_COMMAND: onCommand(dialog, *chooser, LOWORD(wParam), HIWORD(wParam)); return FALSE;
-    case WM_DESTROY: onDestroy(*chooser); return FALSE;
+    case WM_DPICHANGED: onDpiChanged(dialog, *chooser, wParam, lParam); return TRUE;
+    case WM_DESTROY: onDestroy(dialog, *chooser); return FALSE;
     case WM_NCDESTROY: dropDialogState<Chooser>(dialog); return FALSE;
     default: return FALSE;
     }

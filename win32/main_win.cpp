@@ -74,7 +74,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showState) {
                                                    : nullptr);
         return 0;
     case SaverMode::ChangePassword:
-        return changePassword(parentWindow) ? 0 : 1;
+        // A number that names no window is no owner for the system's
+        // dialog: it then has none, as the settings dialog does.
+        return changePassword(IsWindow(parentWindow) ? parentWindow : nullptr) ? 0 : 1;
     case SaverMode::Preview:
         if (!IsWindow(parentWindow)) return 1;
         return runSaverWindow(choice.mode, parentWindow, showState);

@@ -17,7 +17,8 @@ SaverWindow::SaverWindow(const SaverWindowSetup& setup)
     : parentWindow(setup.parentWindow),
       closeCheck(setup.closeCheck ? setup.closeCheck : verifyPasswordOnClose),
       closeContext(setup.closeContext),
-      defaultProc(setup.defaultProc ? setup.defaultProc : DefWindowProcA) {
+      defaultProc(setup.defaultProc ? setup.defaultProc : DefWindowProcA),
+      displayLayout(setup.displayLayout ? setup.displayLayout : systemDisplayLayout) {
     state.saverMode = setup.mode;
     state.settings = setup.settings ? setup.settings : &app.settings;
     state.services = setup.services ? *setup.services : systemFrameServices();
@@ -50,15 +51,35 @@ CursorPoint cursorNow() {
     return CursorPoint{p.x, p.y};
 }
 
-// The full-screen window's clocks: one per monitor, in the window that
-// covers the whole virtual screen (whose top-left is the client's origin).
-std::vector<Viewport> fullScreenViewports() { return layoutViewports(virtualScreenRect(), displayMonitors()); }
-
-// The preview's one clock fills its window.
-std::vector<Viewport> previewViewports(HWND window) {
+// The clocks of the window as it lies now: in full screen one per monitor,
+// in client coordinates of the window (which covers the virtual screen
+// unless the system moved it), and black wherever no monitor shows; the
+// preview's one clock fills its window.
+void layOut(SaverWindow& saver) {
     RECT client = {0, 0, 0, 0};
-    GetClientRect(window, &client);
-    return {Viewport{ScreenRect{0, 0, client.right, client.bottom}, false}};
+    GetClientRect(saver.window, &client);
+    std::vector<Viewport> viewports;
+    if (saver.state.fullScreen()) {
+        RECT window = {0, 0, 0, 0};
+        GetWindowRect(saver.window, &window);
+        viewports = layoutViewports(ScreenRect{window.left, window.top, window.right - window.left,
+                                               window.bottom - window.top},
+                                    saver.displayLayout().monitors);
+    } else {
+        viewports = {Viewport{ScreenRect{0, 0, client.right, client.bottom}, false}};
+    }
+    layOutWindow(gdiplusCanvas(), saver.state, client.right, client.bottom, viewports);
+}
+
+// What of paintRect no monitor shows, black: never the erase alone, which
+// a paint that does not erase skips.
+void paintUncovered(const SaverState& state, HDC target, const RECT& paintRect) {
+    for (const ScreenRect& area : state.uncovered) {
+        const RECT whole = {area.x, area.y, area.x + area.width, area.y + area.height};
+        RECT part;
+        if (IntersectRect(&part, &whole, &paintRect))
+            FillRect(target, &part, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    }
 }
 
 TickSize clientSize(HWND window) {
@@ -85,8 +106,7 @@ void armTimer(SaverWindow& saver, int32_t delayMs) {
 
 LRESULT onCreate(SaverWindow& saver) {
     SaverState& state = saver.state;
-    layOutClocks(gdiplusCanvas(), state,
-                 state.fullScreen() ? fullScreenViewports() : previewViewports(saver.window));
+    layOut(saver);
     const ClockTime now = state.services.now();
     armTimer(saver, planNow(saver, now).delayMs);
     // The first frame is painted right after creation, at this time or later.
@@ -149,6 +169,7 @@ LRESULT onPaint(SaverWindow& saver) {
     invalidateDamage(saver, time);
     PAINTSTRUCT paint;
     HDC target = BeginPaint(saver.window, &paint);
+    paintUncovered(state, target, paint.rcPaint);
     paintClocks(state, target, paint.rcPaint, time);
     EndPaint(saver.window, &paint);
     return 0;
@@ -158,9 +179,25 @@ LRESULT onPaint(SaverWindow& saver) {
 // screen, and the clocks are laid out anew over a black ground.
 LRESULT onDisplayChange(SaverWindow& saver) {
     if (!saver.state.fullScreen()) return 0;
-    const ScreenRect screen = virtualScreenRect();
+    const ScreenRect screen = saver.displayLayout().virtualScreen;
     SetWindowPos(saver.window, HWND_TOPMOST, screen.x, screen.y, screen.width, screen.height, SWP_NOACTIVATE);
-    layOutClocks(gdiplusCanvas(), saver.state, fullScreenViewports());
+    layOut(saver);
+    InvalidateRect(saver.window, nullptr, TRUE);
+    // The whole window is painted anew at the new size.
+    saver.state.shown.size = clientSize(saver.window);
+    return 0;
+}
+
+// Moved to a monitor of another scale: the window takes the rectangle the
+// system suggests, and its clocks are laid out again over it. The clocks
+// are drawn in pixels, so the scale itself changes nothing in them.
+LRESULT onDpiChanged(SaverWindow& saver, WPARAM wParam, LPARAM lParam) {
+    // Only top-level windows are sent it; the preview is its host's child.
+    if (!saver.state.fullScreen()) return saver.defaultProc(saver.window, WM_DPICHANGED, wParam, lParam);
+    const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+    SetWindowPos(saver.window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    layOut(saver);
     InvalidateRect(saver.window, nullptr, TRUE);
     // The whole window is painted anew at the new size.
     saver.state.shown.size = clientSize(saver.window);
@@ -291,6 +328,7 @@ LRESULT CALLBACK saverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_SYSCOMMAND: return onSysCommand(saver, wParam, lParam);
     case WM_POWERBROADCAST: return onPowerBroadcast(saver, wParam);
     case WM_DISPLAYCHANGE: return onDisplayChange(saver);
+    case WM_DPICHANGED: return onDpiChanged(saver, wParam, lParam);
     default: return saver.defaultProc(window, message, wParam, lParam);
     }
 }
@@ -316,7 +354,7 @@ HWND createSaverWindow(SaverWindow& saver, HINSTANCE instance, int showState) {
                                  client.bottom, saver.parentWindow, nullptr, instance, &saver);
     } else {
         // Every monitor, those left of or above the primary too.
-        const ScreenRect screen = virtualScreenRect();
+        const ScreenRect screen = saver.displayLayout().virtualScreen;
         window = CreateWindowExA(WS_EX_TOPMOST, app.windowClassName, app.productName, WS_POPUP | WS_VISIBLE, screen.x,
                                  screen.y, screen.width, screen.height, nullptr, nullptr, instance, &saver);
     }

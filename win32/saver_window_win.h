@@ -6,12 +6,13 @@
 #include <windows.h>
 
 #include "core/saver/saver_state.h"
+#include "win32/display_monitors_win.h"
 
 struct SaverWindow;
 
 // What a saver window is made with. The seams default to the program's own:
-// the system's clock and date, the password check before every close, and
-// the default window procedure.
+// the system's clock and date, the password check before every close, the
+// default window procedure, and the system's monitors.
 struct SaverWindowSetup {
     SaverMode mode = SaverMode::FullScreen;
     HWND parentWindow = nullptr;  // the preview's parent; null in full screen
@@ -20,6 +21,7 @@ struct SaverWindowSetup {
     int (*closeCheck)(SaverWindow& saver) = nullptr;  // null: the password check
     void* closeContext = nullptr;                     // the check's own, as saver.closeContext
     WNDPROC defaultProc = nullptr;                    // null: DefWindowProcA
+    DisplayLayout (*displayLayout)() = nullptr;       // null: systemDisplayLayout
 };
 
 struct SaverWindow {
@@ -34,6 +36,7 @@ struct SaverWindow {
     int (*closeCheck)(SaverWindow& saver);
     void* closeContext;
     WNDPROC defaultProc;
+    DisplayLayout (*displayLayout)();
     // The delay timer 1 was last armed with; 0 before it is armed. SetTimer
     // repeats, so it is called again only when the tick plan's delay differs.
     int32_t armedDelayMs = 0;

@@ -13,6 +13,7 @@
 #include "core/settings/dialog_rules.h"
 #include "win32/dialogs_win.h"
 #include "core/settings/saver_settings.h"
+#include "win32/dialog_dpi_win.h"
 #include "win32/dialog_state_win.h"
 #include "win32/scoped_gdi_win.h"
 
@@ -41,6 +42,7 @@ struct SettingsDialog {
     // one stays as start-up loaded it.
     SaverSettings settings{};
     HFONT fontNameFont = nullptr;
+    DialogScale scale;
 };
 
 // One settings dialog per session: the named object says that an Orlivane
@@ -105,20 +107,29 @@ void controlsToSettings(HWND dialog, SaverSettings& settings) {
     GetDlgItemTextW(dialog, IDC_LOGO_TEXT_EDIT, wide(settings.logoText), settingsTextUnits);
 }
 
-// The font name shows in the dialog's own typeface at the heaviest weight.
+// The font name shows in the dialog's own typeface at the heaviest weight:
+// a copy of the dialog font as it is now, so that after a change of scale
+// the line is made again from the rescaled font, still heavy.
 void makeFontNameFont(HWND dialog, SettingsDialog& state) {
     HWND line = GetDlgItem(dialog, IDC_FONT_NAME);
-    HFONT dialogFont = reinterpret_cast<HFONT>(SendMessageA(line, WM_GETFONT, 0, 0));
     LOGFONTA description = {};
-    GetObjectA(dialogFont, sizeof description, &description);
+    GetObjectA(dialogFont(state.scale), sizeof description, &description);
     description.lfWeight = 1000;
+    HFONT previous = state.fontNameFont;
     state.fontNameFont = CreateFontIndirectA(&description);
     SendMessageA(line, WM_SETFONT, reinterpret_cast<WPARAM>(state.fontNameFont), FALSE);
+    if (previous) DeleteObject(previous);
+}
+
+void onDpiChanged(HWND dialog, SettingsDialog& state, WPARAM wParam, LPARAM lParam) {
+    rescaleDialog(dialog, state.scale, LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+    makeFontNameFont(dialog, state);
 }
 
 BOOL onInitDialog(HWND dialog) {
     SettingsDialog& state = makeDialogState<SettingsDialog>(dialog);
     SetPropA(dialog, settingsDialogMark, dialog);
+    startDialogScale(dialog, state.scale);
     loadSettings(state.settings, systemRegistry());
     settingsToControls(dialog, state.settings);
     makeFontNameFont(dialog, state);
@@ -185,6 +196,7 @@ void onDestroy(HWND dialog, SettingsDialog& state) {
     SendDlgItemMessageA(dialog, IDC_FONT_NAME, WM_SETFONT, 0, FALSE);
     if (state.fontNameFont) DeleteObject(state.fontNameFont);
     state.fontNameFont = nullptr;
+    endDialogScale(dialog, state.scale);
 }
 
 BOOL CALLBACK findMarkedDialog(HWND window, LPARAM found) {
@@ -231,12 +243,13 @@ void runSettingsDialog(HWND owner) {
     if (claim) CloseHandle(claim);
 }
 
-INT_PTR CALLBACK settingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR CALLBACK settingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) return onInitDialog(dialog);
     SettingsDialog* state = dialogState<SettingsDialog>(dialog);
     if (!state) return FALSE;  // before WM_INITDIALOG
     switch (message) {
     case WM_COMMAND: onCommand(dialog, *state, LOWORD(wParam)); return FALSE;
+    case WM_DPICHANGED: onDpiChanged(dialog, *state, wParam, lParam); return TRUE;
     case WM_DESTROY: onDestroy(dialog, *state); return FALSE;
     case WM_NCDESTROY: dropDialogState<SettingsDialog>(dialog); return FALSE;
     default: return FALSE;

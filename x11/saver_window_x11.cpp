@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
 #include <X11/keysym.h>
 #include <cairo-xlib.h>
 #include <poll.h>
@@ -143,7 +144,40 @@ std::vector<Viewport> viewportsOf(X11Saver& saver) {
     return {Viewport{ScreenRect{0, 0, saver.width, saver.height}, true}};
 }
 
-void layOut(X11Saver& saver) { layOutClocks(cairoCanvas(), saver.state, viewportsOf(saver)); }
+void layOut(X11Saver& saver) {
+    layOutWindow(cairoCanvas(), saver.state, saver.width, saver.height, viewportsOf(saver));
+}
+
+// What no monitor shows (where monitors of different sizes leave a corner
+// of the screen, or a clock was before the layout changed), black. Only the
+// windows over every monitor have such parts, and they have the screen's
+// default visual, whose black pixel this is.
+void paintUncovered(X11Saver& saver) {
+    if (saver.state.uncovered.empty()) return;
+    std::vector<XRectangle> parts;
+    for (const ScreenRect& r : saver.state.uncovered)
+        parts.push_back(XRectangle{static_cast<short>(r.x), static_cast<short>(r.y),
+                                   static_cast<unsigned short>(r.width), static_cast<unsigned short>(r.height)});
+    cairo_surface_flush(saver.surface);
+    XSetForeground(saver.display, saver.gc, BlackPixel(saver.display, saver.screen));
+    XFillRectangles(saver.display, saver.window, saver.gc, parts.data(), static_cast<int>(parts.size()));
+}
+
+void paint(X11Saver& saver, bool whole);
+
+// The monitors changed while the screen kept its size: a new layout when
+// the clocks would go elsewhere, else nothing (a change of something else
+// also reconfigures the root).
+void followMonitors(X11Saver& saver) {
+    const std::vector<Viewport> viewports = viewportsOf(saver);
+    bool same = viewports.size() == saver.state.clocks.size();
+    for (size_t i = 0; same && i < viewports.size(); ++i)
+        same = viewports[i].rect == saver.state.clocks[i].rect &&
+               viewports[i].caption == saver.state.clocks[i].caption;
+    if (same) return;
+    layOut(saver);
+    paint(saver, true);
+}
 
 // 24-bit true colour in 32-bit pixels. A 32-bit window has an alpha byte,
 // which the pictures leave undefined: Cairo sets it when it copies.
@@ -194,6 +228,7 @@ void paint(X11Saver& saver, bool whole) {
     if (!saver.surface || saver.ended) return;
     SaverState& state = saver.state;
     const ClockTime time = state.services.now();
+    if (whole) paintUncovered(saver);
     // The -fps overlay is drawn again where the frame covered it, and when
     // its figures change.
     const IntRect fpsBox = saver.showFps ? fpsOverlayBox(saver.width, saver.height) : IntRect{0, 0, 0, 0};
@@ -269,16 +304,33 @@ bool paintPending(X11Saver& saver) {
     return true;
 }
 
-void onConfigure(X11Saver& saver, const XConfigureEvent& e) {
+void onConfigure(X11Saver& saver, XEvent& event) {
+    const XConfigureEvent& e = event.xconfigure;
+    // The root's size and the monitors go together: Xlib's idea of the
+    // screen's size follows only when told.
+    if (e.window == saver.root) XRRUpdateConfiguration(&event);
+    const bool overMonitors = saver.target == HackTarget::FullScreen || saver.target == HackTarget::Root;
+    const bool sameSize = e.width == saver.width && e.height == saver.height;
     if (e.window == saver.window) {
-        saver.resizePending = true;
-        saver.pendingWidth = e.width;
-        saver.pendingHeight = e.height;
-    } else if (e.window == saver.root && saver.target == HackTarget::FullScreen) {
+        // The root drawn on directly: a change of monitors at the same size
+        // moves the clocks all the same. A new size waits until the queue
+        // is drained (paintPending).
+        if (sameSize && e.window == saver.root) {
+            followMonitors(saver);
+        } else {
+            saver.resizePending = true;
+            saver.pendingWidth = e.width;
+            saver.pendingHeight = e.height;
+        }
+    } else if (e.window == saver.root && overMonitors) {
         // Monitors came, went or changed: the window covers the new screen
-        // and its clocks are laid out again when it has been resized.
-        XMoveResizeWindow(saver.display, saver.window, 0, 0, static_cast<unsigned>(e.width),
-                          static_cast<unsigned>(e.height));
+        // and its clocks are laid out again when it has been resized, or
+        // now when its size stays.
+        if (sameSize)
+            followMonitors(saver);
+        else
+            XMoveResizeWindow(saver.display, saver.window, 0, 0, static_cast<unsigned>(e.width),
+                              static_cast<unsigned>(e.height));
     }
 }
 
@@ -332,7 +384,7 @@ void dispatch(X11Saver& saver, XEvent& e) {
     switch (e.type) {
     case Expose: onExpose(saver, e.xexpose); break;
     case MapNotify: onMap(saver, e.xmap); break;
-    case ConfigureNotify: onConfigure(saver, e.xconfigure); break;
+    case ConfigureNotify: onConfigure(saver, e); break;
     case DestroyNotify: onDestroy(saver, e.xdestroywindow); break;
     case KeyPress: onKeyPress(saver, e.xkey); break;
     case ButtonPress: onButtonPress(saver, e.xbutton); break;

@@ -22,6 +22,12 @@ void layOutClocks(Canvas& canvas, SaverState& state, const std::vector<Viewport>
     }
 }
 
+void layOutWindow(Canvas& canvas, SaverState& state, int32_t width, int32_t height,
+                  const std::vector<Viewport>& viewports) {
+    layOutClocks(canvas, state, viewports);
+    state.uncovered = uncoveredAreas(width, height, viewports);
+}
+
 void releaseClocks(Canvas& canvas, SaverState& state) {
     // The clocks themselves stay: a paint that the release interrupts (the
     // window destroyed from inside a frame) still holds one of them.

@@ -29,6 +29,9 @@ struct SaverState {
     std::vector<ClockView> clocks;            // their pictures and faceDirty
     PictureHost pictureHost = PictureHost::Windows;  // whose rule sizes the pictures
     int dpi = 96;                                     // the screen's, for the caption
+    // The parts of the window that no clock covers, painted black by the
+    // host (see uncoveredAreas).
+    std::vector<ScreenRect> uncovered;
     ShownFrame shown;                         // what the screen shows, for the tick plan
     CursorPoint lastCursorPos{0, 0};
     // 1 while the password check runs, so that the close requests its own
@@ -43,6 +46,10 @@ struct SaverState {
 // larger, by the host's rule: see createClockSurfaces); whatever clocks there were
 // are released first, so nothing is left of an earlier layout.
 void layOutClocks(Canvas& canvas, SaverState& state, const std::vector<Viewport>& viewports);
+// The same for a window of this client size, and what of it no clock
+// covers (state.uncovered): what a host does at every new layout.
+void layOutWindow(Canvas& canvas, SaverState& state, int32_t width, int32_t height,
+                  const std::vector<Viewport>& viewports);
 // Releases every clock's pictures; the clocks keep their places.
 void releaseClocks(Canvas& canvas, SaverState& state);
 // Every clock draws its dial again on its next frame (a new day's date).

@@ -1,6 +1,8 @@
 #include "core/saver/screen_layout.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <utility>
 
 namespace {
 
@@ -84,4 +86,59 @@ std::vector<Viewport> layoutViewports(ScreenRect virtualScreen, const std::vecto
 
 bool sameViewportSize(const Viewport& a, const Viewport& b) {
     return a.rect.width == b.rect.width && a.rect.height == b.rect.height;
+}
+
+std::vector<ScreenRect> uncoveredAreas(int32_t width, int32_t height, const std::vector<Viewport>& viewports) {
+    std::vector<ScreenRect> areas;
+    if (width <= 0 || height <= 0) return areas;
+    const Edges window{0, 0, width, height};
+    std::vector<Edges> covers;
+    for (const Viewport& v : viewports) {
+        const Edges shown = intersect(edgesOf(v.rect), window);
+        if (!isEmpty(shown)) covers.push_back(shown);
+    }
+    // Every edge where what a row of pixels crosses can change.
+    std::vector<int64_t> rows{0, height};
+    for (const Edges& c : covers) {
+        rows.push_back(c.top);
+        rows.push_back(c.bottom);
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+
+    // The uncovered columns of the band above, still open for joining.
+    std::vector<size_t> open;
+    for (size_t band = 0; band + 1 < rows.size(); ++band) {
+        const int64_t top = rows[band], bottom = rows[band + 1];
+        std::vector<std::pair<int64_t, int64_t>> covered;
+        for (const Edges& c : covers)
+            if (c.top <= top && bottom <= c.bottom) covered.push_back({c.left, c.right});
+        std::sort(covered.begin(), covered.end());
+        std::vector<std::pair<int64_t, int64_t>> gaps;
+        int64_t x = 0;
+        for (const auto& span : covered) {
+            if (span.first > x) gaps.push_back({x, span.first});
+            x = std::max(x, span.second);
+        }
+        if (x < width) gaps.push_back({x, width});
+
+        std::vector<size_t> next;
+        for (const auto& gap : gaps) {
+            const auto left = static_cast<int32_t>(gap.first), right = static_cast<int32_t>(gap.second);
+            size_t joined = areas.size();
+            for (size_t i : open) {
+                const ScreenRect& a = areas[i];
+                if (a.x == left && a.x + a.width == right && a.y + a.height == top) joined = i;
+            }
+            if (joined < areas.size()) {
+                areas[joined].height = static_cast<int32_t>(bottom - areas[joined].y);
+            } else {
+                joined = areas.size();
+                areas.push_back(ScreenRect{left, static_cast<int32_t>(top), right - left, static_cast<int32_t>(bottom - top)});
+            }
+            next.push_back(joined);
+        }
+        open = next;
+    }
+    return areas;
 }

@@ -46,6 +46,18 @@ struct Viewport {
 // caption. Monitors that overlap without being equal are kept as they are.
 std::vector<Viewport> layoutViewports(ScreenRect virtualScreen, const std::vector<MonitorInfo>& monitors);
 
+// The parts of the window (its client area, `width` x `height` at the
+// origin) that no viewport covers: where monitors of different sizes leave
+// a corner of the virtual screen that no one sees, or a monitor was
+// dropped. Those parts must be painted black, or whatever the window held
+// there before stays. As horizontal bands cut at every viewport's top and
+// bottom edge, each band split where viewports cover it, neighbouring
+// bands of the same columns joined: the rectangles do not overlap, lie
+// inside the window, and together with the viewports cover it exactly.
+// Viewports partly outside the window count only inside it; an empty
+// window gives none.
+std::vector<ScreenRect> uncoveredAreas(int32_t width, int32_t height, const std::vector<Viewport>& viewports);
+
 // True when the two viewports have the same width and height, so that one
 // dial drawn for that size serves both.
 bool sameViewportSize(const Viewport& a, const Viewport& b);

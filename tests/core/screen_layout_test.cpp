@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
+#include <random>
 #include <ostream>
 #include <string>
 
@@ -166,6 +168,107 @@ TEST(ScreenLayout, SameSizeIgnoresPositionAndCaption) {
     for (const Case& c : cases) {
         EXPECT_EQ(sameViewportSize(Viewport{c.a, true}, Viewport{c.b, false}), c.same) << c.a << " " << c.b;
         EXPECT_EQ(sameViewportSize(Viewport{c.b, false}, Viewport{c.a, false}), c.same) << c.b << " " << c.a;
+    }
+}
+
+// What the black parts must be: every pixel of the window exactly once in
+// either a viewport or an uncovered area, never in both, and no area
+// outside the window or empty.
+void expectExactCover(int32_t width, int32_t height, const std::vector<Viewport>& viewports,
+                      const std::vector<ScreenRect>& areas, const std::string& name) {
+    std::vector<int> inAreas(static_cast<size_t>(width) * height, 0);
+    for (const ScreenRect& a : areas) {
+        ASSERT_TRUE(a.width > 0 && a.height > 0 && a.x >= 0 && a.y >= 0 && a.x + a.width <= width &&
+                    a.y + a.height <= height)
+            << name << ": area " << a;
+        for (int y = a.y; y < a.y + a.height; ++y)
+            for (int x = a.x; x < a.x + a.width; ++x) ++inAreas[static_cast<size_t>(y) * width + x];
+    }
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            bool covered = false;
+            for (const Viewport& v : viewports)
+                covered = covered || (x >= v.rect.x && x - v.rect.x < v.rect.width && y >= v.rect.y &&
+                                      y - v.rect.y < v.rect.height);
+            ASSERT_EQ(inAreas[static_cast<size_t>(y) * width + x], covered ? 0 : 1)
+                << name << ": pixel (" << x << "," << y << ")" << (covered ? " under a viewport" : " uncovered");
+        }
+    }
+}
+
+struct UncoveredCase {
+    const char* name;
+    int32_t width, height;
+    std::vector<ScreenRect> viewports;
+    std::vector<ScreenRect> expected;
+};
+
+TEST(UncoveredAreas, WhatTheMonitorsLeaveOfTheWindow) {
+    const UncoveredCase cases[] = {
+        {"one monitor over the whole window: nothing", 1920, 1080, {{0, 0, 1920, 1080}}, {}},
+        {"two of one height side by side: nothing", 3840, 1080, {{0, 0, 1920, 1080}, {1920, 0, 1920, 1080}}, {}},
+        {"the smaller on the right: the corner below it",
+         2304, 1024, {{0, 0, 1280, 1024}, {1280, 0, 1024, 768}}, {{1280, 768, 1024, 256}}},
+        {"the smaller on the left, lower: the corner above it",
+         2304, 1024, {{1024, 0, 1280, 1024}, {0, 256, 1024, 768}}, {{0, 0, 1024, 256}}},
+        {"the smaller centred on the side: above and below it",
+         2304, 1024, {{0, 0, 1280, 1024}, {1280, 128, 1024, 768}},
+         {{1280, 0, 1024, 128}, {1280, 896, 1024, 128}}},
+        {"portrait beside landscape, offset: three parts",
+         3640, 1920, {{1080, 240, 2560, 1440}, {0, 0, 1080, 1920}},
+         {{1080, 0, 2560, 240}, {1080, 1680, 2560, 240}}},
+        {"three in a row at different heights",
+         4480, 1280, {{0, 200, 1280, 1024}, {1280, 200, 1920, 1080}, {3200, 0, 1280, 1024}},
+         {{0, 0, 3200, 200}, {3200, 1024, 1280, 256}, {0, 1224, 1280, 56}}},
+        {"no viewports: the whole window", 800, 600, {}, {{0, 0, 800, 600}}},
+        {"an empty window: nothing", 0, 600, {{0, 0, 100, 100}}, {}},
+        {"a negative height: nothing", 800, -1, {}, {}},
+        {"overlapping viewports count once", 300, 100, {{0, 0, 200, 100}, {100, 0, 150, 50}},
+         {{250, 0, 50, 50}, {200, 50, 100, 50}}},
+        {"a viewport partly outside the window is cut to it", 100, 100, {{-50, -50, 100, 200}},
+         {{50, 0, 50, 100}}},
+        {"a hole between four monitors", 30, 30,
+         {{0, 0, 20, 10}, {20, 0, 10, 20}, {10, 20, 20, 10}, {0, 10, 10, 20}}, {{10, 10, 10, 10}}},
+    };
+    for (const UncoveredCase& c : cases) {
+        std::vector<Viewport> viewports;
+        for (const ScreenRect& r : c.viewports) viewports.push_back(Viewport{r, false});
+        const std::vector<ScreenRect> got = uncoveredAreas(c.width, c.height, viewports);
+        ASSERT_EQ(got.size(), c.expected.size()) << c.name;
+        for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], c.expected[i]) << c.name << " area " << i;
+    }
+    // The pixel-exact check of the small ones.
+    expectExactCover(30, 30, {{{0, 0, 20, 10}, false}, {{20, 0, 10, 20}, false}, {{10, 20, 20, 10}, false},
+                              {{0, 10, 10, 20}, false}},
+                     uncoveredAreas(30, 30, {{{0, 0, 20, 10}, false}, {{20, 0, 10, 20}, false},
+                                             {{10, 20, 20, 10}, false}, {{0, 10, 10, 20}, false}}),
+                     "pinwheel");
+}
+
+// Random arrangements on small windows, from a fixed seed: every pixel is
+// checked, so no band is lost, doubled or spills over a clock.
+TEST(UncoveredAreas, RandomArrangementsCoverEveryPixelExactlyOnce) {
+    std::mt19937 random(20261218);
+    for (int round = 0; round < 400; ++round) {
+        const int32_t width = 1 + static_cast<int32_t>(random() % 40);
+        const int32_t height = 1 + static_cast<int32_t>(random() % 40);
+        std::vector<Viewport> viewports(random() % 6);
+        for (Viewport& v : viewports) {
+            v.rect.x = static_cast<int32_t>(random() % 50) - 5;
+            v.rect.y = static_cast<int32_t>(random() % 50) - 5;
+            v.rect.width = static_cast<int32_t>(random() % 30);
+            v.rect.height = static_cast<int32_t>(random() % 30);
+            v.caption = false;
+        }
+        const std::vector<ScreenRect> areas = uncoveredAreas(width, height, viewports);
+        expectExactCover(width, height, viewports, areas, "round " + std::to_string(round));
+        if (testing::Test::HasFatalFailure()) return;
+        // Joined bands keep the list short: no two areas of the same columns
+        // touch one above the other.
+        for (const ScreenRect& a : areas)
+            for (const ScreenRect& b : areas)
+                EXPECT_FALSE(a.x == b.x && a.width == b.width && a.y + a.height == b.y)
+                    << "round " << round << ": " << a << " and " << b << " could be one";
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xinerama.h>
 
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 #include "core/cli/hack_options.h"
 #include "core/settings/saver_settings.h"
 #include "test_support.h"
+#include "xvfb_monitors.h"
 #include "tools/linux/snapshot_render_cairo.h"
 
 namespace {
@@ -233,6 +235,82 @@ TEST_F(X11Host, FullScreenHasAClockPerMonitorAndTheCaptionOnTheFirstOnly) {
                                     expectedFrame(1024, 768, false, clockAt(10, 7, 30), false), "second-monitor"));
         // (The part of the joint screen that no monitor shows cannot be
         // checked here: Xephyr keeps no pixels for it.)
+        stopProcess(pid);
+    }
+}
+
+int heads(Display* display) {
+    int count = 0;
+    XineramaScreenInfo* info = XineramaQueryScreens(display, &count);
+    if (info) XFree(info);
+    return count;
+}
+
+// Waits until every pixel of the part of the window is black.
+::testing::AssertionResult blackEventually(Display* display, Window window, const ScreenRect& r) {
+    Picture seen;
+    int lit = 0;
+    const bool black = eventually(5000, [&] {
+        seen = windowPicture(display, window, r.x, r.y, r.width, r.height);
+        lit = 0;
+        for (uint32_t p : seen.pixels) lit += (p & 0xFFFFFF) != 0;
+        return !seen.empty() && lit == 0;
+    });
+    if (black) return ::testing::AssertionSuccess();
+    savePng(seen, "/tmp/orlivane-uncovered-seen.png");
+    return ::testing::AssertionFailure() << lit << " pixels of " << r.width << "x" << r.height << "+" << r.x << "+"
+                                         << r.y << " are not black (/tmp/orlivane-uncovered-seen.png)";
+}
+
+// Monitors of different sizes leave parts of the screen that no one sees:
+// black from the first frame, and after the monitors change, also where a
+// clock was before, and after the screen changes size.
+TEST_F(X11Host, OutsideEveryMonitorIsBlackAlsoAfterTheLayoutChanges) {
+    struct Layout {
+        const char* what;
+        int width, height;  // the screen
+        std::vector<ScreenRect> monitors;
+        std::vector<ScreenRect> black;
+    } layouts[] = {
+        {"the smaller monitor on the right", 2400, 1100, {{0, 0, 1280, 1024}, {1280, 0, 1024, 768}},
+         {{2304, 0, 96, 1100}, {1280, 768, 1024, 332}, {0, 1024, 1280, 76}}},
+        {"the smaller monitor moved down: where its top was is black", 2400, 1100,
+         {{0, 0, 1280, 1024}, {1280, 332, 1024, 768}}, {{1280, 0, 1024, 332}, {2304, 0, 96, 1100}, {0, 1024, 1280, 76}}},
+        {"a smaller screen and a smaller second monitor", 2200, 1024, {{0, 0, 1280, 1024}, {1280, 0, 920, 700}},
+         {{1280, 700, 920, 324}}},
+    };
+    for (const char* target : {"-fullscreen", "-root"}) {
+        SCOPED_TRACE(target);
+        PrivateXServer server({"-screen", "0", "2400x1100x24"});
+        ASSERT_TRUE(server.ready());
+        xvfbMonitorsOnly(server.display);
+        xvfbSetMonitors(server.display, layouts[0].monitors);
+        ASSERT_EQ(heads(server.display), 2) << "Xinerama reports the two monitors";
+        start(server, {target}, {}, frozenInMinute7);
+        const Window root = DefaultRootWindow(server.display);
+        for (const Layout& layout : layouts) {
+            SCOPED_TRACE(layout.what);
+            if (layout.width != DisplayWidth(server.display, 0)) {
+                xvfbSetScreenSize(server.display, layout.width, layout.height);
+            }
+            xvfbSetMonitors(server.display, layout.monitors);
+            // The monitor at the screen's origin shows the caption: there is
+            // no primary output.
+            for (size_t i = 0; i < layout.monitors.size(); ++i) {
+                const ScreenRect& m = layout.monitors[i];
+                EXPECT_TRUE(showsEventually(server.display, root, m.x, m.y,
+                                            expectedFrame(m.width, m.height, false, clockAt(10, 7, 30), i == 0),
+                                            "monitor-" + std::to_string(i)));
+            }
+            for (const ScreenRect& part : layout.black) EXPECT_TRUE(blackEventually(server.display, root, part));
+            if (std::string(target) == "-fullscreen") {
+                XWindowAttributes attributes{};
+                XGetWindowAttributes(server.display, fullScreenWindow(server), &attributes);
+                EXPECT_EQ(attributes.width, layout.width);
+                EXPECT_EQ(attributes.height, layout.height);
+            }
+        }
+        ASSERT_TRUE(running(pid));
         stopProcess(pid);
     }
 }

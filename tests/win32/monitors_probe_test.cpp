@@ -1,6 +1,7 @@
-// What the system reports about the monitors, and the viewports the saver
-// lays out over them. On the ordinary test display there is one monitor,
-// the whole screen. monitors-rig.sh runs this again on nested displays of
+// What the system reports about the monitors, the viewports the saver
+// lays out over them, and the saver's window over them, black where no
+// monitor is. On the ordinary test display there is one monitor, the whole
+// screen. monitors-rig.sh runs this again on nested displays of
 // several monitors and names them in ORLIVANE_EXPECT_MONITORS:
 // "x,y,width,height;..." in screen coordinates, the primary first.
 #include <windows.h>
@@ -14,6 +15,7 @@
 #include <tuple>
 #include <vector>
 
+#include "saver_test_support.h"
 #include "win32/display_monitors_win.h"
 #include "core/saver/screen_layout.h"
 
@@ -22,6 +24,8 @@ std::ostream& operator<<(std::ostream& out, const ScreenRect& r) {
 }
 
 namespace {
+
+testing::Environment* const environment = testing::AddGlobalTestEnvironment(new SaverProcessEnvironment);
 
 std::vector<ScreenRect> expectedMonitors() {
     std::vector<ScreenRect> rects;
@@ -122,6 +126,44 @@ TEST_F(Monitors, EachMonitorGetsItsViewportInTheWindow) {
         EXPECT_EQ(viewports[0].rect, expected[0]);
         EXPECT_EQ(screen, expected[0]);
     }
+}
+
+// The saver's own window over the system's monitors. Its pixels are read
+// from the window's own device context, which holds what the saver drew:
+// a capture of the nested display shows no pixels where no screen is.
+TEST_F(Monitors, TheSaverWindowIsBlackWhereNoMonitorIs) {
+    SaverWindowSetup setup;
+    setup.mode = SaverMode::FullScreen;
+    setup.settings = &app.settings;
+    setup.closeCheck = [](SaverWindow&) { return 0; };  // nothing may end it meanwhile
+    SaverWindow saver(setup);
+    HWND window = createSaverWindow(saver, app.instance, SW_SHOWNORMAL);
+    ASSERT_NE(window, nullptr);
+    KillTimer(window, 1);
+    takeQuit();
+    const ScreenRect box = boundingBox(expected);
+    HDC dc = GetDC(window);
+    int outside = 0, litOutside = 0;
+    for (int y = 0; y < box.height; y += 8) {
+        for (int x = 0; x < box.width; x += 8) {
+            bool onMonitor = false;
+            for (const ScreenRect& m : expected)
+                onMonitor = onMonitor || (x + box.x >= m.x && x + box.x < m.x + m.width && y + box.y >= m.y &&
+                                          y + box.y < m.y + m.height);
+            if (onMonitor) continue;
+            ++outside;
+            litOutside += GetPixel(dc, x, y) != RGB(0, 0, 0);
+        }
+    }
+    // Each monitor's clock starts at its corner, on white ground.
+    for (const ScreenRect& m : expected) EXPECT_EQ(GetPixel(dc, m.x - box.x + 2, m.y - box.y + 2), RGB(255, 255, 255));
+    ReleaseDC(window, dc);
+    std::printf("%d sampled points outside every monitor, %d of them not black\n", outside, litOutside);
+    EXPECT_EQ(litOutside, 0);
+    // Monitors of different sizes leave such parts; one monitor leaves none.
+    EXPECT_EQ(!saver.state.uncovered.empty(), outside > 0);
+    DestroyWindow(window);
+    takeQuit();
 }
 
 }  // namespace

@@ -65,22 +65,51 @@ protected:
     PasswordDoubleRecord* record = nullptr;
 };
 
-TEST_F(PasswordChange, TheSystemsDialogGetsTheProviderAndTheWindowNumber) {
+TEST_F(PasswordChange, TheSystemsDialogGetsTheProviderAndTheWindow) {
+    // A window of this process: a handle names the same window in every
+    // process of the session.
+    HWND owner = CreateWindowExA(0, "STATIC", "owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(owner, nullptr);
+    const uint64_t number = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(owner));
+    const std::string decimal = std::to_string(number);
     struct Case {
-        const char* arguments;
+        std::string arguments;
         uint64_t window;
     };
-    for (const Case& c : {Case{"/a 99", 99}, Case{"/a:77", 77}, Case{"-A 123456", 123456}}) {
+    for (const Case& c : {Case{"/a " + decimal, number}, Case{"/a:" + decimal, number}, Case{"-A " + decimal, number}}) {
         for (DWORD answer : {0u, 1u, 0xFFFFFFFFu}) {
             std::memset(record, 0, sizeof *record);
             record->changeAnswer = answer;
-            EXPECT_EQ(run("answering", preferOurMpr, c.arguments), 0) << c.arguments << ", answer " << answer;
+            EXPECT_EQ(run("answering", preferOurMpr, c.arguments.c_str()), 0) << c.arguments << ", answer " << answer;
             EXPECT_EQ(record->changeCalls, 1) << c.arguments;
             EXPECT_STREQ(record->changeProvider, "SCRSAVE") << c.arguments;
             EXPECT_EQ(record->changeWindow, c.window) << c.arguments;
             EXPECT_EQ(record->changeReserved1, 0u) << c.arguments;
             EXPECT_EQ(record->changeReserved2, 0u) << c.arguments;
         }
+    }
+    DestroyWindow(owner);
+}
+
+// A number that names no window (none ever had it, or its window is gone)
+// is not handed on as an owner: the system's dialog runs without one, and
+// the exit code is that of a change that was called.
+TEST_F(PasswordChange, ANumberThatNamesNoWindowRunsTheChangeWithoutOwner) {
+    HWND gone = CreateWindowExA(0, "STATIC", "gone", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(gone, nullptr);
+    const std::string goneNumber = std::to_string(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(gone)));
+    DestroyWindow(gone);
+    ASSERT_FALSE(IsWindow(gone));
+    for (const std::string& arguments : {std::string("/a 99"), std::string("/a:77"), std::string("-A 123456"),
+                                         "/a " + goneNumber, std::string("/a 4294967295")}) {
+        std::memset(record, 0, sizeof *record);
+        record->changeAnswer = 1;
+        EXPECT_EQ(run("answering", preferOurMpr, arguments.c_str()), 0) << arguments;
+        EXPECT_EQ(record->changeCalls, 1) << arguments;
+        EXPECT_STREQ(record->changeProvider, "SCRSAVE") << arguments;
+        EXPECT_EQ(record->changeWindow, 0u) << arguments << ": no owner";
     }
 }
 

@@ -66,6 +66,7 @@ protected:
         setup.closeCheck = checkedClose;
         setup.closeContext = &closeCheck;
         setup.defaultProc = recordingDefault;
+        setup.displayLayout = displayLayout;
         if (mode == SaverMode::Preview) {
             // A client area of 152 x 112, the display control panel's size.
             RECT frame = {0, 0, 152, 112};
@@ -105,6 +106,7 @@ protected:
     std::unique_ptr<SaverWindow> saver;
     HWND window = nullptr;
     HWND parent = nullptr;
+    DisplayLayout (*displayLayout)() = nullptr;  // null: the system's
 };
 
 TEST_F(SaverWindowMessages, FullScreenWindowIsATopmostPopupOverTheScreen) {
@@ -332,6 +334,119 @@ TEST_F(SaverWindowMessages, DestroyAfterAnAcceptedCloseOnlyPostsQuitAgain) {
     DestroyWindow(window);
     EXPECT_TRUE(takeQuit());
     window = nullptr;
+}
+
+// Monitor layouts handed to the window instead of the system's, so that a
+// layout can change under a running saver (which no test display does).
+DisplayLayout fakeLayout;
+DisplayLayout fakeDisplay() { return fakeLayout; }
+
+DisplayLayout layoutOf(ScreenRect virtualScreen, std::vector<MonitorInfo> monitors) {
+    return DisplayLayout{virtualScreen, std::move(monitors)};
+}
+
+class SaverWindowLayout : public SaverWindowMessages {
+protected:
+    void openOver(const DisplayLayout& layout) {
+        fakeLayout = layout;
+        displayLayout = fakeDisplay;
+        open(SaverMode::FullScreen);
+    }
+    void changeTo(const DisplayLayout& layout) {
+        fakeLayout = layout;
+        SendMessageA(window, WM_DISPLAYCHANGE, 32, MAKELPARAM(layout.virtualScreen.width, layout.virtualScreen.height));
+        UpdateWindow(window);
+    }
+    // Pixels of a rectangle that are not black, on a grid of every 7th.
+    int notBlack(const ScreenRect& r) {
+        HDC dc = GetDC(window);
+        int n = 0;
+        for (int y = r.y; y < r.y + r.height; y += 7)
+            for (int x = r.x; x < r.x + r.width; x += 7) n += GetPixel(dc, x, y) != RGB(0, 0, 0);
+        n += GetPixel(dc, r.x + r.width - 1, r.y + r.height - 1) != RGB(0, 0, 0);
+        ReleaseDC(window, dc);
+        return n;
+    }
+    void expectWindowAt(const ScreenRect& r) {
+        RECT got;
+        GetWindowRect(window, &got);
+        EXPECT_EQ(got.left, r.x);
+        EXPECT_EQ(got.top, r.y);
+        EXPECT_EQ(got.right - got.left, r.width);
+        EXPECT_EQ(got.bottom - got.top, r.height);
+    }
+};
+
+// Monitors of different sizes leave parts of the window that no one sees;
+// they are black from the first frame, and after the layout changes the
+// parts that held a clock before are black too, not stale.
+TEST_F(SaverWindowLayout, PartsOutsideEveryMonitorAreBlackAlsoAfterALayoutChange) {
+    openOver(layoutOf({0, 0, 1920, 1080}, {{{0, 0, 1920, 1080}, true}}));
+    EXPECT_TRUE(saver->state.uncovered.empty());
+    EXPECT_EQ(pixel(1900, 1060), RGB(255, 255, 255)) << "one clock over the whole window";
+
+    struct Step {
+        const char* what;
+        DisplayLayout layout;
+        std::vector<ScreenRect> black;
+        std::vector<POINT> clockCorners;
+    } steps[] = {
+        {"a smaller second monitor on the right",
+         layoutOf({0, 0, 1920, 1080}, {{{0, 0, 1280, 1024}, true}, {{1280, 0, 640, 480}, false}}),
+         {{1280, 480, 640, 600}, {0, 1024, 1280, 56}},
+         {{2, 2}, {1282, 2}}},
+        {"a smaller virtual screen, the primary lower: where clocks were is black now",
+         layoutOf({0, 0, 1600, 1000}, {{{0, 100, 800, 600}, true}, {{800, 0, 800, 1000}, false}}),
+         {{0, 0, 800, 100}, {0, 700, 800, 300}},
+         {{2, 102}, {802, 2}}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        changeTo(step.layout);
+        expectWindowAt(step.layout.virtualScreen);
+        ASSERT_EQ(saver->state.clocks.size(), 2u);
+        EXPECT_EQ(saver->state.uncovered.size(), step.black.size());
+        for (const ScreenRect& area : step.black) EXPECT_EQ(notBlack(area), 0) << area.x << "," << area.y;
+        for (const POINT& p : step.clockCorners) EXPECT_EQ(pixel(p.x, p.y), RGB(255, 255, 255)) << p.x << "," << p.y;
+    }
+}
+
+// A paint of those parts that does not erase (another window went away
+// over them, or anything that invalidates without erasing) paints them
+// black again: what was drawn there before does not stay.
+TEST_F(SaverWindowLayout, APaintWithoutEraseMakesThemBlackAgain) {
+    openOver(layoutOf({0, 0, 1920, 1080}, {{{0, 0, 1280, 1024}, true}, {{1280, 0, 640, 480}, false}}));
+    const ScreenRect corner{1280, 480, 640, 600};
+    ASSERT_EQ(notBlack(corner), 0);
+    {
+        ScopedWindowDC dc(window);
+        ScopedGdiObject red(CreateSolidBrush(RGB(255, 0, 0)));
+        const RECT area = {1200, 400, 1920, 1080};  // over the clocks' edges too
+        FillRect(dc.dc, &area, static_cast<HBRUSH>(red.object));
+    }
+    ASSERT_GT(notBlack(corner), 0) << "the stale pixels are there";
+    const RECT area = {1200, 400, 1920, 1080};
+    InvalidateRect(window, &area, FALSE);
+    UpdateWindow(window);
+    EXPECT_EQ(notBlack(corner), 0);
+    EXPECT_EQ(notBlack({0, 1024, 1280, 56}), 0);
+    EXPECT_EQ(pixel(1275, 1019), RGB(255, 255, 255)) << "the primary's clock painted back";
+    EXPECT_EQ(pixel(1915, 475), RGB(255, 255, 255)) << "the second clock painted back";
+}
+
+// Moved to a monitor of another scale: the window takes the suggested
+// rectangle and its clocks follow it; the picture itself is drawn in pixels.
+TEST_F(SaverWindowLayout, ADpiChangeMovesTheWindowToTheSuggestedRectangle) {
+    openOver(layoutOf({0, 0, 1920, 1080}, {{{0, 0, 1280, 1024}, true}, {{1280, 0, 640, 480}, false}}));
+    RECT suggested = {0, 0, 1600, 1000};
+    EXPECT_EQ(SendMessageA(window, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested)), 0);
+    UpdateWindow(window);
+    expectWindowAt({0, 0, 1600, 1000});
+    ASSERT_EQ(saver->state.clocks.size(), 2u);
+    EXPECT_EQ(saver->state.clocks[0].rect, (ScreenRect{0, 0, 1280, 1000}));
+    EXPECT_EQ(saver->state.clocks[1].rect, (ScreenRect{1280, 0, 320, 480}));
+    EXPECT_EQ(notBlack({1280, 480, 320, 520}), 0);
+    EXPECT_EQ(pixel(2, 2), RGB(255, 255, 255));
 }
 
 }  // namespace
