@@ -16,7 +16,13 @@ while IFS= read -r line; do
   case "$line" in ''|'#'*) continue ;; esac
   n=$((n + 1))
   # shellcheck disable=SC2086  # the options are words without spaces
-  "$here/scripts/wine-run" "$bits" "$snapshot" $line --out "$work/f$n.bmp" >/dev/null
+  if ! "$here/scripts/wine-run" "$bits" "$snapshot" $line --out "$work/f$n.bmp" >"$work/run.txt" 2>&1; then
+    # A Wine process now and then fails to start on a loaded machine; the
+    # frame is rendered once more, and a second failure is the tool's own.
+    echo "the snapshot of '$line' failed once ($(head -c 300 "$work/run.txt")); again"
+    "$here/scripts/wine-run" "$bits" "$snapshot" $line --out "$work/f$n.bmp" >"$work/run.txt" 2>&1 ||
+      { echo "FAILED: the snapshot tool failed for '$line': $(head -c 300 "$work/run.txt")"; exit 1; }
+  fi
   echo "$(sha256sum < "$work/f$n.bmp" | cut -d' ' -f1) $line" >> "$work/got.txt"
 done < "$frames"
 [ "$n" -ge 30 ] || { echo "only $n frames in $frames"; exit 1; }
