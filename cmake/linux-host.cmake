@@ -8,9 +8,15 @@ orlivane_platform_sources(cairo ORLIVANE_CAIRO_SOURCES)
 add_library(orlivane_cairo STATIC ${ORLIVANE_CAIRO_SOURCES})
 target_link_libraries(orlivane_cairo PUBLIC orlivane_core PkgConfig::ORLIVANE_CAIRO_DEPS)
 
+# What both Linux hosts share over POSIX alone: the local clock, the date
+# in the user's locale, the monotonic clock of their ticks.
+orlivane_platform_sources(posix ORLIVANE_POSIX_SOURCES)
+add_library(orlivane_posix STATIC ${ORLIVANE_POSIX_SOURCES})
+target_link_libraries(orlivane_posix PUBLIC orlivane_core)
+
 orlivane_platform_sources(x11 ORLIVANE_X11_SOURCES)
 add_library(orlivane_x11 STATIC ${ORLIVANE_X11_SOURCES})
-target_link_libraries(orlivane_x11 PUBLIC orlivane_cairo PkgConfig::ORLIVANE_X11_DEPS)
+target_link_libraries(orlivane_x11 PUBLIC orlivane_cairo orlivane_posix PkgConfig::ORLIVANE_X11_DEPS)
 
 add_executable(orlivane ${CMAKE_SOURCE_DIR}/x11/main_x11.cpp)
 target_link_libraries(orlivane PRIVATE orlivane_x11)

@@ -34,13 +34,11 @@ orlivane_wayland_protocol(${ORLIVANE_WAYLAND_PROTOCOLS_DIR}/staging/fractional-s
 orlivane_wayland_protocol(${CMAKE_SOURCE_DIR}/wayland/protocols/wlr-layer-shell-unstable-v1.xml
                           wlr-layer-shell-unstable-v1)
 
-# The host's parts, and the local clock it shares with the X11 host
-# (plain POSIX time and strftime, no X11 in it).
+# The host's parts; the clocks it shares with the X11 host are posix/'s.
 orlivane_platform_sources(wayland ORLIVANE_WAYLAND_SOURCES)
-add_library(orlivane_wayland STATIC ${ORLIVANE_WAYLAND_SOURCES} ${ORLIVANE_WAYLAND_PROTOCOL_SOURCES}
-            ${CMAKE_SOURCE_DIR}/x11/clock_x11.cpp)
+add_library(orlivane_wayland STATIC ${ORLIVANE_WAYLAND_SOURCES} ${ORLIVANE_WAYLAND_PROTOCOL_SOURCES})
 target_include_directories(orlivane_wayland PUBLIC ${ORLIVANE_WAYLAND_GENERATED})
-target_link_libraries(orlivane_wayland PUBLIC orlivane_cairo PkgConfig::ORLIVANE_WAYLAND_DEPS)
+target_link_libraries(orlivane_wayland PUBLIC orlivane_cairo orlivane_posix PkgConfig::ORLIVANE_WAYLAND_DEPS)
 
 add_executable(orlivane-wayland ${CMAKE_SOURCE_DIR}/wayland/main_wayland.cpp)
 target_link_libraries(orlivane-wayland PRIVATE orlivane_wayland)

@@ -1,4 +1,4 @@
-#include "x11/clock_x11.h"
+#include "posix/clock_posix.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -58,4 +58,29 @@ void systemDate(void*, const ClockTime& time, char16_t* text, int capacity) { fo
 const FrameServices& systemFrameServices() {
     static const FrameServices services{nullptr, systemTime, systemDate};
     return services;
+}
+
+timespec monotonicNow() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now;
+}
+
+long long monotonicMicroseconds() {
+    const timespec now = monotonicNow();
+    return now.tv_sec * 1000000LL + now.tv_nsec / 1000;
+}
+
+timespec monotonicDueIn(int32_t delayMs) {
+    timespec due = monotonicNow();
+    const long long ns = due.tv_nsec + delayMs * 1000000LL;
+    due.tv_sec += static_cast<time_t>(ns / 1000000000LL);
+    due.tv_nsec = static_cast<long>(ns % 1000000000LL);
+    return due;
+}
+
+long long millisecondsUntil(const timespec& due) {
+    const timespec now = monotonicNow();
+    const long long ns = (due.tv_sec - now.tv_sec) * 1000000000LL + (due.tv_nsec - now.tv_nsec);
+    return ns <= 0 ? 0 : (ns + 999999) / 1000000;
 }

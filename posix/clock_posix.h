@@ -1,7 +1,10 @@
-// The native host's clock and calendar: the local time with its
-// milliseconds, and the short date in the user's locale (LC_TIME), which
-// the program takes from the environment at start-up.
+// The clocks of the native Linux hosts (X11 and Wayland), over POSIX alone:
+// the local time with its milliseconds, the short date in the user's locale
+// (LC_TIME), which the program takes from the environment at start-up, and
+// the monotonic clock the hosts' ticks are counted on.
 #pragma once
+
+#include <ctime>
 
 #include "core/picture/frame_cycle.h"
 
@@ -10,3 +13,11 @@ ClockTime localClockTime();
 // date cannot be formatted.
 void formatShortDate(const ClockTime& time, char16_t* text, int capacity);
 const FrameServices& systemFrameServices();
+
+// The monotonic clock, which no change of the wall clock moves.
+timespec monotonicNow();
+long long monotonicMicroseconds();
+// The monotonic time delayMs from now.
+timespec monotonicDueIn(int32_t delayMs);
+// Whole milliseconds until due (rounded up), 0 once it has passed.
+long long millisecondsUntil(const timespec& due);

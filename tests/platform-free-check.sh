@@ -2,7 +2,8 @@
 # Fails when a source names a platform it does not belong to. A file's
 # platform is the suffix of its name: _win (Win32), _x11 (the native X11
 # host), _cairo (the drawing layer over Cairo and Pango), _wayland (the
-# Wayland host); a file of core/, win32/, x11/, cairo/, wayland/ or
+# Wayland host), _posix (what both Linux hosts share over POSIX alone); a
+# file of core/, win32/, x11/, cairo/, wayland/, posix/ or
 # tools/linux/ without one of these is platform-free, and every file of
 # core/ must be.
 # - A platform-free file includes no Windows, X11, Cairo, Pango, fontconfig,
@@ -39,12 +40,12 @@ check_names() {  # file pattern what
 
 while IFS= read -r file; do
   case "$file" in
-    core/*_win.*|core/*_x11.*|core/*_cairo.*|core/*_wayland.*)
+    core/*_win.*|core/*_x11.*|core/*_cairo.*|core/*_wayland.*|core/*_posix.*)
       echo "$file: a platform binding inside the platform-free core/"
       failed=1
       ;;
     *_win.cpp|*_win.h) ;;
-    *_x11.cpp|*_x11.h|*_cairo.cpp|*_cairo.h|*_wayland.cpp|*_wayland.h)
+    *_x11.cpp|*_x11.h|*_cairo.cpp|*_cairo.h|*_wayland.cpp|*_wayland.h|*_posix.cpp|*_posix.h)
       check_headers "$file" "$windows_headers" "a Windows"
       check_names "$file" "$windows_names" "a Win32 type or constant"
       ;;
@@ -55,7 +56,7 @@ while IFS= read -r file; do
       check_names "$file" "$native_names" "an Xlib, Cairo, Pango, fontconfig or Wayland type"
       ;;
   esac
-done < <(find core win32 x11 cairo wayland tools/linux -name '*.cpp' -o -name '*.h' | sort)
+done < <(find core win32 x11 cairo wayland posix tools/linux -name '*.cpp' -o -name '*.h' | sort)
 if [ "$failed" = 1 ]; then
   echo "FAILED: sources name a platform that is not theirs (lines above)"
   exit 1

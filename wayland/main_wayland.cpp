@@ -16,7 +16,7 @@
 
 #include "core/cli/hack_options.h"
 #include "wayland/saver_wayland.h"
-#include "x11/clock_x11.h"
+#include "posix/clock_posix.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "core/picture/damage.h"
 #include "core/saver/saver_state.h"
 #include "core/tick/tick_plan.h"
+#include "posix/clock_posix.h"
 #include "wayland/protocols_wayland.h"
 #include "wayland/shm_buffer_wayland.h"
 
@@ -132,25 +133,9 @@ IntRect drawFrameChange(ClockView& clock, const SaverSettings& settings, const F
     return area;
 }
 
-timespec monotonicNow() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now;
-}
-
-long long millisecondsUntil(const timespec& due) {
-    const timespec now = monotonicNow();
-    const long long ns = (due.tv_sec - now.tv_sec) * 1000000000LL + (due.tv_nsec - now.tv_nsec);
-    return ns <= 0 ? 0 : (ns + 999999) / 1000000;
-}
-
-void wakeIn(WaylandSaver& saver, int32_t delayMs) {
-    timespec due = monotonicNow();
-    const long long ns = due.tv_nsec + delayMs * 1000000LL;
-    due.tv_sec += static_cast<time_t>(ns / 1000000000LL);
-    due.tv_nsec = static_cast<long>(ns % 1000000000LL);
-    saver.nextTick = due;
-}
+// The next tick, counted on the monotonic clock, which no change of the
+// wall clock moves.
+void wakeIn(WaylandSaver& saver, int32_t delayMs) { saver.nextTick = monotonicDueIn(delayMs); }
 
 // --- painting ------------------------------------------------------------------
 

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "x11/clock_x11.h"
+#include "posix/clock_posix.h"
 #include "core/cli/hack_options.h"
 #include "x11/saver_window_x11.h"
 

@@ -16,6 +16,7 @@
 #include "build_config.h"
 #include "cairo/fps_overlay_cairo.h"
 #include "core/saver/fps_meter.h"
+#include "posix/clock_posix.h"
 #include "x11/monitors_x11.h"
 #include "x11/visual_x11.h"
 #include "core/saver/saver_state.h"
@@ -93,32 +94,9 @@ void end(X11Saver& saver, int exitCode) {
     saver.exitCode = exitCode;
 }
 
-timespec monotonicNow() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now;
-}
-
-long long monotonicMicroseconds() {
-    const timespec now = monotonicNow();
-    return now.tv_sec * 1000000LL + now.tv_nsec / 1000;
-}
-
-long long millisecondsUntil(const timespec& due) {
-    const timespec now = monotonicNow();
-    const long long ns = (due.tv_sec - now.tv_sec) * 1000000000LL + (due.tv_nsec - now.tv_nsec);
-    return ns <= 0 ? 0 : (ns + 999999) / 1000000;
-}
-
 // The next tick after the tick plan's delay, counted on the monotonic
 // clock, which no change of the wall clock moves.
-void armTimer(X11Saver& saver, int32_t delayMs) {
-    timespec due = monotonicNow();
-    const long long ns = due.tv_nsec + delayMs * 1000000LL;
-    due.tv_sec += static_cast<time_t>(ns / 1000000000LL);
-    due.tv_nsec = static_cast<long>(ns % 1000000000LL);
-    saver.nextTick = due;
-}
+void armTimer(X11Saver& saver, int32_t delayMs) { saver.nextTick = monotonicDueIn(delayMs); }
 
 TickSize sizeOf(const X11Saver& saver) { return TickSize{saver.width, saver.height}; }
 

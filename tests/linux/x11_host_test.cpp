@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "x11/clock_x11.h"
+#include "posix/clock_posix.h"
 #include "core/cli/hack_options.h"
 #include "core/settings/saver_settings.h"
 #include "test_support.h"

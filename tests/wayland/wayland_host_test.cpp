@@ -21,7 +21,7 @@
 #include "sway_support.h"
 #include "test_support.h"
 #include "tools/linux/snapshot_render_cairo.h"
-#include "x11/clock_x11.h"
+#include "posix/clock_posix.h"
 
 namespace {
 

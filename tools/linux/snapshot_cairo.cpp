@@ -16,7 +16,7 @@
 #include <clocale>
 #include <cstdio>
 
-#include "x11/clock_x11.h"
+#include "posix/clock_posix.h"
 #include "tools/linux/snapshot_render_cairo.h"
 
 int main(int argc, char** argv) {
