@@ -147,15 +147,15 @@ struct SurfaceRec {
     uint32_t textColor = 0xFF000000u;
     TextBackground background = TextBackground::Opaque;
     TextAnchor anchor = TextAnchor::LeftTop;
+    // The clip of the graphics drawing on it now, which text obeys too;
+    // empty: none.
+    std::vector<IntRect> clip;
 };
 
 struct GraphicsRec {
     cairo_t* cr = nullptr;
-    cairo_surface_t* image = nullptr;  // the picture drawn on
-    // After setClip: the scratch picture cr draws on instead (see setClip).
-    cairo_surface_t* areaImage = nullptr;
-    IntRect area{0, 0, 0, 0};
-    bool smooth = false;
+    SurfaceRec* surface = nullptr;  // the picture drawn on
+    bool clipped = false;
 };
 
 struct BrushRec {
@@ -308,7 +308,6 @@ public:
         stockFont = makeFont(stock);
     }
     ~CairoCanvasImpl() override {
-        if (keptScratch) cairo_surface_destroy(keptScratch);
         destroyFont(stockFont);
         cairo_surface_destroy(scratch);
         g_object_unref(context);
@@ -352,63 +351,76 @@ public:
         cairo_destroy(cr);
     }
 
+    // Row by row: a tick copies many small rectangles, each cheaper moved
+    // than set up as a Cairo drawing.
     void copySurfaceArea(CanvasSurface* target, CanvasSurface* source, IntRect area) override {
         SurfaceRec* t = S(target);
         SurfaceRec* s = S(source);
-        if (!t || !s || area.width <= 0 || area.height <= 0) return;
-        cairo_t* cr = cairo_create(t->image);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_surface(cr, s->image, 0, 0);
-        cairo_rectangle(cr, area.x, area.y, area.width, area.height);
-        cairo_fill(cr);
-        cairo_destroy(cr);
+        if (!t || !s) return;
+        const int left = std::max(area.x, 0), top = std::max(area.y, 0);
+        const int right = std::min({area.x + area.width, t->width, s->width});
+        const int bottom = std::min({area.y + area.height, t->height, s->height});
+        if (right <= left || bottom <= top) return;
+        cairo_surface_flush(s->image);
+        cairo_surface_flush(t->image);
+        const unsigned char* from = cairo_image_surface_get_data(s->image);
+        unsigned char* to = cairo_image_surface_get_data(t->image);
+        if (!from || !to) return;
+        const int fromStride = cairo_image_surface_get_stride(s->image);
+        const int toStride = cairo_image_surface_get_stride(t->image);
+        const size_t bytes = static_cast<size_t>(right - left) * 4;
+        for (int y = top; y < bottom; ++y)
+            std::memcpy(to + static_cast<size_t>(y) * toStride + static_cast<size_t>(left) * 4,
+                        from + static_cast<size_t>(y) * fromStride + static_cast<size_t>(left) * 4, bytes);
+        cairo_surface_mark_dirty_rectangle(t->image, left, top, right - left, bottom - top);
     }
 
     CanvasGraphics* createGraphics(CanvasSurface* surface) override {
         SurfaceRec* s = S(surface);
         if (!s) return nullptr;
         auto* graphics = new GraphicsRec;
-        graphics->image = s->image;
+        graphics->surface = s;
         graphics->cr = cairo_create(s->image);
         cairo_translate(graphics->cr, gdiplusPixelOffset, gdiplusPixelOffset);
         return made(reinterpret_cast<CanvasGraphics*>(graphics));
     }
     void setSmoothingMode(CanvasGraphics* graphics, SmoothingMode) override {
         if (!G(graphics)) return;
-        G(graphics)->smooth = true;
         cairo_set_antialias(G(graphics)->cr, CAIRO_ANTIALIAS_GOOD);
     }
-    // Neither a clip of Cairo's own nor a picture of the area's size gives
-    // the pixels the unclipped frame has: Cairo cuts an edge that crosses
-    // the clip (or the picture's border) into a new one, a shade or two off
-    // along its length, so a frame composed area by area would not equal
-    // the whole one. Instead the graphics draws from here on into a scratch
-    // picture of the whole size that holds the image's pixels in the area
-    // (what it holds elsewhere is never used), and only the area goes back
-    // into the image when the graphics is deleted.
-    void setClip(CanvasGraphics* graphics, IntRect area) override {
+    // Cairo's own clip, in whole device pixels. Where a clip's side cuts an
+    // edge, Cairo splits the edge there and the pixels beside the cut come
+    // out a shade off the unclipped ones; the rows of a band never differ.
+    // The frame's damage regions are made so that no side cuts an item drawn
+    // into them (damage.h), and then the pixels inside are the whole frame's.
+    void setClip(CanvasGraphics* graphics, const IntRect* rects, int count) override {
         GraphicsRec* g = G(graphics);
         if (!g) return;
-        cairo_destroy(g->cr);
-        endArea(g);
-        const int width = cairo_image_surface_get_width(g->image);
-        const int height = cairo_image_surface_get_height(g->image);
-        const int left = std::max(area.x, 0), top = std::max(area.y, 0);
-        const int right = std::min(area.x + std::max(area.width, 0), width);
-        const int bottom = std::min(area.y + std::max(area.height, 0), height);
-        g->area = right > left && bottom > top ? IntRect{left, top, right - left, bottom - top} : IntRect{0, 0, 0, 0};
-        g->areaImage = takeScratch(width, height);
-        if (g->area.width > 0) copyArea(g->areaImage, g->image, g->area);
-        g->cr = cairo_create(g->areaImage);
-        cairo_translate(g->cr, gdiplusPixelOffset, gdiplusPixelOffset);
-        if (g->smooth) cairo_set_antialias(g->cr, CAIRO_ANTIALIAS_GOOD);
+        cairo_matrix_t matrix;
+        cairo_get_matrix(g->cr, &matrix);
+        cairo_identity_matrix(g->cr);
+        cairo_new_path(g->cr);
+        std::vector<IntRect>& clip = g->surface->clip;
+        clip.clear();
+        for (int i = 0; i < count; ++i) {
+            if (rects[i].width <= 0 || rects[i].height <= 0) continue;
+            cairo_rectangle(g->cr, rects[i].x, rects[i].y, rects[i].width, rects[i].height);
+            clip.push_back(rects[i]);
+        }
+        // Nothing at all to draw into: an empty clip.
+        if (clip.empty()) {
+            cairo_rectangle(g->cr, 0, 0, 0, 0);
+            clip.push_back(IntRect{0, 0, 0, 0});
+        }
+        cairo_clip(g->cr);
+        cairo_set_matrix(g->cr, &matrix);
+        g->clipped = true;
     }
     void deleteGraphics(CanvasGraphics* graphics) override {
         GraphicsRec* g = G(graphics);
         if (!g) return;
         cairo_destroy(g->cr);
-        g->cr = nullptr;
-        endArea(g);
+        if (g->clipped) g->surface->clip.clear();
         delete g;
         ++counts.released;
     }
@@ -483,6 +495,31 @@ public:
     void drawLine(CanvasGraphics* graphics, CanvasPen* pen, float x1, float y1, float x2, float y2) override {
         if (!G(graphics) || !P(pen)) return;
         cairo_t* cr = G(graphics)->cr;
+        // An upright line with flat caps is a box to Cairo, which it fills
+        // by another rule when the clip holds several rectangles: each
+        // rectangle of the clip then takes its part alone.
+        const bool box = (x1 == x2 || y1 == y2) && P(pen)->startCap == LineCap::Flat &&
+                         P(pen)->endCap == LineCap::Flat;
+        const std::vector<IntRect>& clip = G(graphics)->surface->clip;
+        if (box && G(graphics)->clipped && clip.size() > 1) {
+            for (const IntRect& r : clip) {
+                cairo_save(cr);
+                cairo_reset_clip(cr);
+                cairo_matrix_t matrix;
+                cairo_get_matrix(cr, &matrix);
+                cairo_identity_matrix(cr);
+                cairo_new_path(cr);
+                cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+                cairo_clip(cr);
+                cairo_set_matrix(cr, &matrix);
+                lineOutline(cr, x1, y1, x2, y2, strokeWidth(P(pen)), P(pen)->startCap, P(pen)->endCap);
+                setSourceArgb(cr, P(pen)->color);
+                cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+                cairo_fill(cr);
+                cairo_restore(cr);
+            }
+            return;
+        }
         lineOutline(cr, x1, y1, x2, y2, strokeWidth(P(pen)), P(pen)->startCap, P(pen)->endCap);
         setSourceArgb(cr, P(pen)->color);
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
@@ -619,6 +656,7 @@ public:
             top = font->ascent - baseline;
         }
         cairo_t* cr = cairo_create(s->image);
+        clipText(cr, s);
         cairo_translate(cr, x, y);
         cairo_rotate(cr, font->escapementRadians);
         showLayout(cr, pango, s, left, top, width, font);
@@ -642,6 +680,7 @@ public:
         const double left = band.x + band.width - width - logical.x / double(PANGO_SCALE);
         const double top = cellTop + font->ascent - baseline;
         cairo_t* cr = cairo_create(s->image);
+        clipText(cr, s);
         cairo_rectangle(cr, band.x, band.y, band.width, band.height);
         cairo_clip(cr);
         showLayout(cr, pango, s, left, top, width, font);
@@ -654,8 +693,6 @@ private:
     PangoContext* context = nullptr;
     cairo_surface_t* scratch = nullptr;  // where text outlines are laid out
     FontRec* stockFont = nullptr;
-    cairo_surface_t* keptScratch = nullptr;  // see takeScratch
-    bool scratchLent = false;
     CairoObjectCounts counts{0, 0};
 
     template <typename T>
@@ -672,39 +709,10 @@ private:
 
     const FontRec* fontOf(const SurfaceRec* s) const { return s->font ? s->font : stockFont; }
 
-    static void copyArea(cairo_surface_t* target, cairo_surface_t* source, const IntRect& area) {
-        cairo_t* cr = cairo_create(target);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_surface(cr, source, 0, 0);
-        cairo_rectangle(cr, area.x, area.y, area.width, area.height);
-        cairo_fill(cr);
-        cairo_destroy(cr);
-    }
-
-    // The scratch picture of setClip is done with: its area goes back.
-    void endArea(GraphicsRec* g) {
-        if (!g->areaImage) return;
-        if (g->area.width > 0 && g->area.height > 0) copyArea(g->image, g->areaImage, g->area);
-        giveBackScratch(g->areaImage);
-        g->areaImage = nullptr;
-    }
-
-    // One scratch picture is kept for the next tick of the same size: a
-    // new one every tick would cost more than the tick's drawing. A second
-    // clip while it is lent out gets a picture of its own.
-    cairo_surface_t* takeScratch(int width, int height) {
-        if (scratchLent || !keptScratch || cairo_image_surface_get_width(keptScratch) != width ||
-            cairo_image_surface_get_height(keptScratch) != height) {
-            if (scratchLent) return cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-            if (keptScratch) cairo_surface_destroy(keptScratch);
-            keptScratch = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-        }
-        scratchLent = true;
-        return cairo_surface_reference(keptScratch);
-    }
-    void giveBackScratch(cairo_surface_t* scratchPicture) {
-        if (scratchPicture == keptScratch) scratchLent = false;
-        cairo_surface_destroy(scratchPicture);
+    static void clipText(cairo_t* cr, const SurfaceRec* s) {
+        if (s->clip.empty()) return;
+        for (const IntRect& r : s->clip) cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+        cairo_clip(cr);
     }
 
     FontRec* makeFont(const FontRequest& request) {

@@ -70,8 +70,10 @@ public:
     virtual CanvasGraphics* createGraphics(CanvasSurface* surface) = 0;
     virtual void setSmoothingMode(CanvasGraphics* graphics, SmoothingMode mode) = 0;
     virtual void deleteGraphics(CanvasGraphics* graphics) = 0;
-    // From now on drawing through graphics changes only pixels inside area.
-    virtual void setClip(CanvasGraphics* graphics, IntRect area) = 0;
+    // From now on drawing through graphics, and text drawn on its surface
+    // while it lives, changes only pixels inside the rectangles (disjoint,
+    // whole pixels). The pixels inside are those the unclipped drawing gives.
+    virtual void setClip(CanvasGraphics* graphics, const IntRect* rects, int count) = 0;
 
     virtual CanvasBrush* createSolidFill(uint32_t argb) = 0;
     virtual void setSolidFillColor(CanvasBrush* brush, uint32_t argb) = 0;

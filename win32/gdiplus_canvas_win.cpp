@@ -16,7 +16,15 @@ namespace {
 
 DrawingObjectCounts counts{};
 
-Gdiplus::GpGraphics* G(CanvasGraphics* graphics) { return reinterpret_cast<Gdiplus::GpGraphics*>(graphics); }
+// A graphics and the device context it draws on, whose clip the text
+// drawn there while the graphics is clipped obeys too.
+struct GraphicsRec {
+    Gdiplus::GpGraphics* graphics;
+    HDC dc;
+    bool clipped;
+};
+GraphicsRec* Rec(CanvasGraphics* graphics) { return reinterpret_cast<GraphicsRec*>(graphics); }
+Gdiplus::GpGraphics* G(CanvasGraphics* graphics) { return graphics ? Rec(graphics)->graphics : nullptr; }
 Gdiplus::GpBrush* B(CanvasBrush* brush) { return reinterpret_cast<Gdiplus::GpBrush*>(brush); }
 Gdiplus::GpPen* P(CanvasPen* pen) { return reinterpret_cast<Gdiplus::GpPen*>(pen); }
 Gdiplus::GpPath* Path(CanvasPath* path) { return reinterpret_cast<Gdiplus::GpPath*>(path); }
@@ -86,16 +94,40 @@ public:
     CanvasGraphics* createGraphics(CanvasSurface* surface) override {
         Gdiplus::GpGraphics* graphics = nullptr;
         gp::GdipCreateFromHDC(surfaceDC(surface), &graphics);
-        return reinterpret_cast<CanvasGraphics*>(counted(graphics));
+        if (!counted(graphics)) return nullptr;
+        return reinterpret_cast<CanvasGraphics*>(new GraphicsRec{graphics, surfaceDC(surface), false});
     }
     void setSmoothingMode(CanvasGraphics* graphics, SmoothingMode mode) override {
         gp::GdipSetSmoothingMode(G(graphics), smoothing(mode));
     }
-    void setClip(CanvasGraphics* graphics, IntRect area) override {
-        gp::GdipSetClipRectI(G(graphics), area.x, area.y, area.width, area.height, Gdiplus::CombineModeReplace);
+    // The union of the rectangles for GDI+, and the same region as the
+    // device context's clip for the text GDI draws there.
+    void setClip(CanvasGraphics* graphics, const IntRect* rects, int count) override {
+        GraphicsRec* g = Rec(graphics);
+        if (!g) return;
+        bool first = true;
+        HRGN region = CreateRectRgn(0, 0, 0, 0);
+        for (int i = 0; i < count; ++i) {
+            const IntRect& r = rects[i];
+            if (r.width <= 0 || r.height <= 0) continue;
+            gp::GdipSetClipRectI(g->graphics, r.x, r.y, r.width, r.height,
+                                 first ? Gdiplus::CombineModeReplace : Gdiplus::CombineModeUnion);
+            first = false;
+            HRGN part = CreateRectRgn(r.x, r.y, r.x + r.width, r.y + r.height);
+            CombineRgn(region, region, part, RGN_OR);
+            DeleteObject(part);
+        }
+        if (first) gp::GdipSetClipRectI(g->graphics, 0, 0, 0, 0, Gdiplus::CombineModeReplace);
+        SelectClipRgn(g->dc, region);
+        DeleteObject(region);
+        g->clipped = true;
     }
     void deleteGraphics(CanvasGraphics* graphics) override {
-        if (gp::GdipDeleteGraphics(G(graphics)) == Gdiplus::Ok) releasedOne(graphics);
+        GraphicsRec* g = Rec(graphics);
+        if (!g) return;
+        if (gp::GdipDeleteGraphics(g->graphics) == Gdiplus::Ok) releasedOne(g->graphics);
+        if (g->clipped) SelectClipRgn(g->dc, nullptr);
+        delete g;
     }
 
     CanvasBrush* createSolidFill(uint32_t argb) override {

@@ -133,12 +133,14 @@ bool picturesFormat(Display* display, Visual* visual, int depth) {
     return thirtyTwo;
 }
 
-// A part of a clock's frame (surface coordinates) onto the window.
-void showPart(X11Saver& saver, const ClockView& clock, const IntRect& part) {
+// Rectangles of a clock's frame (surface coordinates) onto the window, each
+// sent alone.
+void showParts(X11Saver& saver, const ClockView& clock, const std::vector<IntRect>& parts) {
     cairo_surface_t* frame = cairoImageOf(clock.surfaces.frameSurface);
-    if (!frame || part.width <= 0 || part.height <= 0) return;
+    if (!frame || parts.empty()) return;
     if (!saver.directUpload) {
-        presentFramePart(saver.surface, clock.surfaces, clock.rect.x, clock.rect.y, part);
+        for (const IntRect& part : parts)
+            presentFramePart(saver.surface, clock.surfaces, clock.rect.x, clock.rect.y, part);
         return;
     }
     cairo_surface_flush(frame);
@@ -152,18 +154,20 @@ void showPart(X11Saver& saver, const ClockView& clock, const IntRect& part) {
     // The pixels are 32-bit words in this machine's order; Xlib swaps them
     // for a server of the other order.
     image->byte_order = *reinterpret_cast<const unsigned char*>(&one) ? LSBFirst : MSBFirst;
-    XPutImage(saver.display, saver.window, saver.gc, image, part.x, part.y, clock.rect.x + part.x,
-              clock.rect.y + part.y, static_cast<unsigned>(part.width), static_cast<unsigned>(part.height));
+    for (const IntRect& part : parts) {
+        if (part.width <= 0 || part.height <= 0) continue;
+        XPutImage(saver.display, saver.window, saver.gc, image, part.x, part.y, clock.rect.x + part.x,
+                  clock.rect.y + part.y, static_cast<unsigned>(part.width), static_cast<unsigned>(part.height));
+    }
     image->data = nullptr;  // Cairo's
     XDestroyImage(image);
 }
 
 // Composes every clock's frame at one reading of the clock and shows it:
 // all of it when the window needs it (first shown, exposed, resized), else
-// only what the tick changed, composed and sent alone (the second hand's
-// two places within a minute, all hands at a new minute, the whole clock
-// when the dial or the caption changes). A preview is small and is reduced
-// whole.
+// only the bands of rectangles the tick's changed strokes cross, old and
+// new, composed and sent rectangle by rectangle (the whole clock when the
+// dial or the caption changes). A preview is small and is reduced whole.
 void paint(X11Saver& saver, bool whole) {
     if (!saver.surface || saver.ended) return;
     SaverState& state = saver.state;
@@ -171,16 +175,19 @@ void paint(X11Saver& saver, bool whole) {
     for (size_t i = 0; i < state.clocks.size() && state.hasSurfaces(); ++i) {
         ClockView& clock = state.clocks[i];
         ClockSurfaces& surfaces = clock.surfaces;
-        const IntRect all{0, 0, surfaces.surfaceWidth, surfaces.surfaceHeight};
-        const IntRect area =
-            whole || surfaces.preview ? all : pendingDamage(surfaces, saver.settings, time, clock.caption);
-        if (!isEmptyRect(area)) {
-            renderFrameArea(cairoCanvas(), surfaces, saver.settings, state.services, time, clock.caption,
-                            ORLIVANE_HOME_PAGE, area);
+        DamageRegion region;
+        if (whole || surfaces.preview) {
+            region.rects.push_back(IntRect{0, 0, surfaces.surfaceWidth, surfaces.surfaceHeight});
+        } else {
+            region = pendingRegion(surfaces, saver.settings, time, clock.caption);
+        }
+        if (!region.rects.empty()) {
+            renderFrameRegion(cairoCanvas(), surfaces, saver.settings, state.services, time, clock.caption,
+                              ORLIVANE_HOME_PAGE, region.rects.data(), static_cast<int>(region.rects.size()));
             if (surfaces.preview) {
                 presentFrameTo(saver.surface, surfaces, clock.rect.x, clock.rect.y, saver.width, saver.height);
             } else {
-                showPart(saver, clock, area);
+                showParts(saver, clock, region.rects);
             }
         }
         damageShown(surfaces, saver.settings, time, clock.caption);

@@ -20,7 +20,8 @@ void composeFrame(Canvas& canvas, const FrameRequest& request, const SaverSettin
                  settings);
 
     const HandsPass pass{request.faceSurface, request.frameSurface, framePen,           fillBrush,
-                         settings.secondsMode, request.fullScreen,  request.captionText, request.area};
+                         settings.secondsMode, request.fullScreen,  request.captionText, request.rects,
+                         request.rectCount};
     drawHandsPass(canvas, pass, geometry, time);
 
     canvas.deletePen(framePen);

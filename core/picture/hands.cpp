@@ -1,102 +1,138 @@
 #include "core/picture/hands.h"
 
 #include "core/picture/caption.h"
+#include "core/picture/damage.h"
 #include "core/settings/saver_settings.h"
 
 namespace {
 
-void line(Canvas& canvas, CanvasGraphics* graphics, CanvasPen* pen, const PointD& from, const PointD& to) {
-    canvas.drawLine(graphics, pen, static_cast<float>(from.x), static_cast<float>(from.y), static_cast<float>(to.x),
-                    static_cast<float>(to.y));
+// What a pen is known to hold, so that a stroke sets only what it needs
+// beyond the changes the hands have always made in this order: a frame
+// drawn whole asks the drawing layer for exactly the same calls, and one
+// drawn in part (where an earlier stroke of the hand may be left out) still
+// gets every attribute right.
+struct PenState {
+    bool widthKnown = false;
+    float width = 0;
+    bool colourKnown = false;
+    uint32_t argb = 0;
+    LineCap startCap = LineCap::Flat;
+    LineCap endCap = LineCap::Flat;
+};
+
+enum class PenAttribute { Width, Colour, StartCap, EndCap };
+
+void setAttribute(Canvas& canvas, CanvasPen* pen, PenState& state, const StrokeShape& s, PenAttribute a) {
+    switch (a) {
+    case PenAttribute::Width:
+        canvas.setPenWidth(pen, static_cast<float>(s.width));
+        state.widthKnown = true;
+        state.width = static_cast<float>(s.width);
+        break;
+    case PenAttribute::Colour:
+        canvas.setPenColor(pen, s.argb);
+        state.colourKnown = true;
+        state.argb = s.argb;
+        break;
+    case PenAttribute::StartCap:
+        canvas.setPenStartCap(pen, s.startCap);
+        state.startCap = s.startCap;
+        break;
+    case PenAttribute::EndCap:
+        canvas.setPenEndCap(pen, s.endCap);
+        state.endCap = s.endCap;
+        break;
+    }
+}
+
+// The attributes each stroke of a hand has always set, in that order.
+struct Preamble {
+    PenAttribute order[4];
+    int count;
+};
+
+Preamble preambleOf(const PictureItem& item) {
+    using A = PenAttribute;
+    const bool second = item.part == PicturePart::Second || item.part == PicturePart::SecondShadow;
+    if (!second) {
+        if (item.index == 0) return Preamble{{A::Width, A::Colour, A::EndCap, A::EndCap}, 3};
+        return Preamble{{A::EndCap, A::Width, A::Colour, A::Colour}, 3};
+    }
+    if (item.index == 0) return Preamble{{A::StartCap, A::EndCap, A::Width, A::Colour}, 4};
+    if (item.index == 1) return Preamble{{A::Width, A::StartCap, A::StartCap, A::StartCap}, 2};
+    return Preamble{{A::EndCap, A::Width, A::Colour, A::Colour}, 3};
+}
+
+void drawStroke(Canvas& canvas, CanvasGraphics* graphics, CanvasPen* pen, PenState& state, const PictureItem& item) {
+    const StrokeShape& s = item.stroke;
+    const Preamble preamble = preambleOf(item);
+    for (int i = 0; i < preamble.count; ++i) setAttribute(canvas, pen, state, s, preamble.order[i]);
+    if (!state.widthKnown || state.width != static_cast<float>(s.width))
+        setAttribute(canvas, pen, state, s, PenAttribute::Width);
+    if (!state.colourKnown || state.argb != s.argb) setAttribute(canvas, pen, state, s, PenAttribute::Colour);
+    if (state.startCap != s.startCap) setAttribute(canvas, pen, state, s, PenAttribute::StartCap);
+    if (state.endCap != s.endCap) setAttribute(canvas, pen, state, s, PenAttribute::EndCap);
+    canvas.drawLine(graphics, pen, s.x1, s.y1, s.x2, s.y2);
+}
+
+bool meetsAny(const IntRect& bounds, const IntRect* rects, int count) {
+    for (int i = 0; i < count; ++i)
+        if (!isEmptyRect(intersectRect(bounds, rects[i]))) return true;
+    return false;
 }
 
 }  // namespace
 
-void drawHand(Canvas& canvas, CanvasGraphics* graphics, CanvasPen* pen, const ClockTime& time, int strokeUnit,
-              int isShadow, int isMinute, int length, int centerX, int centerY, int faceRadius, uint32_t inlayArgb) {
-    const double theta = isMinute == 1 ? minuteAngle(time) : hourAngle(time);
-    canvas.setPenWidth(pen, static_cast<float>(8 * strokeUnit));
-    canvas.setPenColor(pen, isShadow == 1 ? shadowArgb : bodyArgb);
-    canvas.setPenEndCap(pen, LineCap::Triangle);
-    line(canvas, graphics, pen, PointD{static_cast<double>(centerX), static_cast<double>(centerY)},
-         pointAt(centerX, centerY, length, theta));
-    if (isShadow == 1) return;
-
-    canvas.setPenEndCap(pen, LineCap::Flat);
-    canvas.setPenWidth(pen, static_cast<float>(6 * strokeUnit));
-    canvas.setPenColor(pen, inlayArgb);
-    line(canvas, graphics, pen, pointAt(centerX, centerY, static_cast<int>(0.1 * faceRadius), theta),
-         pointAt(centerX, centerY, static_cast<int>(0.3 * faceRadius), theta));
-}
-
-void drawSecondHand(Canvas& canvas, CanvasGraphics* graphics, CanvasPen* pen, const ClockTime& time,
-                    int32_t secondsMode, int strokeUnit, int isShadow, int length, int centerX, int centerY,
-                    int faceRadius, uint32_t inlayArgb) {
-    if (secondsMode == SecondsOff) return;
-    const double theta = secondAngle(shownSecond(time, secondsMode));
-    const double tail = tailAngle(theta);
-    const PointD tip = pointAt(centerX, centerY, length, theta);
-    const PointD tailEnd = pointAt(centerX, centerY, static_cast<int>(0.15 * length), tail);
-    const int innerEnd = static_cast<int>(0.3 * faceRadius);
-
-    canvas.setPenStartCap(pen, LineCap::Round);
-    canvas.setPenEndCap(pen, LineCap::Round);
-    canvas.setPenWidth(pen, static_cast<float>(2 * strokeUnit));
-    canvas.setPenColor(pen, isShadow == 1 ? shadowArgb : bodyArgb);
-    line(canvas, graphics, pen, tip, tailEnd);
-
-    canvas.setPenWidth(pen, static_cast<float>(6 * strokeUnit));
-    canvas.setPenStartCap(pen, LineCap::Flat);
-    line(canvas, graphics, pen, pointAt(centerX, centerY, innerEnd, tail), tailEnd);
-    if (isShadow == 1) return;
-
-    canvas.setPenEndCap(pen, LineCap::Flat);
-    canvas.setPenWidth(pen, static_cast<float>(strokeUnit));
-    canvas.setPenColor(pen, inlayArgb);
-    line(canvas, graphics, pen, pointAt(centerX, centerY, static_cast<int>(0.1 * faceRadius), theta),
-         pointAt(centerX, centerY, innerEnd, theta));
-}
-
 void drawHandsPass(Canvas& canvas, const HandsPass& pass, const FrameGeometry& g, const ClockTime& time) {
-    const IntRect& area = pass.area;
-    const bool whole = area.x <= 0 && area.y <= 0 && area.x + area.width >= g.surfaceWidth &&
-                       area.y + area.height >= g.surfaceHeight;
-    if (whole)
+    const IntRect surface{0, 0, g.surfaceWidth, g.surfaceHeight};
+    const bool whole = pass.rectCount == 1 && containsRect(pass.rects[0], surface);
+    if (whole) {
         canvas.copySurface(pass.frameSurface, pass.faceSurface, g.surfaceWidth, g.surfaceHeight);
-    else
-        canvas.copySurfaceArea(pass.frameSurface, pass.faceSurface, area);
+    } else {
+        for (int i = 0; i < pass.rectCount; ++i)
+            if (!isEmptyRect(pass.rects[i])) canvas.copySurfaceArea(pass.frameSurface, pass.faceSurface, pass.rects[i]);
+    }
     CanvasGraphics* graphics = canvas.createGraphics(pass.frameSurface);
     canvas.setSmoothingMode(graphics, SmoothingMode::HighQuality);
-    // Outside the area the frame keeps stale pixels that are never shown:
-    // the area is all that is copied out. The caption's text is not clipped
-    // for the same reason.
-    if (!whole) canvas.setClip(graphics, area);
+    // Outside the rectangles the frame keeps what it held; they are all that
+    // is copied out.
+    if (!whole) canvas.setClip(graphics, pass.rects, pass.rectCount);
 
-    const int shadowX = g.centerX + shadowOffset;
-    const int shadowY = g.centerY + shadowOffset;
-    drawHand(canvas, graphics, pass.framePen, time, g.strokeUnit, 1, 0, g.hourHandLength, shadowX, shadowY,
-             g.faceRadius, g.markerArgb);
-    drawHand(canvas, graphics, pass.framePen, time, g.strokeUnit, 1, 1, g.minuteHandLength, shadowX, shadowY,
-             g.faceRadius, g.markerArgb);
-    CanvasPen* secondPen = canvas.createPen(bodyArgb, 1.0f, PenUnit::World);
-    drawSecondHand(canvas, graphics, secondPen, time, pass.secondsMode, g.strokeUnit, 1, g.minuteHandLength, shadowX,
-                   shadowY, g.faceRadius, g.markerArgb);
-    canvas.setSolidFillColor(pass.fillBrush, shadowArgb);
-    canvas.fillEllipse(graphics, pass.fillBrush, g.centerX - g.capRadius + shadowOffset,
-                       g.centerY - g.capRadius + shadowOffset, 2 * g.capRadius, 2 * g.capRadius);
-
-    drawHand(canvas, graphics, pass.framePen, time, g.strokeUnit, 0, 0, g.hourHandLength, g.centerX, g.centerY,
-             g.faceRadius, g.markerArgb);
-    drawHand(canvas, graphics, pass.framePen, time, g.strokeUnit, 0, 1, g.minuteHandLength, g.centerX, g.centerY,
-             g.faceRadius, g.markerArgb);
-    drawSecondHand(canvas, graphics, secondPen, time, pass.secondsMode, g.strokeUnit, 0, g.minuteHandLength,
-                   g.centerX, g.centerY, g.faceRadius, g.markerArgb);
-    canvas.setSolidFillColor(pass.fillBrush, bodyArgb);
-    canvas.fillEllipse(graphics, pass.fillBrush, g.centerX - g.capRadius, g.centerY - g.capRadius, 2 * g.capRadius,
-                       2 * g.capRadius);
-
-    if (time.minute == 7) drawHomePageCaption(canvas, pass.frameSurface, g.surfaceWidth, pass.fullScreen,
-                                              pass.captionText);
-    canvas.deletePen(secondPen);
+    const FramePicture picture = framePicture(g, time, pass.secondsMode, pass.fullScreen);
+    // The frame cycle's pen starts every frame with flat caps; the second
+    // hand's own pen is made for it, as it has been made, once the hour and
+    // minute shadows are drawn.
+    PenState framePenState;
+    CanvasPen* secondPen = nullptr;
+    PenState secondPenState;
+    for (int i = 0; i < picture.count; ++i) {
+        const PictureItem& item = picture.items[i];
+        if (item.shape == ItemShape::Layer) continue;  // copied above
+        if (!secondPen && item.part >= PicturePart::SecondShadow && item.part != PicturePart::Caption) {
+            secondPen = canvas.createPen(bodyArgb, 1.0f, PenUnit::World);
+            secondPenState.widthKnown = secondPenState.colourKnown = true;
+            secondPenState.width = 1.0f;
+            secondPenState.argb = bodyArgb;
+        }
+        if (!whole && !meetsAny(item.bounds, pass.rects, pass.rectCount)) continue;
+        switch (item.shape) {
+        case ItemShape::Stroke: {
+            const bool second = item.part == PicturePart::Second || item.part == PicturePart::SecondShadow;
+            drawStroke(canvas, graphics, second ? secondPen : pass.framePen, second ? secondPenState : framePenState,
+                       item);
+            break;
+        }
+        case ItemShape::Disc:
+            canvas.setSolidFillColor(pass.fillBrush, item.disc.argb);
+            canvas.fillEllipse(graphics, pass.fillBrush, item.disc.box.x, item.disc.box.y, item.disc.box.width,
+                               item.disc.box.height);
+            break;
+        case ItemShape::Text:
+            drawHomePageCaption(canvas, pass.frameSurface, g.surfaceWidth, pass.fullScreen, pass.captionText);
+            break;
+        case ItemShape::Layer: break;
+        }
+    }
+    if (secondPen) canvas.deletePen(secondPen);
     canvas.deleteGraphics(graphics);
 }

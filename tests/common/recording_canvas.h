@@ -102,9 +102,12 @@ public:
         call.args = {double(area.x), double(area.y), double(area.width), double(area.height)};
         if (inner) inner->copySurfaceArea(in(target), in(source), area);
     }
-    void setClip(CanvasGraphics* graphics, IntRect area) override {
-        add("setClip", id(graphics)).args = {double(area.x), double(area.y), double(area.width), double(area.height)};
-        if (inner) inner->setClip(in(graphics), area);
+    // Four numbers per rectangle, in order.
+    void setClip(CanvasGraphics* graphics, const IntRect* rects, int count) override {
+        RecordedCall& call = add("setClip", id(graphics));
+        for (int i = 0; i < count; ++i)
+            for (const int v : {rects[i].x, rects[i].y, rects[i].width, rects[i].height}) call.args.push_back(v);
+        if (inner) inner->setClip(in(graphics), rects, count);
     }
     CanvasGraphics* createGraphics(CanvasSurface* s) override {
         const uintptr_t handle = make();

@@ -15,8 +15,9 @@ protected:
     void SetUp() override { setDefaultSettings(settings); }
 
     FrameGeometry compose(int dirty, int width = 1920, int height = 1080, bool fullScreen = true) {
+        const IntRect whole{0, 0, width, height};
         const FrameRequest request{RecordingCanvas::surface(7), RecordingCanvas::surface(8), width, height, dirty,
-                                   fullScreen, "https://home.example", u"04/03/2026", IntRect{0, 0, width, height}};
+                                   fullScreen, "https://home.example", u"04/03/2026", &whole, 1};
         composeFrame(canvas, request, settings, time);
         return computeFrameGeometry(width, height, settings.markersColor);
     }

@@ -39,9 +39,10 @@ protected:
         fillBrush = canvas.createSolidFill(0xFF000000);
         canvas.clear();
         g = computeFrameGeometry(width, height, 0x00112233);
+        const IntRect whole{0, 0, g.surfaceWidth, g.surfaceHeight};
         const HandsPass pass{RecordingCanvas::surface(faceSurfaceId), RecordingCanvas::surface(frameSurfaceId),
                              framePen, fillBrush, secondsMode, fullScreen, "https://home.example",
-                         IntRect{0, 0, g.surfaceWidth, g.surfaceHeight}};
+                         &whole, 1};
         drawHandsPass(canvas, pass, g, time);
     }
 

@@ -126,18 +126,21 @@ void damageTicks(HDC screen, int width, int height, int runs) {
     for (int i = 0; i < runs; ++i) {
         benchTime.second = static_cast<uint16_t>((benchTime.second + 1) % 60);
         double start = nowMs();
-        const IntRect d = pendingDamage(clock, benchSettings, benchTime, true);
-        renderFrameArea(canvas, clock, benchSettings, benchServices, benchTime, true, ORLIVANE_HOME_PAGE, d);
-        BitBlt(window.dc, d.x, d.y, d.width, d.height, surfaceDC(clock.frameSurface), d.x, d.y, SRCCOPY);
+        const DamageRegion region = pendingRegion(clock, benchSettings, benchTime, true);
+        renderFrameRegion(canvas, clock, benchSettings, benchServices, benchTime, true, ORLIVANE_HOME_PAGE,
+                          region.rects.data(), static_cast<int>(region.rects.size()));
+        for (const IntRect& d : region.rects)
+            BitBlt(window.dc, d.x, d.y, d.width, d.height, surfaceDC(clock.frameSurface), d.x, d.y, SRCCOPY);
         damageShown(clock, benchSettings, benchTime, true);
         frameShown(clock);
         GdiFlush();
         tick.push_back(nowMs() - start);
         start = nowMs();
-        BitBlt(other.dc, d.x, d.y, d.width, d.height, window.dc, d.x, d.y, SRCCOPY);
+        for (const IntRect& d : region.rects)
+            BitBlt(other.dc, d.x, d.y, d.width, d.height, window.dc, d.x, d.y, SRCCOPY);
         GdiFlush();
         copy.push_back(nowMs() - start);
-        share += static_cast<double>(d.width) * d.height / (static_cast<double>(width) * height);
+        share += static_cast<double>(regionArea(region)) / (static_cast<double>(width) * height);
     }
     releaseClockSurfaces(canvas, clock);
     const double t = median(tick);
