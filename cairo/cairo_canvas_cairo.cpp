@@ -8,7 +8,7 @@
 // - Cairo has one cap for both ends and no triangle cap, so a line is its
 //   own outline (body and both caps as one polygon), filled at once so that
 //   a translucent stroke is blended once.
-// - A pen of width 0 draws the thinnest line, one pixel wide, as GDI+ does.
+// - A line of width 0 is the thinnest line, one pixel wide, as GDI+ draws it.
 // - GDI fonts are asked for by their cell height (ascent plus descent);
 //   Pango's size is the em, so each font is scaled by its own metrics.
 // Like the GDI+ binding, nothing here reports a failure: a null handle, an
@@ -83,11 +83,10 @@ std::string utf8FromLatin1(const char* text, int length) {
     return out;
 }
 
-void copyUtf8ToUtf16(const std::string& text, char16_t* out, int capacity) {
-    if (!out || capacity <= 0) return;
-    int n = 0;
+std::u16string utf16FromUtf8(const std::string& text) {
+    std::u16string out;
     size_t i = 0;
-    while (i < text.size() && n + 1 < capacity) {
+    while (i < text.size()) {
         const unsigned char b = static_cast<unsigned char>(text[i]);
         uint32_t c = b;
         int extra = 0;
@@ -104,15 +103,14 @@ void copyUtf8ToUtf16(const std::string& text, char16_t* out, int capacity) {
         ++i;
         for (int k = 0; k < extra && i < text.size(); ++k, ++i) c = (c << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
         if (c >= 0x10000) {
-            if (n + 2 >= capacity) break;
             c -= 0x10000;
-            out[n++] = static_cast<char16_t>(0xD800 + (c >> 10));
-            out[n++] = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+            out += static_cast<char16_t>(0xD800 + (c >> 10));
+            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
         } else {
-            out[n++] = static_cast<char16_t>(c);
+            out += static_cast<char16_t>(c);
         }
     }
-    out[n] = 0;
+    return out;
 }
 
 // --- colours ---------------------------------------------------------------
@@ -135,7 +133,7 @@ struct FontRec {
     PangoFontDescription* description = nullptr;  // at the em size
     int cellHeight = 0;
     double ascent = 0;  // pixels above the baseline at that em size
-    double escapementRadians = 0;  // Cairo's angle: clockwise on screen positive
+    double turnRadians = 0;  // Cairo's angle: clockwise on screen positive
 };
 
 struct SurfaceRec {
@@ -165,13 +163,6 @@ struct BrushRec {
     uint32_t from = 0, to = 0;
 };
 
-struct PenRec {
-    uint32_t color = 0;
-    float width = 1.0f;
-    LineCap startCap = LineCap::Flat;
-    LineCap endCap = LineCap::Flat;
-};
-
 struct PathRec {
     std::vector<cairo_path_t*> parts;  // text outlines, in GDI+ coordinates
 };
@@ -188,7 +179,6 @@ struct FormatRec {
 SurfaceRec* S(CanvasSurface* s) { return reinterpret_cast<SurfaceRec*>(s); }
 GraphicsRec* G(CanvasGraphics* g) { return reinterpret_cast<GraphicsRec*>(g); }
 BrushRec* B(CanvasBrush* b) { return reinterpret_cast<BrushRec*>(b); }
-PenRec* P(CanvasPen* p) { return reinterpret_cast<PenRec*>(p); }
 PathRec* Path(CanvasPath* p) { return reinterpret_cast<PathRec*>(p); }
 FamilyRec* F(CanvasFontFamily* f) { return reinterpret_cast<FamilyRec*>(f); }
 FormatRec* Format(CanvasStringFormat* f) { return reinterpret_cast<FormatRec*>(f); }
@@ -272,8 +262,8 @@ void lineOutline(cairo_t* cr, double x1, double y1, double x2, double y2, double
     cairo_close_path(cr);
 }
 
-double strokeWidth(const PenRec* pen) {
-    const double w = std::fabs(static_cast<double>(pen->width));
+double strokeWidth(float width) {
+    const double w = std::fabs(static_cast<double>(width));
     return w > 0 ? w : 1.0;  // width 0: the thinnest line
 }
 
@@ -304,7 +294,7 @@ public:
         cairo_font_options_destroy(options);
         // Unbounded, so that no outline is left out for lying outside it.
         scratch = cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, nullptr);
-        FontRequest stock{u"sans-serif", stockFontHeight, 0, false, 0, FontQuality::Default};
+        FontRequest stock{u"sans-serif", stockFontHeight, 0, false, 0.0, FontQuality::Default};
         stockFont = makeFont(stock);
     }
     ~CairoCanvasImpl() override {
@@ -382,11 +372,8 @@ public:
         graphics->surface = s;
         graphics->cr = cairo_create(s->image);
         cairo_translate(graphics->cr, gdiplusPixelOffset, gdiplusPixelOffset);
+        cairo_set_antialias(graphics->cr, CAIRO_ANTIALIAS_GOOD);
         return made(reinterpret_cast<CanvasGraphics*>(graphics));
-    }
-    void setSmoothingMode(CanvasGraphics* graphics, SmoothingMode) override {
-        if (!G(graphics)) return;
-        cairo_set_antialias(G(graphics)->cr, CAIRO_ANTIALIAS_GOOD);
     }
     // Cairo's own clip, in whole device pixels. Where a clip's side cuts an
     // edge, Cairo splits the edge there and the pixels beside the cut come
@@ -433,8 +420,7 @@ public:
     void setSolidFillColor(CanvasBrush* brush, uint32_t argb) override {
         if (B(brush) && !B(brush)->gradient) B(brush)->color = argb;
     }
-    CanvasBrush* createLineBrush(int x1, int y1, int x2, int y2, uint32_t argb1, uint32_t argb2,
-                                 WrapMode) override {
+    CanvasBrush* createLineBrush(int x1, int y1, int x2, int y2, uint32_t argb1, uint32_t argb2) override {
         auto* brush = new BrushRec;
         brush->gradient = true;
         brush->x1 = x1;
@@ -452,26 +438,6 @@ public:
     }
     void deleteBrush(CanvasBrush* brush) override { release(B(brush)); }
 
-    CanvasPen* createPen(uint32_t argb, float width, PenUnit) override {
-        auto* pen = new PenRec;
-        pen->color = argb;
-        pen->width = width;
-        return made(reinterpret_cast<CanvasPen*>(pen));
-    }
-    void setPenColor(CanvasPen* pen, uint32_t argb) override {
-        if (P(pen)) P(pen)->color = argb;
-    }
-    void setPenWidth(CanvasPen* pen, float width) override {
-        if (P(pen)) P(pen)->width = width;
-    }
-    void setPenStartCap(CanvasPen* pen, LineCap cap) override {
-        if (P(pen)) P(pen)->startCap = cap;
-    }
-    void setPenEndCap(CanvasPen* pen, LineCap cap) override {
-        if (P(pen)) P(pen)->endCap = cap;
-    }
-    void deletePen(CanvasPen* pen) override { release(P(pen)); }
-
     void fillRectangle(CanvasGraphics* graphics, CanvasBrush* brush, int x, int y, int width, int height) override {
         if (!G(graphics) || !B(brush) || width <= 0 || height <= 0) return;
         cairo_t* cr = G(graphics)->cr;
@@ -484,22 +450,23 @@ public:
         ellipsePath(G(graphics)->cr, x, y, width, height);
         fillWith(G(graphics)->cr, B(brush));
     }
-    void drawEllipse(CanvasGraphics* graphics, CanvasPen* pen, int x, int y, int width, int height) override {
-        if (!G(graphics) || !P(pen) || width <= 0 || height <= 0) return;
+    void drawEllipse(CanvasGraphics* graphics, int x, int y, int width, int height, float lineWidth,
+                     uint32_t argb) override {
+        if (!G(graphics) || width <= 0 || height <= 0) return;
         cairo_t* cr = G(graphics)->cr;
         ellipsePath(cr, x, y, width, height);
-        cairo_set_line_width(cr, strokeWidth(P(pen)));
-        setSourceArgb(cr, P(pen)->color);
+        cairo_set_line_width(cr, strokeWidth(lineWidth));
+        setSourceArgb(cr, argb);
         cairo_stroke(cr);
     }
-    void drawLine(CanvasGraphics* graphics, CanvasPen* pen, float x1, float y1, float x2, float y2) override {
-        if (!G(graphics) || !P(pen)) return;
+    void drawLine(CanvasGraphics* graphics, const LineStroke& stroke) override {
+        if (!G(graphics)) return;
+        const double x1 = stroke.x1, y1 = stroke.y1, x2 = stroke.x2, y2 = stroke.y2;
         cairo_t* cr = G(graphics)->cr;
         // An upright line with flat caps is a box to Cairo, which it fills
         // by another rule when the clip holds several rectangles: each
         // rectangle of the clip then takes its part alone.
-        const bool box = (x1 == x2 || y1 == y2) && P(pen)->startCap == LineCap::Flat &&
-                         P(pen)->endCap == LineCap::Flat;
+        const bool box = (x1 == x2 || y1 == y2) && stroke.startCap == LineCap::Flat && stroke.endCap == LineCap::Flat;
         const std::vector<IntRect>& clip = G(graphics)->surface->clip;
         if (box && G(graphics)->clipped && clip.size() > 1) {
             for (const IntRect& r : clip) {
@@ -512,16 +479,16 @@ public:
                 cairo_rectangle(cr, r.x, r.y, r.width, r.height);
                 cairo_clip(cr);
                 cairo_set_matrix(cr, &matrix);
-                lineOutline(cr, x1, y1, x2, y2, strokeWidth(P(pen)), P(pen)->startCap, P(pen)->endCap);
-                setSourceArgb(cr, P(pen)->color);
+                lineOutline(cr, x1, y1, x2, y2, strokeWidth(stroke.width), stroke.startCap, stroke.endCap);
+                setSourceArgb(cr, stroke.argb);
                 cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
                 cairo_fill(cr);
                 cairo_restore(cr);
             }
             return;
         }
-        lineOutline(cr, x1, y1, x2, y2, strokeWidth(P(pen)), P(pen)->startCap, P(pen)->endCap);
-        setSourceArgb(cr, P(pen)->color);
+        lineOutline(cr, x1, y1, x2, y2, strokeWidth(stroke.width), stroke.startCap, stroke.endCap);
+        setSourceArgb(cr, stroke.argb);
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
         cairo_fill(cr);
     }
@@ -542,10 +509,9 @@ public:
         if (Format(format)) Format(format)->lineAlign = align;
     }
     void deleteStringFormat(CanvasStringFormat* format) override { release(Format(format)); }
-    CanvasPath* createPath(FillMode) override { return made(reinterpret_cast<CanvasPath*>(new PathRec)); }
+    CanvasPath* createPath() override { return made(reinterpret_cast<CanvasPath*>(new PathRec)); }
 
-    void addPathString(CanvasPath* path, const char16_t* text, int length, CanvasFontFamily* family, FontStyle,
-                       float emSize, IntRect layout, CanvasStringFormat* format) override {
+    void addPathString(CanvasPath* path, const char16_t* text, int length, CanvasFontFamily* family, float emSize, IntRect layout, CanvasStringFormat* format) override {
         if (!Path(path) || !F(family) || !text || !(emSize > 0)) return;
         const std::string utf8 = utf8FromUtf16(text, length);
         if (utf8.empty()) return;
@@ -590,13 +556,13 @@ public:
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
         fillWith(cr, B(brush));
     }
-    void drawPath(CanvasGraphics* graphics, CanvasPen* pen, CanvasPath* path) override {
-        if (!G(graphics) || !P(pen) || !Path(path)) return;
+    void drawPath(CanvasGraphics* graphics, CanvasPath* path, float lineWidth, uint32_t argb) override {
+        if (!G(graphics) || !Path(path)) return;
         cairo_t* cr = G(graphics)->cr;
         appendPath(cr, Path(path));
-        cairo_set_line_width(cr, strokeWidth(P(pen)));
+        cairo_set_line_width(cr, strokeWidth(lineWidth));
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
-        setSourceArgb(cr, P(pen)->color);
+        setSourceArgb(cr, argb);
         cairo_stroke(cr);
     }
     void deletePath(CanvasPath* path) override {
@@ -621,11 +587,9 @@ public:
         destroyFont(Font(font));
         ++counts.released;
     }
-    void selectedFaceName(CanvasSurface* surface, char16_t* name, int capacity) override {
-        if (!name || capacity <= 0) return;
-        name[0] = 0;
-        if (!S(surface)) return;
-        copyUtf8ToUtf16(fontOf(S(surface))->matchedFamily, name, capacity);
+    std::u16string selectedFaceName(CanvasSurface* surface) override {
+        if (!S(surface)) return std::u16string();
+        return utf16FromUtf8(fontOf(S(surface))->matchedFamily);
     }
     void setTextColor(CanvasSurface* surface, uint32_t argb) override {
         if (S(surface)) S(surface)->textColor = argb;
@@ -658,12 +622,12 @@ public:
         cairo_t* cr = cairo_create(s->image);
         clipText(cr, s);
         cairo_translate(cr, x, y);
-        cairo_rotate(cr, font->escapementRadians);
+        cairo_rotate(cr, font->turnRadians);
         showLayout(cr, pango, s, left, top, width, font);
         cairo_destroy(cr);
         g_object_unref(pango);
     }
-    void drawText(CanvasSurface* surface, const char* text, int length, IntRect band, TextBoxLayout) override {
+    void drawText(CanvasSurface* surface, const char* text, int length, IntRect band) override {
         SurfaceRec* s = S(surface);
         if (!s || !text) return;
         const std::string utf8 = utf8FromLatin1(text, length);
@@ -746,9 +710,9 @@ private:
         font->ascent = em * ascentPerEm;
         pango_font_description_set_absolute_size(description, em * PANGO_SCALE);
         font->description = description;
-        // Escapement is counter-clockwise in tenths of a degree; Cairo turns
-        // clockwise on a screen whose y grows downward.
-        font->escapementRadians = -request.escapement / 10.0 * pi / 180.0;
+        // The request turns counter-clockwise; Cairo turns clockwise on a
+        // screen whose y grows downward.
+        font->turnRadians = -request.angleDegrees * pi / 180.0;
         return font;
     }
     static void destroyFont(FontRec* font) {

@@ -30,7 +30,7 @@ bool spanInRows(const PictureItem& item, int top, int bottom, Span& span) {
         return true;
     }
     const StrokeShape& s = item.stroke;
-    const double half = static_cast<double>(static_cast<float>(s.width)) / 2;
+    const double half = static_cast<double>(s.width) / 2;
     const double low = top - antialiasMargin - half, high = bottom + antialiasMargin + half;
     const double x1 = s.x1, y1 = s.y1, x2 = s.x2, y2 = s.y2;
     double left = 0, right = 0;

@@ -13,7 +13,6 @@
 struct HandsPass {
     CanvasSurface* faceSurface;
     CanvasSurface* frameSurface;
-    CanvasPen* framePen;
     CanvasBrush* fillBrush;
     int32_t secondsMode;
     bool fullScreen;          // the caption belongs to the full-screen saver only

@@ -27,7 +27,7 @@ IntRect pixelsWithMargin(double left, double top, double right, double bottom) {
 // floats the drawing layer receives; the sum of a float and a half-integer is
 // exact in double, so nothing here rounds inward.
 IntRect strokeBounds(const StrokeShape& s) {
-    const double half = static_cast<double>(static_cast<float>(s.width)) / 2;
+    const double half = static_cast<double>(s.width) / 2;
     return pixelsWithMargin((std::min)(double(s.x1), double(s.x2)) - half, (std::min)(double(s.y1), double(s.y2)) - half,
                             (std::max)(double(s.x1), double(s.x2)) + half, (std::max)(double(s.y1), double(s.y2)) + half);
 }
@@ -44,7 +44,7 @@ struct Builder {
         item.index = index;
         const PointD a = asDrawn(from), b = asDrawn(to);
         item.stroke = StrokeShape{static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(b.x),
-                                  static_cast<float>(b.y), width, startCap, endCap, argb};
+                                  static_cast<float>(b.y), static_cast<float>(width), startCap, endCap, argb};
         item.bounds = strokeBounds(item.stroke);
     }
     void disc(PicturePart part, const IntRect& box, uint32_t argb) {

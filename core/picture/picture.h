@@ -44,13 +44,7 @@ enum class ItemShape : uint8_t { Layer, Stroke, Disc, Text };
 
 // A straight stroke as the drawing layer receives it: float end points,
 // a whole-pixel width, a cap at each end.
-struct StrokeShape {
-    float x1, y1, x2, y2;
-    int width;
-    LineCap startCap;
-    LineCap endCap;
-    uint32_t argb;
-};
+using StrokeShape = LineStroke;
 
 // A filled ellipse in its integer bounding box.
 struct DiscShape {

@@ -60,11 +60,10 @@ TEST(Picture, TheDrawnCallsAreTheList) {
             SCOPED_TRACE(testing::Message() << "mode " << mode << " " << time.hour << ":" << time.minute);
             const FrameGeometry g = computeFrameGeometry(1366, 768, 0x00C8C8C8);
             RecordingCanvas canvas;
-            CanvasPen* pen = canvas.createPen(0xFF000000u, 1.0f, PenUnit::World);
             CanvasBrush* brush = canvas.createSolidFill(0xFF000000u);
             canvas.clear();
             const IntRect whole{0, 0, g.surfaceWidth, g.surfaceHeight};
-            const HandsPass pass{RecordingCanvas::surface(7), RecordingCanvas::surface(8), pen, brush, mode, true,
+            const HandsPass pass{RecordingCanvas::surface(7), RecordingCanvas::surface(8), brush, mode, true,
                                  "https://home.example", &whole, 1};
             drawHandsPass(canvas, pass, g, time);
             const FramePicture picture = framePicture(g, time, mode, true);

@@ -102,7 +102,7 @@ TEST(FrameAreas, AScreenFedOnlyTheDamageHoldsTheWholeFrame) {
 // cuts the stroke (the rows of a band, or a band widened to hold the stroke
 // in its rows, as the damage regions are made) what it lets through is the
 // unclipped drawing's own pixels.
-TEST(FrameAreas, AClippedStrokeIsTheUnclippedOneInsideItsAreaAndNothingOutside) {
+TEST(FrameAreas, ClippedStrokesAndTextAreTheUnclippedOnesInsideAndNothingOutside) {
     std::unique_ptr<CairoCanvas> canvas = makeCairoCanvas();
     struct Case {
         const char* what;
@@ -118,15 +118,11 @@ TEST(FrameAreas, AClippedStrokeIsTheUnclippedOneInsideItsAreaAndNothingOutside) 
         CanvasSurface* clipped = canvas->createSurface(100, 100);
         for (CanvasSurface* surface : {clipped, free}) {
             CanvasGraphics* g = canvas->createGraphics(surface);
-            canvas->setSmoothingMode(g, SmoothingMode::HighQuality);
             CanvasBrush* white = canvas->createSolidFill(0xFFFFFFFFu);
             canvas->fillRectangle(g, white, 0, 0, 100, 100);
             canvas->deleteBrush(white);
             if (surface == clipped) canvas->setClip(g, k.rects.data(), static_cast<int>(k.rects.size()));
-            CanvasPen* pen = canvas->createPen(0x80000000u, 7, PenUnit::World);
-            canvas->setPenEndCap(pen, LineCap::Round);
-            canvas->drawLine(g, pen, 10.3f, 5.7f, 90.1f, 80.4f);
-            canvas->deletePen(pen);
+            canvas->drawLine(g, LineStroke{10.3f, 5.7f, 90.1f, 80.4f, 7, LineCap::Flat, LineCap::Round, 0x80000000u});
             canvas->deleteGraphics(g);
         }
         const Picture c = pictureOf(cairoImageOf(clipped)), f = pictureOf(cairoImageOf(free));
@@ -144,6 +140,44 @@ TEST(FrameAreas, AClippedStrokeIsTheUnclippedOneInsideItsAreaAndNothingOutside) 
             }
         EXPECT_GT(inside, 100) << "the line crosses the rectangles";
         canvas->deleteSurface(clipped);
+    }
+
+    // Text drawn on a surface while its graphics is clipped keeps to the
+    // clip too, with the unclipped text's pixels inside it.
+    {
+        const std::vector<IntRect> rects = {{0, 0, 37, 40}, {60, 0, 25, 40}};
+        CanvasSurface* text[2] = {canvas->createSurface(100, 40), canvas->createSurface(100, 40)};
+        for (int k = 0; k < 2; ++k) {
+            CanvasGraphics* g = canvas->createGraphics(text[k]);
+            CanvasBrush* white = canvas->createSolidFill(0xFFFFFFFFu);
+            canvas->fillRectangle(g, white, 0, 0, 100, 40);
+            canvas->deleteBrush(white);
+            if (k == 1) canvas->setClip(g, rects.data(), static_cast<int>(rects.size()));
+            CanvasFont* font = canvas->createFont(FontRequest{u"DejaVu Sans", 30, 0, false, 0, FontQuality::Antialiased});
+            CanvasFont* previous = canvas->selectFont(text[k], font);
+            canvas->setTextColor(text[k], 0xFF000000u);
+            canvas->setBkMode(text[k], TextBackground::Transparent);
+            canvas->drawText(text[k], "HHHHHHHH", -1, IntRect{0, 0, 100, 40});
+            canvas->selectFont(text[k], previous);
+            canvas->deleteFont(font);
+            canvas->deleteGraphics(g);
+        }
+        const Picture whole = pictureOf(cairoImageOf(text[0])), clipped = pictureOf(cairoImageOf(text[1]));
+        int inked = 0, outside = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 100; ++x) {
+                const bool in = x < 37 || (x >= 60 && x < 85);
+                if (in) {
+                    ASSERT_EQ(clipped.at(x, y), whole.at(x, y)) << x << "," << y;
+                    inked += whole.at(x, y) != 0xFFFFFFu;
+                } else {
+                    ASSERT_EQ(clipped.at(x, y), 0xFFFFFFu) << x << "," << y;
+                    outside += whole.at(x, y) != 0xFFFFFFu;
+                }
+            }
+        EXPECT_GT(inked, 50);
+        EXPECT_GT(outside, 50) << "the text reaches outside the clip";
+        for (CanvasSurface* t : text) canvas->deleteSurface(t);
     }
 
     // The area copy takes that rectangle and nothing else.

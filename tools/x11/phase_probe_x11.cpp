@@ -132,7 +132,7 @@ std::vector<Sample> tailSamples(const Dial& d, int offsetX, int offsetY, int squ
         const double dx = bar->stroke.x1 - d.centerX, dy = bar->stroke.y1 - d.centerY;
         const double length = std::hypot(dx, dy);
         const double ux = dx / length, uy = dy / length;
-        const double side = std::max(1, bar->stroke.width / 4);
+        const double side = std::max(1, static_cast<int>(bar->stroke.width) / 4);
         for (double radius : tailRadii) {
             const double r = radius * d.faceRadius;
             const double x = offsetX + d.centerX + r * ux, y = offsetY + d.centerY + r * uy;
