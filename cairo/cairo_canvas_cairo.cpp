@@ -386,6 +386,7 @@ public:
         cairo_matrix_t matrix;
         cairo_get_matrix(g->cr, &matrix);
         cairo_identity_matrix(g->cr);
+        cairo_reset_clip(g->cr);  // a new clip replaces the one before
         cairo_new_path(g->cr);
         std::vector<IntRect>& clip = g->surface->clip;
         clip.clear();
