@@ -96,24 +96,31 @@ public:
         gp::GdipSetSmoothingMode(graphics, Gdiplus::SmoothingModeHighQuality);
         return reinterpret_cast<CanvasGraphics*>(new GraphicsRec{graphics, surfaceDC(surface), false, nullptr});
     }
-    // The union of the rectangles for GDI+, and the same region as the
-    // device context's clip for the text GDI draws there.
+    // The union of the rectangles, as one GDI region: GDI+ takes it as its
+    // clip in one piece (a union built rectangle by rectangle is a tree that
+    // Wine's GDI+ turns into a region again for every stroke), and it is the
+    // device context's clip for the text GDI draws there. One rectangle
+    // stays a rectangle clip.
     void setClip(CanvasGraphics* graphics, const IntRect* rects, int count) override {
         GraphicsRec* g = Rec(graphics);
         if (!g) return;
-        bool first = true;
         HRGN region = CreateRectRgn(0, 0, 0, 0);
+        int used = 0;
+        IntRect only{0, 0, 0, 0};
         for (int i = 0; i < count; ++i) {
             const IntRect& r = rects[i];
             if (r.width <= 0 || r.height <= 0) continue;
-            gp::GdipSetClipRectI(g->graphics, r.x, r.y, r.width, r.height,
-                                 first ? Gdiplus::CombineModeReplace : Gdiplus::CombineModeUnion);
-            first = false;
             HRGN part = CreateRectRgn(r.x, r.y, r.x + r.width, r.y + r.height);
             CombineRgn(region, region, part, RGN_OR);
             DeleteObject(part);
+            only = r;
+            ++used;
         }
-        if (first) gp::GdipSetClipRectI(g->graphics, 0, 0, 0, 0, Gdiplus::CombineModeReplace);
+        if (used <= 1) {
+            gp::GdipSetClipRectI(g->graphics, only.x, only.y, only.width, only.height, Gdiplus::CombineModeReplace);
+        } else {
+            gp::GdipSetClipHrgn(g->graphics, region, Gdiplus::CombineModeReplace);
+        }
         SelectClipRgn(g->dc, region);
         DeleteObject(region);
         g->clipped = true;

@@ -142,12 +142,31 @@ void damageTicks(HDC screen, int width, int height, int runs) {
         copy.push_back(nowMs() - start);
         share += static_cast<double>(regionArea(region)) / (static_cast<double>(width) * height);
     }
+    // Ticks of a new minute, when every hand moves: back and forth between
+    // two minutes at second 0.
+    std::vector<double> minuteTick;
+    const ClockTime kept = benchTime;
+    for (int i = 0; i < 7; ++i) {
+        benchTime.minute = static_cast<uint16_t>(i % 2 == 0 ? 10 : 9);
+        benchTime.second = 0;
+        const double start = nowMs();
+        const DamageRegion region = pendingRegion(clock, benchSettings, benchTime, true);
+        renderFrameRegion(canvas, clock, benchSettings, benchServices, benchTime, true, ORLIVANE_HOME_PAGE,
+                          region.rects.data(), static_cast<int>(region.rects.size()));
+        for (const IntRect& d : region.rects)
+            BitBlt(window.dc, d.x, d.y, d.width, d.height, surfaceDC(clock.frameSurface), d.x, d.y, SRCCOPY);
+        damageShown(clock, benchSettings, benchTime, true);
+        frameShown(clock);
+        GdiFlush();
+        minuteTick.push_back(nowMs() - start);
+    }
+    benchTime = kept;
     releaseClockSurfaces(canvas, clock);
     const double t = median(tick);
     const double c = median(copy);
-    std::printf("%dx%d  damage tick %.3f ms  plain copy of its rectangle %.3f ms  tick/copy %.2f  "
-                "damage %.1f %% of the screen on average\n",
-                width, height, t, c, t / c, 100.0 * share / runs);
+    std::printf("%dx%d  damage tick %.3f ms  plain copy of its rectangles %.3f ms  tick/copy %.2f  "
+                "damage %.1f %% of the screen on average; a new minute's tick %.3f ms\n",
+                width, height, t, c, t / c, 100.0 * share / runs, median(minuteTick));
 }
 
 void preview(HDC screen, int runs) {
