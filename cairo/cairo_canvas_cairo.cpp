@@ -8,7 +8,7 @@
 // - Cairo has one cap for both ends and no triangle cap, so a line is its
 //   own outline (body and both caps as one polygon), filled at once so that
 //   a translucent stroke is blended once.
-// - A pen of width 0 draws the thinnest line, one pixel wide, as GDI+ does.
+// - A line of width 0 is the thinnest line, one pixel wide, as GDI+ draws it.
 // - GDI fonts are asked for by their cell height (ascent plus descent);
 //   Pango's size is the em, so each font is scaled by its own metrics.
 // Like the GDI+ binding, nothing here reports a failure: a null handle, an
@@ -83,11 +83,10 @@ std::string utf8FromLatin1(const char* text, int length) {
     return out;
 }
 
-void copyUtf8ToUtf16(const std::string& text, char16_t* out, int capacity) {
-    if (!out || capacity <= 0) return;
-    int n = 0;
+std::u16string utf16FromUtf8(const std::string& text) {
+    std::u16string out;
     size_t i = 0;
-    while (i < text.size() && n + 1 < capacity) {
+    while (i < text.size()) {
         const unsigned char b = static_cast<unsigned char>(text[i]);
         uint32_t c = b;
         int extra = 0;
@@ -104,15 +103,14 @@ void copyUtf8ToUtf16(const std::string& text, char16_t* out, int capacity) {
         ++i;
         for (int k = 0; k < extra && i < text.size(); ++k, ++i) c = (c << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
         if (c >= 0x10000) {
-            if (n + 2 >= capacity) break;
             c -= 0x10000;
-            out[n++] = static_cast<char16_t>(0xD800 + (c >> 10));
-            out[n++] = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+            out += static_cast<char16_t>(0xD800 + (c >> 10));
+            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
         } else {
-            out[n++] = static_cast<char16_t>(c);
+            out += static_cast<char16_t>(c);
         }
     }
-    out[n] = 0;
+    return out;
 }
 
 // --- colours ---------------------------------------------------------------
@@ -135,7 +133,7 @@ struct FontRec {
     PangoFontDescription* description = nullptr;  // at the em size
     int cellHeight = 0;
     double ascent = 0;  // pixels above the baseline at that em size
-    double escapementRadians = 0;  // Cairo's angle: clockwise on screen positive
+    double turnRadians = 0;  // Cairo's angle: clockwise on screen positive
 };
 
 struct SurfaceRec {
@@ -147,15 +145,15 @@ struct SurfaceRec {
     uint32_t textColor = 0xFF000000u;
     TextBackground background = TextBackground::Opaque;
     TextAnchor anchor = TextAnchor::LeftTop;
+    // The clip of the graphics drawing on it now, which text obeys too;
+    // empty: none.
+    std::vector<IntRect> clip;
 };
 
 struct GraphicsRec {
     cairo_t* cr = nullptr;
-    cairo_surface_t* image = nullptr;  // the picture drawn on
-    // After setClip: the scratch picture cr draws on instead (see setClip).
-    cairo_surface_t* areaImage = nullptr;
-    IntRect area{0, 0, 0, 0};
-    bool smooth = false;
+    SurfaceRec* surface = nullptr;  // the picture drawn on
+    bool clipped = false;
 };
 
 struct BrushRec {
@@ -163,13 +161,6 @@ struct BrushRec {
     uint32_t color = 0;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     uint32_t from = 0, to = 0;
-};
-
-struct PenRec {
-    uint32_t color = 0;
-    float width = 1.0f;
-    LineCap startCap = LineCap::Flat;
-    LineCap endCap = LineCap::Flat;
 };
 
 struct PathRec {
@@ -188,7 +179,6 @@ struct FormatRec {
 SurfaceRec* S(CanvasSurface* s) { return reinterpret_cast<SurfaceRec*>(s); }
 GraphicsRec* G(CanvasGraphics* g) { return reinterpret_cast<GraphicsRec*>(g); }
 BrushRec* B(CanvasBrush* b) { return reinterpret_cast<BrushRec*>(b); }
-PenRec* P(CanvasPen* p) { return reinterpret_cast<PenRec*>(p); }
 PathRec* Path(CanvasPath* p) { return reinterpret_cast<PathRec*>(p); }
 FamilyRec* F(CanvasFontFamily* f) { return reinterpret_cast<FamilyRec*>(f); }
 FormatRec* Format(CanvasStringFormat* f) { return reinterpret_cast<FormatRec*>(f); }
@@ -272,8 +262,8 @@ void lineOutline(cairo_t* cr, double x1, double y1, double x2, double y2, double
     cairo_close_path(cr);
 }
 
-double strokeWidth(const PenRec* pen) {
-    const double w = std::fabs(static_cast<double>(pen->width));
+double strokeWidth(float width) {
+    const double w = std::fabs(static_cast<double>(width));
     return w > 0 ? w : 1.0;  // width 0: the thinnest line
 }
 
@@ -304,11 +294,10 @@ public:
         cairo_font_options_destroy(options);
         // Unbounded, so that no outline is left out for lying outside it.
         scratch = cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, nullptr);
-        FontRequest stock{u"sans-serif", stockFontHeight, 0, false, 0, FontQuality::Default};
+        FontRequest stock{u"sans-serif", stockFontHeight, 0, false, 0.0, FontQuality::Default};
         stockFont = makeFont(stock);
     }
     ~CairoCanvasImpl() override {
-        if (keptScratch) cairo_surface_destroy(keptScratch);
         destroyFont(stockFont);
         cairo_surface_destroy(scratch);
         g_object_unref(context);
@@ -352,63 +341,74 @@ public:
         cairo_destroy(cr);
     }
 
+    // Row by row: a tick copies many small rectangles, each cheaper moved
+    // than set up as a Cairo drawing.
     void copySurfaceArea(CanvasSurface* target, CanvasSurface* source, IntRect area) override {
         SurfaceRec* t = S(target);
         SurfaceRec* s = S(source);
-        if (!t || !s || area.width <= 0 || area.height <= 0) return;
-        cairo_t* cr = cairo_create(t->image);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_surface(cr, s->image, 0, 0);
-        cairo_rectangle(cr, area.x, area.y, area.width, area.height);
-        cairo_fill(cr);
-        cairo_destroy(cr);
+        if (!t || !s) return;
+        const int left = std::max(area.x, 0), top = std::max(area.y, 0);
+        const int right = std::min({area.x + area.width, t->width, s->width});
+        const int bottom = std::min({area.y + area.height, t->height, s->height});
+        if (right <= left || bottom <= top) return;
+        cairo_surface_flush(s->image);
+        cairo_surface_flush(t->image);
+        const unsigned char* from = cairo_image_surface_get_data(s->image);
+        unsigned char* to = cairo_image_surface_get_data(t->image);
+        if (!from || !to) return;
+        const int fromStride = cairo_image_surface_get_stride(s->image);
+        const int toStride = cairo_image_surface_get_stride(t->image);
+        const size_t bytes = static_cast<size_t>(right - left) * 4;
+        for (int y = top; y < bottom; ++y)
+            std::memcpy(to + static_cast<size_t>(y) * toStride + static_cast<size_t>(left) * 4,
+                        from + static_cast<size_t>(y) * fromStride + static_cast<size_t>(left) * 4, bytes);
+        cairo_surface_mark_dirty_rectangle(t->image, left, top, right - left, bottom - top);
     }
 
     CanvasGraphics* createGraphics(CanvasSurface* surface) override {
         SurfaceRec* s = S(surface);
         if (!s) return nullptr;
         auto* graphics = new GraphicsRec;
-        graphics->image = s->image;
+        graphics->surface = s;
         graphics->cr = cairo_create(s->image);
         cairo_translate(graphics->cr, gdiplusPixelOffset, gdiplusPixelOffset);
+        cairo_set_antialias(graphics->cr, CAIRO_ANTIALIAS_GOOD);
         return made(reinterpret_cast<CanvasGraphics*>(graphics));
     }
-    void setSmoothingMode(CanvasGraphics* graphics, SmoothingMode) override {
-        if (!G(graphics)) return;
-        G(graphics)->smooth = true;
-        cairo_set_antialias(G(graphics)->cr, CAIRO_ANTIALIAS_GOOD);
-    }
-    // Neither a clip of Cairo's own nor a picture of the area's size gives
-    // the pixels the unclipped frame has: Cairo cuts an edge that crosses
-    // the clip (or the picture's border) into a new one, a shade or two off
-    // along its length, so a frame composed area by area would not equal
-    // the whole one. Instead the graphics draws from here on into a scratch
-    // picture of the whole size that holds the image's pixels in the area
-    // (what it holds elsewhere is never used), and only the area goes back
-    // into the image when the graphics is deleted.
-    void setClip(CanvasGraphics* graphics, IntRect area) override {
+    // Cairo's own clip, in whole device pixels. Where a clip's side cuts an
+    // edge, Cairo splits the edge there and the pixels beside the cut come
+    // out a shade off the unclipped ones; the rows of a band never differ.
+    // The frame's damage regions are made so that no side cuts an item drawn
+    // into them (damage.h), and then the pixels inside are the whole frame's.
+    void setClip(CanvasGraphics* graphics, const IntRect* rects, int count) override {
         GraphicsRec* g = G(graphics);
         if (!g) return;
-        cairo_destroy(g->cr);
-        endArea(g);
-        const int width = cairo_image_surface_get_width(g->image);
-        const int height = cairo_image_surface_get_height(g->image);
-        const int left = std::max(area.x, 0), top = std::max(area.y, 0);
-        const int right = std::min(area.x + std::max(area.width, 0), width);
-        const int bottom = std::min(area.y + std::max(area.height, 0), height);
-        g->area = right > left && bottom > top ? IntRect{left, top, right - left, bottom - top} : IntRect{0, 0, 0, 0};
-        g->areaImage = takeScratch(width, height);
-        if (g->area.width > 0) copyArea(g->areaImage, g->image, g->area);
-        g->cr = cairo_create(g->areaImage);
-        cairo_translate(g->cr, gdiplusPixelOffset, gdiplusPixelOffset);
-        if (g->smooth) cairo_set_antialias(g->cr, CAIRO_ANTIALIAS_GOOD);
+        cairo_matrix_t matrix;
+        cairo_get_matrix(g->cr, &matrix);
+        cairo_identity_matrix(g->cr);
+        cairo_reset_clip(g->cr);  // a new clip replaces the one before
+        cairo_new_path(g->cr);
+        std::vector<IntRect>& clip = g->surface->clip;
+        clip.clear();
+        for (int i = 0; i < count; ++i) {
+            if (rects[i].width <= 0 || rects[i].height <= 0) continue;
+            cairo_rectangle(g->cr, rects[i].x, rects[i].y, rects[i].width, rects[i].height);
+            clip.push_back(rects[i]);
+        }
+        // Nothing at all to draw into: an empty clip.
+        if (clip.empty()) {
+            cairo_rectangle(g->cr, 0, 0, 0, 0);
+            clip.push_back(IntRect{0, 0, 0, 0});
+        }
+        cairo_clip(g->cr);
+        cairo_set_matrix(g->cr, &matrix);
+        g->clipped = true;
     }
     void deleteGraphics(CanvasGraphics* graphics) override {
         GraphicsRec* g = G(graphics);
         if (!g) return;
         cairo_destroy(g->cr);
-        g->cr = nullptr;
-        endArea(g);
+        if (g->clipped) g->surface->clip.clear();
         delete g;
         ++counts.released;
     }
@@ -421,8 +421,7 @@ public:
     void setSolidFillColor(CanvasBrush* brush, uint32_t argb) override {
         if (B(brush) && !B(brush)->gradient) B(brush)->color = argb;
     }
-    CanvasBrush* createLineBrush(int x1, int y1, int x2, int y2, uint32_t argb1, uint32_t argb2,
-                                 WrapMode) override {
+    CanvasBrush* createLineBrush(int x1, int y1, int x2, int y2, uint32_t argb1, uint32_t argb2) override {
         auto* brush = new BrushRec;
         brush->gradient = true;
         brush->x1 = x1;
@@ -440,26 +439,6 @@ public:
     }
     void deleteBrush(CanvasBrush* brush) override { release(B(brush)); }
 
-    CanvasPen* createPen(uint32_t argb, float width, PenUnit) override {
-        auto* pen = new PenRec;
-        pen->color = argb;
-        pen->width = width;
-        return made(reinterpret_cast<CanvasPen*>(pen));
-    }
-    void setPenColor(CanvasPen* pen, uint32_t argb) override {
-        if (P(pen)) P(pen)->color = argb;
-    }
-    void setPenWidth(CanvasPen* pen, float width) override {
-        if (P(pen)) P(pen)->width = width;
-    }
-    void setPenStartCap(CanvasPen* pen, LineCap cap) override {
-        if (P(pen)) P(pen)->startCap = cap;
-    }
-    void setPenEndCap(CanvasPen* pen, LineCap cap) override {
-        if (P(pen)) P(pen)->endCap = cap;
-    }
-    void deletePen(CanvasPen* pen) override { release(P(pen)); }
-
     void fillRectangle(CanvasGraphics* graphics, CanvasBrush* brush, int x, int y, int width, int height) override {
         if (!G(graphics) || !B(brush) || width <= 0 || height <= 0) return;
         cairo_t* cr = G(graphics)->cr;
@@ -472,19 +451,45 @@ public:
         ellipsePath(G(graphics)->cr, x, y, width, height);
         fillWith(G(graphics)->cr, B(brush));
     }
-    void drawEllipse(CanvasGraphics* graphics, CanvasPen* pen, int x, int y, int width, int height) override {
-        if (!G(graphics) || !P(pen) || width <= 0 || height <= 0) return;
+    void drawEllipse(CanvasGraphics* graphics, int x, int y, int width, int height, float lineWidth,
+                     uint32_t argb) override {
+        if (!G(graphics) || width <= 0 || height <= 0) return;
         cairo_t* cr = G(graphics)->cr;
         ellipsePath(cr, x, y, width, height);
-        cairo_set_line_width(cr, strokeWidth(P(pen)));
-        setSourceArgb(cr, P(pen)->color);
+        cairo_set_line_width(cr, strokeWidth(lineWidth));
+        setSourceArgb(cr, argb);
         cairo_stroke(cr);
     }
-    void drawLine(CanvasGraphics* graphics, CanvasPen* pen, float x1, float y1, float x2, float y2) override {
-        if (!G(graphics) || !P(pen)) return;
+    void drawLine(CanvasGraphics* graphics, const LineStroke& stroke) override {
+        if (!G(graphics)) return;
+        const double x1 = stroke.x1, y1 = stroke.y1, x2 = stroke.x2, y2 = stroke.y2;
         cairo_t* cr = G(graphics)->cr;
-        lineOutline(cr, x1, y1, x2, y2, strokeWidth(P(pen)), P(pen)->startCap, P(pen)->endCap);
-        setSourceArgb(cr, P(pen)->color);
+        // An upright line with flat caps is a box to Cairo, which it fills
+        // by another rule when the clip holds several rectangles: each
+        // rectangle of the clip then takes its part alone.
+        const bool box = (x1 == x2 || y1 == y2) && stroke.startCap == LineCap::Flat && stroke.endCap == LineCap::Flat;
+        const std::vector<IntRect>& clip = G(graphics)->surface->clip;
+        if (box && G(graphics)->clipped && clip.size() > 1) {
+            for (const IntRect& r : clip) {
+                cairo_save(cr);
+                cairo_reset_clip(cr);
+                cairo_matrix_t matrix;
+                cairo_get_matrix(cr, &matrix);
+                cairo_identity_matrix(cr);
+                cairo_new_path(cr);
+                cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+                cairo_clip(cr);
+                cairo_set_matrix(cr, &matrix);
+                lineOutline(cr, x1, y1, x2, y2, strokeWidth(stroke.width), stroke.startCap, stroke.endCap);
+                setSourceArgb(cr, stroke.argb);
+                cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+                cairo_fill(cr);
+                cairo_restore(cr);
+            }
+            return;
+        }
+        lineOutline(cr, x1, y1, x2, y2, strokeWidth(stroke.width), stroke.startCap, stroke.endCap);
+        setSourceArgb(cr, stroke.argb);
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
         cairo_fill(cr);
     }
@@ -505,10 +510,9 @@ public:
         if (Format(format)) Format(format)->lineAlign = align;
     }
     void deleteStringFormat(CanvasStringFormat* format) override { release(Format(format)); }
-    CanvasPath* createPath(FillMode) override { return made(reinterpret_cast<CanvasPath*>(new PathRec)); }
+    CanvasPath* createPath() override { return made(reinterpret_cast<CanvasPath*>(new PathRec)); }
 
-    void addPathString(CanvasPath* path, const char16_t* text, int length, CanvasFontFamily* family, FontStyle,
-                       float emSize, IntRect layout, CanvasStringFormat* format) override {
+    void addPathString(CanvasPath* path, const char16_t* text, int length, CanvasFontFamily* family, float emSize, IntRect layout, CanvasStringFormat* format) override {
         if (!Path(path) || !F(family) || !text || !(emSize > 0)) return;
         const std::string utf8 = utf8FromUtf16(text, length);
         if (utf8.empty()) return;
@@ -553,13 +557,13 @@ public:
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
         fillWith(cr, B(brush));
     }
-    void drawPath(CanvasGraphics* graphics, CanvasPen* pen, CanvasPath* path) override {
-        if (!G(graphics) || !P(pen) || !Path(path)) return;
+    void drawPath(CanvasGraphics* graphics, CanvasPath* path, float lineWidth, uint32_t argb) override {
+        if (!G(graphics) || !Path(path)) return;
         cairo_t* cr = G(graphics)->cr;
         appendPath(cr, Path(path));
-        cairo_set_line_width(cr, strokeWidth(P(pen)));
+        cairo_set_line_width(cr, strokeWidth(lineWidth));
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
-        setSourceArgb(cr, P(pen)->color);
+        setSourceArgb(cr, argb);
         cairo_stroke(cr);
     }
     void deletePath(CanvasPath* path) override {
@@ -584,11 +588,9 @@ public:
         destroyFont(Font(font));
         ++counts.released;
     }
-    void selectedFaceName(CanvasSurface* surface, char16_t* name, int capacity) override {
-        if (!name || capacity <= 0) return;
-        name[0] = 0;
-        if (!S(surface)) return;
-        copyUtf8ToUtf16(fontOf(S(surface))->matchedFamily, name, capacity);
+    std::u16string selectedFaceName(CanvasSurface* surface) override {
+        if (!S(surface)) return std::u16string();
+        return utf16FromUtf8(fontOf(S(surface))->matchedFamily);
     }
     void setTextColor(CanvasSurface* surface, uint32_t argb) override {
         if (S(surface)) S(surface)->textColor = argb;
@@ -619,13 +621,14 @@ public:
             top = font->ascent - baseline;
         }
         cairo_t* cr = cairo_create(s->image);
+        clipText(cr, s);
         cairo_translate(cr, x, y);
-        cairo_rotate(cr, font->escapementRadians);
+        cairo_rotate(cr, font->turnRadians);
         showLayout(cr, pango, s, left, top, width, font);
         cairo_destroy(cr);
         g_object_unref(pango);
     }
-    void drawText(CanvasSurface* surface, const char* text, int length, IntRect band, TextBoxLayout) override {
+    void drawText(CanvasSurface* surface, const char* text, int length, IntRect band) override {
         SurfaceRec* s = S(surface);
         if (!s || !text) return;
         const std::string utf8 = utf8FromLatin1(text, length);
@@ -642,6 +645,7 @@ public:
         const double left = band.x + band.width - width - logical.x / double(PANGO_SCALE);
         const double top = cellTop + font->ascent - baseline;
         cairo_t* cr = cairo_create(s->image);
+        clipText(cr, s);
         cairo_rectangle(cr, band.x, band.y, band.width, band.height);
         cairo_clip(cr);
         showLayout(cr, pango, s, left, top, width, font);
@@ -654,8 +658,6 @@ private:
     PangoContext* context = nullptr;
     cairo_surface_t* scratch = nullptr;  // where text outlines are laid out
     FontRec* stockFont = nullptr;
-    cairo_surface_t* keptScratch = nullptr;  // see takeScratch
-    bool scratchLent = false;
     CairoObjectCounts counts{0, 0};
 
     template <typename T>
@@ -672,39 +674,10 @@ private:
 
     const FontRec* fontOf(const SurfaceRec* s) const { return s->font ? s->font : stockFont; }
 
-    static void copyArea(cairo_surface_t* target, cairo_surface_t* source, const IntRect& area) {
-        cairo_t* cr = cairo_create(target);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_surface(cr, source, 0, 0);
-        cairo_rectangle(cr, area.x, area.y, area.width, area.height);
-        cairo_fill(cr);
-        cairo_destroy(cr);
-    }
-
-    // The scratch picture of setClip is done with: its area goes back.
-    void endArea(GraphicsRec* g) {
-        if (!g->areaImage) return;
-        if (g->area.width > 0 && g->area.height > 0) copyArea(g->image, g->areaImage, g->area);
-        giveBackScratch(g->areaImage);
-        g->areaImage = nullptr;
-    }
-
-    // One scratch picture is kept for the next tick of the same size: a
-    // new one every tick would cost more than the tick's drawing. A second
-    // clip while it is lent out gets a picture of its own.
-    cairo_surface_t* takeScratch(int width, int height) {
-        if (scratchLent || !keptScratch || cairo_image_surface_get_width(keptScratch) != width ||
-            cairo_image_surface_get_height(keptScratch) != height) {
-            if (scratchLent) return cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-            if (keptScratch) cairo_surface_destroy(keptScratch);
-            keptScratch = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-        }
-        scratchLent = true;
-        return cairo_surface_reference(keptScratch);
-    }
-    void giveBackScratch(cairo_surface_t* scratchPicture) {
-        if (scratchPicture == keptScratch) scratchLent = false;
-        cairo_surface_destroy(scratchPicture);
+    static void clipText(cairo_t* cr, const SurfaceRec* s) {
+        if (s->clip.empty()) return;
+        for (const IntRect& r : s->clip) cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+        cairo_clip(cr);
     }
 
     FontRec* makeFont(const FontRequest& request) {
@@ -738,9 +711,9 @@ private:
         font->ascent = em * ascentPerEm;
         pango_font_description_set_absolute_size(description, em * PANGO_SCALE);
         font->description = description;
-        // Escapement is counter-clockwise in tenths of a degree; Cairo turns
-        // clockwise on a screen whose y grows downward.
-        font->escapementRadians = -request.escapement / 10.0 * pi / 180.0;
+        // The request turns counter-clockwise; Cairo turns clockwise on a
+        // screen whose y grows downward.
+        font->turnRadians = -request.angleDegrees * pi / 180.0;
         return font;
     }
     static void destroyFont(FontRec* font) {

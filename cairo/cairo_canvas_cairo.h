@@ -3,7 +3,7 @@
 // It follows GDI+'s and GDI's semantics wherever the picture depends on them
 // (pixel centres on whole coordinates, caps that reach half the pen width
 // past a line's end, gradients repeated beyond their two points, fonts asked
-// for by their cell height, escapement turning text about its anchor).
+// for by their cell height, a turned font turning text about its anchor).
 #pragma once
 
 #include <cairo.h>

@@ -116,21 +116,24 @@ TickPlan planNow(const WaylandSaver& saver, const ClockTime& now) {
 }
 
 // The frame of one clock for `time`, drawn where it changes against what
-// the screen shows; gives that part (empty when nothing changed).
-IntRect drawFrameChange(ClockView& clock, const SaverSettings& settings, const FrameServices& services,
-                        const ClockTime& time) {
+// the screen shows: the bands of rectangles the changed items cross, as the
+// X11 host composes them. Gives those rectangles in the buffer's pixels
+// (none when nothing changed).
+std::vector<IntRect> drawFrameChange(ClockView& clock, const SaverSettings& settings, const FrameServices& services,
+                                     const ClockTime& time) {
     ClockSurfaces& surfaces = clock.surfaces;
-    IntRect area = pendingDamage(surfaces, settings, time, clock.caption);
+    DamageRegion region = pendingRegion(surfaces, settings, time, clock.caption);
     // A picture composed larger and reduced changes wherever it is reduced:
     // it is composed and shown whole, as the X11 host does.
     const bool reduced = shownReduced(surfaces);
-    if (reduced && !isEmptyRect(area)) area = IntRect{0, 0, surfaces.surfaceWidth, surfaces.surfaceHeight};
-    if (!isEmptyRect(area))
-        renderFrameArea(cairoCanvas(), surfaces, settings, services, time, clock.caption, ORLIVANE_HOME_PAGE, area);
+    if (reduced && !region.rects.empty()) region.rects = {IntRect{0, 0, surfaces.surfaceWidth, surfaces.surfaceHeight}};
+    if (!region.rects.empty())
+        renderFrameRegion(cairoCanvas(), surfaces, settings, services, time, clock.caption, ORLIVANE_HOME_PAGE,
+                          region.rects.data(), static_cast<int>(region.rects.size()));
     damageShown(surfaces, settings, time, clock.caption);
     frameShown(surfaces);
-    if (reduced && !isEmptyRect(area)) return IntRect{0, 0, surfaces.clientWidth, surfaces.clientHeight};
-    return area;
+    if (reduced && !region.rects.empty()) return {IntRect{0, 0, surfaces.clientWidth, surfaces.clientHeight}};
+    return region.rects;
 }
 
 // The next tick, counted on the monotonic clock, which no change of the
@@ -175,24 +178,28 @@ void paintPane(WaylandSaver& saver, Pane& pane) {
     ClockView& clock = saver.state.clocks[index];
     if (!clock.surfaces.frameSurface) return;
     const ClockTime time = saver.state.services.now();
-    const IntRect change = drawFrameChange(clock, saver.settings, saver.state.services, time);
-    const IntRect copy = unionRect(change, buffer->missed);
-    if (isEmptyRect(copy)) return;  // the buffer on the screen holds this frame already
-    if (shownReduced(clock.surfaces))
+    const std::vector<IntRect> change = drawFrameChange(clock, saver.settings, saver.state.services, time);
+    if (change.empty() && isEmptyRect(buffer->missed)) return;  // the buffer on the screen holds this frame already
+    // The frame surface holds the whole frame: what the buffer missed is
+    // copied from it as one rectangle, the change band by band.
+    if (shownReduced(clock.surfaces)) {
         presentFrameTo(buffer->image(), clock.surfaces, 0, 0, clock.surfaces.clientWidth, clock.surfaces.clientHeight);
-    else
-        presentFramePart(buffer->image(), clock.surfaces, 0, 0, copy);
+    } else {
+        if (!isEmptyRect(buffer->missed)) presentFramePart(buffer->image(), clock.surfaces, 0, 0, buffer->missed);
+        for (const IntRect& part : change) presentFramePart(buffer->image(), clock.surfaces, 0, 0, part);
+    }
     buffer->missed = IntRect{0, 0, 0, 0};
     for (auto& other : pane.buffers)
-        if (other && other.get() != buffer) other->missed = unionRect(other->missed, change);
+        if (other && other.get() != buffer)
+            for (const IntRect& part : change) other->missed = unionRect(other->missed, part);
 
     wl_surface_attach(pane.surface, buffer->buffer(), 0, 0);
     buffer->busy = true;
     // The compositor shows the other buffer's picture until now: only the
     // change differs from it.
     if (wl_surface_get_version(pane.surface) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION) {
-        if (!isEmptyRect(change))
-            wl_surface_damage_buffer(pane.surface, change.x, change.y, change.width, change.height);
+        for (const IntRect& part : change)
+            wl_surface_damage_buffer(pane.surface, part.x, part.y, part.width, part.height);
     } else {
         // A compositor before wl_surface version 4 takes damage in its
         // logical pixels only: the whole surface then.

@@ -1,11 +1,15 @@
-// Each operation is one GDI or GDI+ call with the values it was given. No
-// status is examined: a failed call leaves the picture as it was, and the
-// frame goes on.
+// Each operation is one GDI or GDI+ call with the values it was given, put
+// in GDI's and GDI+'s terms here: a line's width, caps and colour go onto
+// the canvas's one pen just before it is drawn, a font's turn becomes an
+// escapement in tenths of a degree. No status is examined: a failed call
+// leaves the picture as it was, and the frame goes on.
 #include "win32/gdiplus_canvas_win.h"
 
 #include <gdiplus.h>
 
+#include <cmath>
 #include <memory>
+#include <string>
 
 #include "win32/scoped_gdi_win.h"
 #include "win32/utf16_win.h"
@@ -16,19 +20,22 @@ namespace {
 
 DrawingObjectCounts counts{};
 
-Gdiplus::GpGraphics* G(CanvasGraphics* graphics) { return reinterpret_cast<Gdiplus::GpGraphics*>(graphics); }
+// A graphics and the device context it draws on, whose clip the text
+// drawn there while the graphics is clipped obeys too.
+struct GraphicsRec {
+    Gdiplus::GpGraphics* graphics;
+    HDC dc;
+    bool clipped;
+    Gdiplus::GpPen* pen;  // made for its first line; each line sets what it needs
+};
+GraphicsRec* Rec(CanvasGraphics* graphics) { return reinterpret_cast<GraphicsRec*>(graphics); }
+Gdiplus::GpGraphics* G(CanvasGraphics* graphics) { return graphics ? Rec(graphics)->graphics : nullptr; }
 Gdiplus::GpBrush* B(CanvasBrush* brush) { return reinterpret_cast<Gdiplus::GpBrush*>(brush); }
-Gdiplus::GpPen* P(CanvasPen* pen) { return reinterpret_cast<Gdiplus::GpPen*>(pen); }
 Gdiplus::GpPath* Path(CanvasPath* path) { return reinterpret_cast<Gdiplus::GpPath*>(path); }
 Gdiplus::GpFontFamily* F(CanvasFontFamily* family) { return reinterpret_cast<Gdiplus::GpFontFamily*>(family); }
 Gdiplus::GpStringFormat* S(CanvasStringFormat* format) { return reinterpret_cast<Gdiplus::GpStringFormat*>(format); }
 HFONT Font(CanvasFont* font) { return reinterpret_cast<HFONT>(font); }
 
-Gdiplus::SmoothingMode smoothing(SmoothingMode) { return Gdiplus::SmoothingModeHighQuality; }
-Gdiplus::GpUnit unit(PenUnit) { return Gdiplus::UnitWorld; }
-Gdiplus::GpWrapMode wrap(WrapMode) { return Gdiplus::WrapModeTile; }
-Gdiplus::GpFillMode fill(FillMode) { return Gdiplus::FillModeAlternate; }
-int style(FontStyle) { return Gdiplus::FontStyleRegular; }
 Gdiplus::GpLineCap cap(LineCap c) {
     switch (c) {
     case LineCap::Round: return Gdiplus::LineCapRound;
@@ -46,7 +53,6 @@ Gdiplus::StringAlignment alignment(TextAlignment a) {
     return Gdiplus::StringAlignmentNear;
 }
 UINT textAlign(TextAnchor anchor) { return anchor == TextAnchor::BaselineCenter ? TA_BASELINE | TA_CENTER : TA_LEFT | TA_TOP; }
-UINT drawTextFormat(TextBoxLayout) { return DT_SINGLELINE | DT_VCENTER | DT_RIGHT; }
 // ARGB 0xAARRGGBB to COLORREF 0x00BBGGRR; GDI text has no alpha.
 COLORREF colorref(uint32_t argb) { return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF); }
 
@@ -86,16 +92,46 @@ public:
     CanvasGraphics* createGraphics(CanvasSurface* surface) override {
         Gdiplus::GpGraphics* graphics = nullptr;
         gp::GdipCreateFromHDC(surfaceDC(surface), &graphics);
-        return reinterpret_cast<CanvasGraphics*>(counted(graphics));
+        if (!counted(graphics)) return nullptr;
+        gp::GdipSetSmoothingMode(graphics, Gdiplus::SmoothingModeHighQuality);
+        return reinterpret_cast<CanvasGraphics*>(new GraphicsRec{graphics, surfaceDC(surface), false, nullptr});
     }
-    void setSmoothingMode(CanvasGraphics* graphics, SmoothingMode mode) override {
-        gp::GdipSetSmoothingMode(G(graphics), smoothing(mode));
-    }
-    void setClip(CanvasGraphics* graphics, IntRect area) override {
-        gp::GdipSetClipRectI(G(graphics), area.x, area.y, area.width, area.height, Gdiplus::CombineModeReplace);
+    // The union of the rectangles, as one GDI region: GDI+ takes it as its
+    // clip in one piece (a union built rectangle by rectangle is a tree that
+    // Wine's GDI+ turns into a region again for every stroke), and it is the
+    // device context's clip for the text GDI draws there. One rectangle
+    // stays a rectangle clip.
+    void setClip(CanvasGraphics* graphics, const IntRect* rects, int count) override {
+        GraphicsRec* g = Rec(graphics);
+        if (!g) return;
+        HRGN region = CreateRectRgn(0, 0, 0, 0);
+        int used = 0;
+        IntRect only{0, 0, 0, 0};
+        for (int i = 0; i < count; ++i) {
+            const IntRect& r = rects[i];
+            if (r.width <= 0 || r.height <= 0) continue;
+            HRGN part = CreateRectRgn(r.x, r.y, r.x + r.width, r.y + r.height);
+            CombineRgn(region, region, part, RGN_OR);
+            DeleteObject(part);
+            only = r;
+            ++used;
+        }
+        if (used <= 1) {
+            gp::GdipSetClipRectI(g->graphics, only.x, only.y, only.width, only.height, Gdiplus::CombineModeReplace);
+        } else {
+            gp::GdipSetClipHrgn(g->graphics, region, Gdiplus::CombineModeReplace);
+        }
+        SelectClipRgn(g->dc, region);
+        DeleteObject(region);
+        g->clipped = true;
     }
     void deleteGraphics(CanvasGraphics* graphics) override {
-        if (gp::GdipDeleteGraphics(G(graphics)) == Gdiplus::Ok) releasedOne(graphics);
+        GraphicsRec* g = Rec(graphics);
+        if (!g) return;
+        if (gp::GdipDeleteGraphics(g->graphics) == Gdiplus::Ok) releasedOne(g->graphics);
+        if (g->clipped) SelectClipRgn(g->dc, nullptr);
+        if (g->pen && gp::GdipDeletePen(g->pen) == Gdiplus::Ok) releasedOne(g->pen);
+        delete g;
     }
 
     CanvasBrush* createSolidFill(uint32_t argb) override {
@@ -106,12 +142,11 @@ public:
     void setSolidFillColor(CanvasBrush* brush, uint32_t argb) override {
         gp::GdipSetSolidFillColor(static_cast<Gdiplus::GpSolidFill*>(B(brush)), argb);
     }
-    CanvasBrush* createLineBrush(int x1, int y1, int x2, int y2, uint32_t argb1, uint32_t argb2,
-                                 WrapMode wrapMode) override {
+    CanvasBrush* createLineBrush(int x1, int y1, int x2, int y2, uint32_t argb1, uint32_t argb2) override {
         const Gdiplus::Point from(x1, y1);
         const Gdiplus::Point to(x2, y2);
         Gdiplus::GpLineGradient* brush = nullptr;
-        gp::GdipCreateLineBrushI(&from, &to, argb1, argb2, wrap(wrapMode), &brush);
+        gp::GdipCreateLineBrushI(&from, &to, argb1, argb2, Gdiplus::WrapModeTile, &brush);
         return reinterpret_cast<CanvasBrush*>(static_cast<Gdiplus::GpBrush*>(counted(brush)));
     }
     void setLineColors(CanvasBrush* brush, uint32_t argb1, uint32_t argb2) override {
@@ -121,30 +156,18 @@ public:
         if (gp::GdipDeleteBrush(B(brush)) == Gdiplus::Ok) releasedOne(brush);
     }
 
-    CanvasPen* createPen(uint32_t argb, float width, PenUnit penUnit) override {
-        Gdiplus::GpPen* pen = nullptr;
-        gp::GdipCreatePen1(argb, width, unit(penUnit), &pen);
-        return reinterpret_cast<CanvasPen*>(counted(pen));
-    }
-    void setPenColor(CanvasPen* pen, uint32_t argb) override { gp::GdipSetPenColor(P(pen), argb); }
-    void setPenWidth(CanvasPen* pen, float width) override { gp::GdipSetPenWidth(P(pen), width); }
-    void setPenStartCap(CanvasPen* pen, LineCap c) override { gp::GdipSetPenStartCap(P(pen), cap(c)); }
-    void setPenEndCap(CanvasPen* pen, LineCap c) override { gp::GdipSetPenEndCap(P(pen), cap(c)); }
-    void deletePen(CanvasPen* pen) override {
-        if (gp::GdipDeletePen(P(pen)) == Gdiplus::Ok) releasedOne(pen);
-    }
-
     void fillRectangle(CanvasGraphics* graphics, CanvasBrush* brush, int x, int y, int width, int height) override {
         gp::GdipFillRectangleI(G(graphics), B(brush), x, y, width, height);
     }
     void fillEllipse(CanvasGraphics* graphics, CanvasBrush* brush, int x, int y, int width, int height) override {
         gp::GdipFillEllipseI(G(graphics), B(brush), x, y, width, height);
     }
-    void drawEllipse(CanvasGraphics* graphics, CanvasPen* pen, int x, int y, int width, int height) override {
-        gp::GdipDrawEllipseI(G(graphics), P(pen), x, y, width, height);
+    void drawEllipse(CanvasGraphics* graphics, int x, int y, int width, int height, float lineWidth,
+                     uint32_t argb) override {
+        gp::GdipDrawEllipseI(G(graphics), penFor(graphics, lineWidth, argb, LineCap::Flat, LineCap::Flat), x, y, width, height);
     }
-    void drawLine(CanvasGraphics* graphics, CanvasPen* pen, float x1, float y1, float x2, float y2) override {
-        gp::GdipDrawLine(G(graphics), P(pen), x1, y1, x2, y2);
+    void drawLine(CanvasGraphics* graphics, const LineStroke& s) override {
+        gp::GdipDrawLine(G(graphics), penFor(graphics, s.width, s.argb, s.startCap, s.endCap), s.x1, s.y1, s.x2, s.y2);
     }
 
     CanvasFontFamily* createFontFamily(const char16_t* name) override {
@@ -169,29 +192,31 @@ public:
     void deleteStringFormat(CanvasStringFormat* format) override {
         if (gp::GdipDeleteStringFormat(S(format)) == Gdiplus::Ok) releasedOne(format);
     }
-    CanvasPath* createPath(FillMode fillMode) override {
+    CanvasPath* createPath() override {
         Gdiplus::GpPath* path = nullptr;
-        gp::GdipCreatePath(fill(fillMode), &path);
+        gp::GdipCreatePath(Gdiplus::FillModeAlternate, &path);
         return reinterpret_cast<CanvasPath*>(counted(path));
     }
-    void addPathString(CanvasPath* path, const char16_t* text, int length, CanvasFontFamily* family,
-                       FontStyle fontStyle, float emSize, IntRect layout, CanvasStringFormat* format) override {
+    void addPathString(CanvasPath* path, const char16_t* text, int length, CanvasFontFamily* family, float emSize,
+                       IntRect layout, CanvasStringFormat* format) override {
         const Gdiplus::Rect rect(layout.x, layout.y, layout.width, layout.height);
-        gp::GdipAddPathStringI(Path(path), wide(text), length, F(family), style(fontStyle), emSize, &rect,
-                           S(format));
+        gp::GdipAddPathStringI(Path(path), wide(text), length, F(family), Gdiplus::FontStyleRegular, emSize, &rect,
+                               S(format));
     }
     void fillPath(CanvasGraphics* graphics, CanvasBrush* brush, CanvasPath* path) override {
         gp::GdipFillPath(G(graphics), B(brush), Path(path));
     }
-    void drawPath(CanvasGraphics* graphics, CanvasPen* pen, CanvasPath* path) override {
-        gp::GdipDrawPath(G(graphics), P(pen), Path(path));
+    void drawPath(CanvasGraphics* graphics, CanvasPath* path, float lineWidth, uint32_t argb) override {
+        gp::GdipDrawPath(G(graphics), penFor(graphics, lineWidth, argb, LineCap::Flat, LineCap::Flat), Path(path));
     }
     void deletePath(CanvasPath* path) override {
         if (gp::GdipDeletePath(Path(path)) == Gdiplus::Ok) releasedOne(path);
     }
 
     CanvasFont* createFont(const FontRequest& r) override {
-        HFONT font = CreateFontW(r.pixelHeight, 0, r.escapement, 0, r.weight, r.italic ? TRUE : FALSE, FALSE, FALSE,
+        // GDI's escapement: tenths of a degree, counter-clockwise.
+        const int escapement = static_cast<int>(std::lround(r.angleDegrees * 10));
+        HFONT font = CreateFontW(r.pixelHeight, 0, escapement, 0, r.weight, r.italic ? TRUE : FALSE, FALSE, FALSE,
                                  DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                                  r.quality == FontQuality::Antialiased ? ANTIALIASED_QUALITY : DEFAULT_QUALITY,
                                  DEFAULT_PITCH | FF_DONTCARE, wide(r.family));
@@ -204,10 +229,11 @@ public:
     void deleteFont(CanvasFont* font) override {
         if (DeleteObject(Font(font))) ++counts.fontsReleased;
     }
-    void selectedFaceName(CanvasSurface* surface, char16_t* name, int capacity) override {
-        name[0] = 0;
-        if (GetTextFaceW(surfaceDC(surface), capacity, wide(name)) <= 0) name[0] = 0;
-        name[capacity - 1] = 0;
+    std::u16string selectedFaceName(CanvasSurface* surface) override {
+        char16_t name[LF_FACESIZE] = {0};
+        if (GetTextFaceW(surfaceDC(surface), LF_FACESIZE, wide(name)) <= 0) name[0] = 0;
+        name[LF_FACESIZE - 1] = 0;
+        return std::u16string(name);
     }
     void setTextColor(CanvasSurface* surface, uint32_t argb) override {
         SetTextColor(surfaceDC(surface), colorref(argb));
@@ -221,15 +247,33 @@ public:
     void textOut(CanvasSurface* surface, int x, int y, const char* text, int length) override {
         TextOutA(surfaceDC(surface), x, y, text, length);
     }
-    void drawText(CanvasSurface* surface, const char* text, int length, IntRect band, TextBoxLayout layout) override {
+    void drawText(CanvasSurface* surface, const char* text, int length, IntRect band) override {
         RECT rect;
         SetRect(&rect, band.x, band.y, band.x + band.width, band.y + band.height);
-        DrawTextA(surfaceDC(surface), text, length, &rect, drawTextFormat(layout));
+        DrawTextA(surfaceDC(surface), text, length, &rect, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
     }
 
 
 private:
     HDC reference;  // what pictures are made compatible with; null: the screen
+
+    // The graphics' pen, with this line's width, colour and caps; width 0
+    // stays 0 (the thinnest line GDI+ draws, nothing under Wine).
+    static Gdiplus::GpPen* penFor(CanvasGraphics* graphics, float width, uint32_t argb, LineCap startCap,
+                                  LineCap endCap) {
+        GraphicsRec* g = Rec(graphics);
+        if (!g) return nullptr;
+        Gdiplus::GpPen*& pen = g->pen;
+        if (!pen) {
+            gp::GdipCreatePen1(argb, width, Gdiplus::UnitWorld, &pen);
+            counted(pen);
+        }
+        gp::GdipSetPenWidth(pen, width);
+        gp::GdipSetPenColor(pen, argb);
+        gp::GdipSetPenStartCap(pen, cap(startCap));
+        gp::GdipSetPenEndCap(pen, cap(endCap));
+        return pen;
+    }
 };
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include "win32/saver_window_win.h"
 
 #include "build_config.h"
+
+#include <cstring>
+#include <vector>
 #include "win32/app_win.h"
 #include "win32/display_monitors_win.h"
 #include "win32/password_win.h"
@@ -150,6 +153,23 @@ void paintPreview(SaverWindow& saver, HDC target) {
     }
 }
 
+// The rectangles of the window's update region, in client coordinates.
+std::vector<RECT> updateRects(HWND window) {
+    std::vector<RECT> rects;
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    if (GetUpdateRgn(window, region, FALSE) > NULLREGION) {
+        const DWORD size = GetRegionData(region, 0, nullptr);
+        std::vector<unsigned char> bytes(size);
+        auto* data = reinterpret_cast<RGNDATA*>(bytes.data());
+        if (size >= sizeof(RGNDATAHEADER) && GetRegionData(region, size, data) == size) {
+            const RECT* first = reinterpret_cast<const RECT*>(data->Buffer);
+            rects.assign(first, first + data->rdh.nCount);
+        }
+    }
+    DeleteObject(region);
+    return rects;
+}
+
 LRESULT onPaint(SaverWindow& saver) {
     // After an accepted close the quit message may still wait behind a
     // paint; it only validates, so the paint is not asked again.
@@ -167,10 +187,13 @@ LRESULT onPaint(SaverWindow& saver) {
     const ClockTime time = state.services.now();
     if (!saver.window) return 0;  // the clock's read ended the saver
     invalidateDamage(saver, time);
+    // Each rectangle of the update region, not its bounding box: the bands
+    // of a tick lie apart along the hands.
+    const std::vector<RECT> rects = updateRects(saver.window);
     PAINTSTRUCT paint;
     HDC target = BeginPaint(saver.window, &paint);
     paintUncovered(state, target, paint.rcPaint);
-    paintClocks(state, target, paint.rcPaint, time);
+    paintClocks(state, target, rects, time);
     EndPaint(saver.window, &paint);
     return 0;
 }
@@ -269,30 +292,55 @@ LRESULT onNcDestroy(SaverWindow& saver, WPARAM wParam, LPARAM lParam) {
 
 void invalidateDamage(SaverWindow& saver, const ClockTime& time) {
     const SaverState& state = saver.state;
+    std::vector<RECT> rects;
     for (const ClockView& clock : state.clocks) {
         if (!clock.surfaces.frameSurface) continue;
-        const IntRect damage = pendingDamage(clock.surfaces, *state.settings, time, clock.caption);
-        if (isEmptyRect(damage)) continue;
-        const RECT area = {clock.rect.x + damage.x, clock.rect.y + damage.y, clock.rect.x + damage.x + damage.width,
-                           clock.rect.y + damage.y + damage.height};
-        InvalidateRect(saver.window, &area, FALSE);
+        const DamageRegion damage = pendingRegion(clock.surfaces, *state.settings, time, clock.caption);
+        for (const IntRect& r : damage.rects)
+            rects.push_back(RECT{clock.rect.x + r.x, clock.rect.y + r.y, clock.rect.x + r.x + r.width,
+                                 clock.rect.y + r.y + r.height});
+    }
+    if (rects.empty()) return;
+    // One region for the whole tick: one call, one update.
+    std::vector<unsigned char> bytes(sizeof(RGNDATAHEADER) + rects.size() * sizeof(RECT));
+    auto* data = reinterpret_cast<RGNDATA*>(bytes.data());
+    data->rdh.dwSize = sizeof(RGNDATAHEADER);
+    data->rdh.iType = RDH_RECTANGLES;
+    data->rdh.nCount = static_cast<DWORD>(rects.size());
+    data->rdh.nRgnSize = static_cast<DWORD>(rects.size() * sizeof(RECT));
+    RECT bounds = rects.front();
+    for (const RECT& r : rects) UnionRect(&bounds, &bounds, &r);
+    data->rdh.rcBound = bounds;
+    std::memcpy(data->Buffer, rects.data(), rects.size() * sizeof(RECT));
+    HRGN region = ExtCreateRegion(nullptr, static_cast<DWORD>(bytes.size()), data);
+    if (region) {
+        InvalidateRgn(saver.window, region, FALSE);
+        DeleteObject(region);
+    } else {
+        for (const RECT& r : rects) InvalidateRect(saver.window, &r, FALSE);
     }
 }
 
-void paintClocks(SaverState& state, HDC target, const RECT& paintRect, const ClockTime& time) {
+void paintClocks(SaverState& state, HDC target, const std::vector<RECT>& paintRects, const ClockTime& time) {
     // By index: a frame that ends the saver releases the pictures under it.
+    std::vector<IntRect> inClock;
     for (size_t i = 0; i < state.clocks.size() && state.hasSurfaces(); ++i) {
         ClockView& clock = state.clocks[i];
         ClockSurfaces& surfaces = clock.surfaces;
-        const IntRect inClock = intersectRect(
-            IntRect{paintRect.left - clock.rect.x, paintRect.top - clock.rect.y, paintRect.right - paintRect.left,
-                    paintRect.bottom - paintRect.top},
-            IntRect{0, 0, surfaces.surfaceWidth, surfaces.surfaceHeight});
-        if (isEmptyRect(inClock)) continue;
-        renderFrameArea(gdiplusCanvas(), surfaces, *state.settings, state.services, time, clock.caption,
-                        ORLIVANE_HOME_PAGE, inClock);
-        BitBlt(target, clock.rect.x + inClock.x, clock.rect.y + inClock.y, inClock.width, inClock.height,
-               surfaceDC(surfaces.frameSurface), inClock.x, inClock.y, SRCCOPY);
+        inClock.clear();
+        for (const RECT& p : paintRects) {
+            const IntRect part = intersectRect(
+                IntRect{p.left - clock.rect.x, p.top - clock.rect.y, p.right - p.left, p.bottom - p.top},
+                IntRect{0, 0, surfaces.surfaceWidth, surfaces.surfaceHeight});
+            if (!isEmptyRect(part)) inClock.push_back(part);
+        }
+        if (inClock.empty()) continue;
+        renderFrameRegion(gdiplusCanvas(), surfaces, *state.settings, state.services, time, clock.caption,
+                          ORLIVANE_HOME_PAGE, inClock.data(), static_cast<int>(inClock.size()));
+        if (!state.hasSurfaces()) break;
+        for (const IntRect& part : inClock)
+            BitBlt(target, clock.rect.x + part.x, clock.rect.y + part.y, part.width, part.height,
+                   surfaceDC(surfaces.frameSurface), part.x, part.y, SRCCOPY);
         damageShown(surfaces, *state.settings, time, clock.caption);
         frameShown(surfaces);
     }

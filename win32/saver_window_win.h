@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "core/saver/saver_state.h"
 #include "win32/display_monitors_win.h"
 
@@ -50,10 +52,11 @@ LRESULT CALLBACK saverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
 void closeSaver(SaverWindow& saver);
 
 // The full-screen window paints only what moves. invalidateDamage adds to
-// the window's update region what the frame for `time` changes on each
-// clock; paintClocks composes for `time` what paintRect (client
-// coordinates) holds of each clock and copies just that to target. WM_PAINT
-// does both, reading the time first, so every paint follows its own
-// paint rectangle, whatever asked for it.
+// the window's update region, as one region, the bands of rectangles the
+// frame for `time` changes on each clock; paintClocks composes for `time`
+// what the rectangles of the update region (client coordinates, disjoint)
+// hold of each clock and copies each of them alone to target. WM_PAINT does
+// both, reading the time first, so every paint follows its own update
+// region, whatever asked for it.
 void invalidateDamage(SaverWindow& saver, const ClockTime& time);
-void paintClocks(SaverState& state, HDC target, const RECT& paintRect, const ClockTime& time);
+void paintClocks(SaverState& state, HDC target, const std::vector<RECT>& paintRects, const ClockTime& time);

@@ -171,12 +171,14 @@ bool picturesFormat(Display* display, Visual* visual, int depth) {
     return thirtyTwo;
 }
 
-// A part of a clock's frame (surface coordinates) onto the window.
-void showPart(X11Saver& saver, const ClockView& clock, const IntRect& part) {
+// Rectangles of a clock's frame (surface coordinates) onto the window, each
+// sent alone.
+void showParts(X11Saver& saver, const ClockView& clock, const std::vector<IntRect>& parts) {
     cairo_surface_t* frame = cairoImageOf(clock.surfaces.frameSurface);
-    if (!frame || part.width <= 0 || part.height <= 0) return;
+    if (!frame || parts.empty()) return;
     if (!saver.directUpload) {
-        presentFramePart(saver.surface, clock.surfaces, clock.rect.x, clock.rect.y, part);
+        for (const IntRect& part : parts)
+            presentFramePart(saver.surface, clock.surfaces, clock.rect.x, clock.rect.y, part);
         return;
     }
     cairo_surface_flush(frame);
@@ -190,18 +192,21 @@ void showPart(X11Saver& saver, const ClockView& clock, const IntRect& part) {
     // The pixels are 32-bit words in this machine's order; Xlib swaps them
     // for a server of the other order.
     image->byte_order = *reinterpret_cast<const unsigned char*>(&one) ? LSBFirst : MSBFirst;
-    XPutImage(saver.display, saver.window, saver.gc, image, part.x, part.y, clock.rect.x + part.x,
-              clock.rect.y + part.y, static_cast<unsigned>(part.width), static_cast<unsigned>(part.height));
+    for (const IntRect& part : parts) {
+        if (part.width <= 0 || part.height <= 0) continue;
+        XPutImage(saver.display, saver.window, saver.gc, image, part.x, part.y, clock.rect.x + part.x,
+                  clock.rect.y + part.y, static_cast<unsigned>(part.width), static_cast<unsigned>(part.height));
+    }
     image->data = nullptr;  // Cairo's
     XDestroyImage(image);
 }
 
 // Composes every clock's frame at one reading of the clock and shows it:
 // all of it when the window needs it (first shown, exposed, resized), else
-// only what the tick changed, composed and sent alone (the second hand's
-// two places within a minute, all hands at a new minute, the whole clock
-// when the dial or the caption changes). A clock shown reduced (a preview,
-// a small window's enlarged pictures) is composed and reduced whole.
+// only the bands of rectangles the tick's changed strokes cross, old and
+// new, composed and sent rectangle by rectangle (the whole clock when the
+// dial or the caption changes). A clock shown reduced (a preview, a small
+// window's enlarged pictures) is composed and reduced whole.
 void paint(X11Saver& saver, bool whole) {
     if (!saver.surface || saver.ended) return;
     SaverState& state = saver.state;
@@ -214,20 +219,25 @@ void paint(X11Saver& saver, bool whole) {
     for (size_t i = 0; i < state.clocks.size() && state.hasSurfaces(); ++i) {
         ClockView& clock = state.clocks[i];
         ClockSurfaces& surfaces = clock.surfaces;
-        const IntRect all{0, 0, surfaces.surfaceWidth, surfaces.surfaceHeight};
-        const IntRect area =
-            whole || shownReduced(surfaces) ? all : pendingDamage(surfaces, saver.settings, time, clock.caption);
-        if (!isEmptyRect(area)) {
-            renderFrameArea(cairoCanvas(), surfaces, saver.settings, state.services, time, clock.caption,
-                            ORLIVANE_HOME_PAGE, area);
+        DamageRegion region;
+        if (whole || shownReduced(surfaces)) {
+            region.rects.push_back(IntRect{0, 0, surfaces.surfaceWidth, surfaces.surfaceHeight});
+        } else {
+            region = pendingRegion(surfaces, saver.settings, time, clock.caption);
+        }
+        if (!region.rects.empty()) {
+            renderFrameRegion(cairoCanvas(), surfaces, saver.settings, state.services, time, clock.caption,
+                              ORLIVANE_HOME_PAGE, region.rects.data(), static_cast<int>(region.rects.size()));
             if (shownReduced(surfaces)) {
                 presentFrameTo(saver.surface, surfaces, clock.rect.x, clock.rect.y, clock.rect.width,
                                clock.rect.height);
                 fpsCovered = true;
             } else {
-                showPart(saver, clock, area);
-                const IntRect shown{clock.rect.x + area.x, clock.rect.y + area.y, area.width, area.height};
-                fpsCovered = fpsCovered || !isEmptyRect(intersectRect(shown, fpsBox));
+                showParts(saver, clock, region.rects);
+                for (const IntRect& part : region.rects) {
+                    const IntRect shown{clock.rect.x + part.x, clock.rect.y + part.y, part.width, part.height};
+                    fpsCovered = fpsCovered || !isEmptyRect(intersectRect(shown, fpsBox));
+                }
             }
         }
         damageShown(surfaces, saver.settings, time, clock.caption);

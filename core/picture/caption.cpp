@@ -42,14 +42,14 @@ int captionDpiFor(double resourceDpi, int screenPixels, int screenMillimetres) {
 void drawHomePageCaption(Canvas& canvas, CanvasSurface* frameSurface, int surfaceWidth, bool fullScreen,
                          const char* address, CaptionSize size) {
     if (!fullScreen) return;
-    const FontRequest request{u"Palatino Linotype", size.fontHeight, 0, false, 0, FontQuality::Antialiased};
+    const FontRequest request{u"Palatino Linotype", size.fontHeight, 0, false, 0.0, FontQuality::Antialiased};
     CanvasFont* font = canvas.createFont(request);
     CanvasFont* previous = canvas.selectFont(frameSurface, font);
     const IntRect band{0, 0, surfaceWidth, size.bandHeight};
     canvas.setTextColor(frameSurface, 0xFF000000u);
     canvas.setBkMode(frameSurface, TextBackground::Transparent);
     canvas.setTextAlign(frameSurface, TextAnchor::LeftTop);
-    canvas.drawText(frameSurface, address, -1, band, TextBoxLayout::SingleLineVCenterRight);
+    canvas.drawText(frameSurface, address, -1, band);
     canvas.selectFont(frameSurface, previous);
     canvas.deleteFont(font);
 }

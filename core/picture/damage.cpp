@@ -3,100 +3,79 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/picture/hands.h"
 #include "core/settings/saver_settings.h"
 
 namespace {
 
-// The outline of a set of strokes in continuous surface coordinates.
-struct Extent {
-    bool any = false;
-    double left = 0;
-    double top = 0;
-    double right = 0;
-    double bottom = 0;
+bool isSecondHand(const PictureItem& item) {
+    return item.part == PicturePart::Second || item.part == PicturePart::SecondShadow;
+}
 
-    void add(double x1, double y1, double x2, double y2) {
-        if (!any) {
-            left = x1, top = y1, right = x2, bottom = y2;
-            any = true;
-            return;
-        }
-        left = (std::min)(left, x1);
-        top = (std::min)(top, y1);
-        right = (std::max)(right, x2);
-        bottom = (std::max)(bottom, y2);
+// A run of columns [left, right) within one band's rows.
+struct Span {
+    int left;
+    int right;
+};
+
+// The columns an item may change within rows [top, bottom), the margin
+// included; false when it changes none there. A stroke lies within half its
+// width of its segment (every cap does), so the part of the segment within
+// that distance of the rows, widened by half the width, holds what the
+// stroke draws in them. Other items are taken by their bounds.
+bool spanInRows(const PictureItem& item, int top, int bottom, Span& span) {
+    const IntRect& b = item.bounds;
+    if (isEmptyRect(b) || b.y >= bottom || b.y + b.height <= top) return false;
+    if (item.shape != ItemShape::Stroke) {
+        span = Span{b.x, b.x + b.width};
+        return true;
     }
-};
-
-// A point as the drawing layer receives it: the double from pointAt rounded
-// to a 32-bit float. Whole and half pixels are floats, so the rounding never
-// carries a point across one and the bounds come out as from the doubles;
-// measuring what is drawn keeps it that way if the drawing changes.
-struct PointF {
-    double x;
-    double y;
-};
-
-PointF asDrawn(const PointD& p) {
-    return PointF{static_cast<double>(static_cast<float>(p.x)), static_cast<double>(static_cast<float>(p.y))};
+    const StrokeShape& s = item.stroke;
+    const double half = static_cast<double>(s.width) / 2;
+    const double low = top - antialiasMargin - half, high = bottom + antialiasMargin + half;
+    const double x1 = s.x1, y1 = s.y1, x2 = s.x2, y2 = s.y2;
+    double left = 0, right = 0;
+    if (y1 == y2) {
+        if (y1 < low || y1 > high) return false;
+        left = (std::min)(x1, x2);
+        right = (std::max)(x1, x2);
+    } else {
+        // The segment's parameters where it enters and leaves the rows.
+        double t0 = (low - y1) / (y2 - y1), t1 = (high - y1) / (y2 - y1);
+        if (t0 > t1) std::swap(t0, t1);
+        t0 = (std::max)(t0, 0.0);
+        t1 = (std::min)(t1, 1.0);
+        if (t0 > t1) return false;
+        const double xa = x1 + (x2 - x1) * t0, xb = x1 + (x2 - x1) * t1;
+        left = (std::min)(xa, xb);
+        right = (std::max)(xa, xb);
+    }
+    // A column is whole pixels; a hair more for the parameters' rounding.
+    const int l = static_cast<int>(std::floor(left - half - 1e-6)) - antialiasMargin;
+    const int r = static_cast<int>(std::ceil(right + half + 1e-6)) + antialiasMargin;
+    span = Span{(std::max)(l, b.x), (std::min)(r, b.x + b.width)};
+    return span.right > span.left;
 }
 
-PointF centreAsDrawn(int x0, int y0) { return asDrawn(PointD{static_cast<double>(x0), static_cast<double>(y0)}); }
+bool overlaps(const Span& a, const Span& b) { return a.left < b.right && b.left < a.right; }
 
-// Every cap the hands use (flat, round, triangle) stays within half the pen
-// width of its end point, whatever the line's direction; so the segment
-// widened by a disc of that radius holds the whole stroke. The sum of a float
-// and a half-integer is exact in double, so nothing here rounds inward.
-void addStroke(Extent& extent, const PointF& from, const PointF& to, int width) {
-    const double half = static_cast<double>(static_cast<float>(width)) / 2;
-    extent.add((std::min)(from.x, to.x) - half, (std::min)(from.y, to.y) - half, (std::max)(from.x, to.x) + half,
-               (std::max)(from.y, to.y) + half);
+// Sorted, with overlapping and touching runs joined.
+void normalise(std::vector<Span>& spans) {
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.left < b.left; });
+    std::vector<Span> joined;
+    for (const Span& s : spans) {
+        if (!joined.empty() && s.left <= joined.back().right)
+            joined.back().right = (std::max)(joined.back().right, s.right);
+        else
+            joined.push_back(s);
+    }
+    spans.swap(joined);
 }
 
-// GdipFillEllipseI's integer bounding box.
-void addEllipse(Extent& extent, int x, int y, int width, int height) {
-    extent.add(x, y, static_cast<double>(x) + width, static_cast<double>(y) + height);
-}
-
-// The strokes of drawHand, with its lengths, widths and conversions.
-void addHand(Extent& extent, const FrameGeometry& g, const ClockTime& time, bool isShadow, bool isMinute,
-             int length, int x0, int y0) {
-    const double theta = isMinute ? minuteAngle(time) : hourAngle(time);
-    addStroke(extent, centreAsDrawn(x0, y0), asDrawn(pointAt(x0, y0, length, theta)), 8 * g.strokeUnit);
-    if (isShadow) return;
-    addStroke(extent, asDrawn(pointAt(x0, y0, static_cast<int>(0.1 * g.faceRadius), theta)),
-              asDrawn(pointAt(x0, y0, static_cast<int>(0.3 * g.faceRadius), theta)), 6 * g.strokeUnit);
-}
-
-// The strokes of drawSecondHand.
-void addSecondHand(Extent& extent, const FrameGeometry& g, const ClockTime& time, int32_t secondsMode,
-                   bool isShadow, int x0, int y0) {
-    if (secondsMode == SecondsOff) return;
-    const int length = g.minuteHandLength;
-    const double theta = secondAngle(shownSecond(time, secondsMode));
-    const double tail = tailAngle(theta);
-    const PointF tip = asDrawn(pointAt(x0, y0, length, theta));
-    const PointF tailEnd = asDrawn(pointAt(x0, y0, static_cast<int>(0.15 * length), tail));
-    const int innerEnd = static_cast<int>(0.3 * g.faceRadius);
-    addStroke(extent, tip, tailEnd, 2 * g.strokeUnit);
-    addStroke(extent, asDrawn(pointAt(x0, y0, innerEnd, tail)), tailEnd, 6 * g.strokeUnit);
-    if (isShadow) return;
-    addStroke(extent, asDrawn(pointAt(x0, y0, static_cast<int>(0.1 * g.faceRadius), theta)),
-              asDrawn(pointAt(x0, y0, innerEnd, theta)), g.strokeUnit);
-}
-
-void addCap(Extent& extent, const FrameGeometry& g, int x0, int y0) {
-    addEllipse(extent, x0 - g.capRadius, y0 - g.capRadius, 2 * g.capRadius, 2 * g.capRadius);
-}
-
-// Outward to whole pixels, then the margin.
-IntRect pixelsWithMargin(const Extent& extent) {
-    const int left = static_cast<int>(std::floor(extent.left)) - antialiasMargin;
-    const int top = static_cast<int>(std::floor(extent.top)) - antialiasMargin;
-    const int right = static_cast<int>(std::ceil(extent.right)) + antialiasMargin;
-    const int bottom = static_cast<int>(std::ceil(extent.bottom)) + antialiasMargin;
-    return IntRect{left, top, right - left, bottom - top};
+bool sameSpans(const std::vector<Span>& a, const std::vector<Span>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].left != b[i].left || a[i].right != b[i].right) return false;
+    return true;
 }
 
 }  // namespace
@@ -135,49 +114,148 @@ bool containsRect(const IntRect& outer, const IntRect& inner) {
 }
 
 IntRect handsBounds(const FrameGeometry& g, const ClockTime& time, int32_t secondsMode) {
-    Extent extent;
-    const int shadowX = g.centerX + shadowOffset;
-    const int shadowY = g.centerY + shadowOffset;
-    for (const bool isShadow : {true, false}) {
-        const int x0 = isShadow ? shadowX : g.centerX;
-        const int y0 = isShadow ? shadowY : g.centerY;
-        addHand(extent, g, time, isShadow, false, g.hourHandLength, x0, y0);
-        addHand(extent, g, time, isShadow, true, g.minuteHandLength, x0, y0);
-        addSecondHand(extent, g, time, secondsMode, isShadow, x0, y0);
-        addCap(extent, g, x0, y0);
-    }
-    return pixelsWithMargin(extent);
+    const FramePicture picture = framePicture(g, time, secondsMode, false);
+    IntRect bounds{0, 0, 0, 0};
+    for (int i = 0; i < picture.count; ++i)
+        if (isHandItem(picture.items[i])) bounds = unionRect(bounds, picture.items[i].bounds);
+    return bounds;
 }
 
 IntRect secondHandBounds(const FrameGeometry& g, const ClockTime& time, int32_t secondsMode) {
-    Extent extent;
-    addSecondHand(extent, g, time, secondsMode, true, g.centerX + shadowOffset, g.centerY + shadowOffset);
-    addSecondHand(extent, g, time, secondsMode, false, g.centerX, g.centerY);
-    if (!extent.any) return IntRect{0, 0, 0, 0};
-    return pixelsWithMargin(extent);
+    const FramePicture picture = framePicture(g, time, secondsMode, false);
+    IntRect bounds{0, 0, 0, 0};
+    for (int i = 0; i < picture.count; ++i)
+        if (isSecondHand(picture.items[i])) bounds = unionRect(bounds, picture.items[i].bounds);
+    return bounds;
 }
 
 bool captionShownAt(const ClockTime& time, bool fullScreen) { return fullScreen && time.minute == 7; }
 
-IntRect tickDamage(DamageState& state, const FrameGeometry& g, const ClockTime& time, int32_t secondsMode,
-                   bool faceDirty, bool captionShown) {
-    const IntRect hands = clampToSurface(handsBounds(g, time, secondsMode), g.surfaceWidth, g.surfaceHeight);
-    const IntRect secondHand =
-        clampToSurface(secondHandBounds(g, time, secondsMode), g.surfaceWidth, g.surfaceHeight);
-    const bool whole = !state.havePrevious || faceDirty || captionShown != state.previousCaption;
-    const bool sameMinute = time.hour == state.previousHour && time.minute == state.previousMinute;
-    IntRect damage;
-    if (whole)
-        damage = clampToSurface(IntRect{0, 0, g.surfaceWidth, g.surfaceHeight}, g.surfaceWidth, g.surfaceHeight);
-    else if (sameMinute)
-        damage = unionRect(state.previousSecondHand, secondHand);
-    else
-        damage = unionRect(state.previousHands, hands);
+namespace {
+
+// The frame for `time` as the screen will show it; state moved on to it.
+// Whether the whole surface must be composed comes back in whole.
+FramePicture advance(DamageState& state, const FrameGeometry& g, const ClockTime& time, int32_t secondsMode,
+                     bool faceDirty, bool captionShown, bool& whole) {
+    whole = !state.havePrevious || faceDirty || captionShown != state.previousCaption;
+    const FramePicture next = framePicture(g, time, secondsMode, captionShown);
     state.havePrevious = true;
-    state.previousHands = hands;
-    state.previousSecondHand = secondHand;
+    state.previousHands = clampToSurface(handsBounds(g, time, secondsMode), g.surfaceWidth, g.surfaceHeight);
+    state.previousSecondHand =
+        clampToSurface(secondHandBounds(g, time, secondsMode), g.surfaceWidth, g.surfaceHeight);
     state.previousCaption = captionShown;
     state.previousHour = time.hour;
     state.previousMinute = time.minute;
-    return damage;
+    state.previousPicture = next;
+    return next;
+}
+
+}  // namespace
+
+IntRect tickDamage(DamageState& state, const FrameGeometry& g, const ClockTime& time, int32_t secondsMode,
+                   bool faceDirty, bool captionShown) {
+    const DamageState before = state;
+    bool whole = false;
+    advance(state, g, time, secondsMode, faceDirty, captionShown, whole);
+    if (whole) return clampToSurface(IntRect{0, 0, g.surfaceWidth, g.surfaceHeight}, g.surfaceWidth, g.surfaceHeight);
+    const bool sameMinute = time.hour == before.previousHour && time.minute == before.previousMinute;
+    if (sameMinute) return unionRect(before.previousSecondHand, state.previousSecondHand);
+    return unionRect(before.previousHands, state.previousHands);
+}
+
+DamageRegion tickRegion(DamageState& state, const FrameGeometry& g, const ClockTime& time, int32_t secondsMode,
+                        bool faceDirty, bool captionShown) {
+    const FramePicture previous = state.previousPicture;
+    bool whole = false;
+    const FramePicture next = advance(state, g, time, secondsMode, faceDirty, captionShown, whole);
+    return regionBetween(&previous, next, g, whole);
+}
+
+DamageRegion regionBetween(const FramePicture* previous, const FramePicture& next, const FrameGeometry& g,
+                           bool whole) {
+    DamageRegion region;
+    const IntRect surface{0, 0, g.surfaceWidth, g.surfaceHeight};
+    if (isEmptyRect(surface)) return region;
+    if (whole || !previous) {
+        region.rects.push_back(surface);
+        return region;
+    }
+    // What differs between the two frames: an item drawn alike in both
+    // leaves its pixels alike, but where a changed one lies under or over it.
+    std::vector<const PictureItem*> changed;
+    const auto collect = [&changed](const FramePicture& these, const FramePicture& others) {
+        for (int i = 0; i < these.count; ++i) {
+            const PictureItem& item = these.items[i];
+            if (item.shape == ItemShape::Layer) continue;
+            bool kept = false;
+            for (int j = 0; j < others.count && !kept; ++j) kept = sameItem(item, others.items[j]);
+            if (!kept) changed.push_back(&item);
+        }
+    };
+    collect(*previous, next);
+    collect(next, *previous);
+    IntRect rows{0, 0, 0, 0};
+    for (const PictureItem* item : changed) rows = unionRect(rows, clampToSurface(item->bounds, g.surfaceWidth, g.surfaceHeight));
+    if (isEmptyRect(rows)) return region;
+
+    std::vector<Span> spans, previousSpans;
+    size_t previousFirst = 0;  // the previous band's first rectangle
+    int previousBottom = -1;
+    const int firstBand = rows.y / damageBandHeight * damageBandHeight;
+    for (int top = firstBand; top < rows.y + rows.height; top += damageBandHeight) {
+        const int bottom = (std::min)(top + damageBandHeight, g.surfaceHeight);
+        spans.clear();
+        Span span{0, 0};
+        for (const PictureItem* item : changed)
+            if (spanInRows(*item, top, bottom, span)) spans.push_back(span);
+        normalise(spans);
+        // Take in whole every drawn item that reaches into a run, until none
+        // is left half in.
+        for (bool grown = true; grown && !spans.empty();) {
+            grown = false;
+            for (int i = 0; i < next.count; ++i) {
+                const PictureItem& item = next.items[i];
+                if (item.shape == ItemShape::Layer || !spanInRows(item, top, bottom, span)) continue;
+                for (Span& s : spans) {
+                    if (!overlaps(s, span) || (span.left >= s.left && span.right <= s.right)) continue;
+                    s.left = (std::min)(s.left, span.left);
+                    s.right = (std::max)(s.right, span.right);
+                    grown = true;
+                }
+            }
+            if (grown) normalise(spans);
+        }
+        for (Span& s : spans) {
+            s.left = (std::max)(s.left, 0);
+            s.right = (std::min)(s.right, g.surfaceWidth);
+        }
+        spans.erase(std::remove_if(spans.begin(), spans.end(), [](const Span& s) { return s.right <= s.left; }),
+                    spans.end());
+        if (spans.empty()) {
+            previousSpans.clear();
+            continue;
+        }
+        // A band with the runs of the one above it joins it, as regions do.
+        if (previousBottom == top && sameSpans(spans, previousSpans)) {
+            for (size_t i = previousFirst; i < region.rects.size(); ++i) region.rects[i].height = bottom - region.rects[i].y;
+        } else {
+            previousFirst = region.rects.size();
+            for (const Span& s : spans) region.rects.push_back(IntRect{s.left, top, s.right - s.left, bottom - top});
+            previousSpans = spans;
+        }
+        previousBottom = bottom;
+    }
+    return region;
+}
+
+long long regionArea(const DamageRegion& region) {
+    long long area = 0;
+    for (const IntRect& r : region.rects) area += static_cast<long long>(r.width) * r.height;
+    return area;
+}
+
+IntRect regionBounds(const DamageRegion& region) {
+    IntRect bounds{0, 0, 0, 0};
+    for (const IntRect& r : region.rects) bounds = unionRect(bounds, r);
+    return bounds;
 }

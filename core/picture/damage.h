@@ -1,8 +1,8 @@
 // Which part of a clock's surface a tick changes. Between two ticks only the
 // hands move, so the frame on the screen and the next one differ only where
 // the old or the new hands lie; the paint path composes and copies just that
-// part. Platform-free: worked out from the same geometry the hands are drawn
-// with, in integer surface pixels.
+// part. Platform-free: worked out from the frame's picture (picture.h), the
+// same items the hands are drawn from, in integer surface pixels.
 #pragma once
 
 #include <cstdint>
@@ -10,17 +10,10 @@
 #include "core/canvas.h"
 #include "core/picture/frame_time.h"
 #include "core/picture/geometry.h"
+#include "core/picture/picture.h"
 
-// Pixels added on every side of the strokes' outline. The outline is bounded
-// without rounding inward, but a pixel is tinted wherever any part of its area
-// meets it: GDI+ centres pixels on whole coordinates, so an edge at x = 100.0
-// still covers part of pixel 100, and anti-aliasing tints a pixel the outline
-// only grazes. That reaches one pixel beyond the outline's whole-pixel bounds
-// at most, also where a rasterizer rounds float points to whole pixels (Wine's,
-// which does not anti-alias). The second pixel is a spare against a rounding
-// nobody measured (a sub-pixel grid, a driver); it adds a 1-pixel strip around
-// hands a few hundred pixels long.
-constexpr int antialiasMargin = 2;
+#include <vector>
+
 
 // A rectangle with no width or no height holds no pixel, wherever it lies.
 bool isEmptyRect(const IntRect& r);
@@ -53,6 +46,7 @@ bool captionShownAt(const ClockTime& time, bool fullScreen);
 // surfaces are made again.
 struct DamageState {
     bool havePrevious = false;
+    FramePicture previousPicture;  // the items the screen shows
     IntRect previousHands{0, 0, 0, 0};  // clamped to the surface
     IntRect previousSecondHand{0, 0, 0, 0};
     bool previousCaption = false;
@@ -68,3 +62,32 @@ struct DamageState {
 // the previous frame's hands and the new one's.
 IntRect tickDamage(DamageState& state, const FrameGeometry& geometry, const ClockTime& time, int32_t secondsMode,
                    bool faceDirty, bool captionShown);
+
+// The part of the surface a tick recomposes, as y-x bands of rectangles the
+// way pixman and GDI keep regions: rows split into bands, each band a list of
+// disjoint rectangles left to right, the bands top to bottom; no pixel twice.
+struct DamageRegion {
+    std::vector<IntRect> rects;
+};
+
+// Rows per band: the smaller, the closer the bands follow a slanting hand,
+// the more rectangles a tick composes and sends.
+constexpr int damageBandHeight = 8;
+
+// The bands that the changed items cross, old and new: each item of the
+// frame the screen shows that the new one does not draw alike, and the other
+// way round, within the rows of each band. Every item of the new frame that
+// reaches into a rectangle within its band's rows is taken in whole (within
+// those rows), and the rectangle widened to hold it: no rectangle's side then
+// cuts an item that is drawn into it, so a rasterizer that splits edges at a
+// clip (Cairo's) gives each rectangle the pixels the whole frame has. Clamped
+// to the surface; the whole surface where tickDamage gives it.
+DamageRegion tickRegion(DamageState& state, const FrameGeometry& geometry, const ClockTime& time,
+                        int32_t secondsMode, bool faceDirty, bool captionShown);
+// The same for a picture against the previous one, the whole surface when
+// whole is set.
+DamageRegion regionBetween(const FramePicture* previous, const FramePicture& next, const FrameGeometry& geometry,
+                           bool whole);
+// The pixels of all the region's rectangles.
+long long regionArea(const DamageRegion& region);
+IntRect regionBounds(const DamageRegion& region);

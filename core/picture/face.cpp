@@ -9,7 +9,6 @@ const char* const numeralTable[13] = {"", "I", "II", "III", "IIII", "V", "VI", "
 
 namespace {
 
-constexpr int faceNameUnits = 32;  // LF_FACESIZE
 constexpr int dateTextUnits = 260;
 
 struct BezelRow {
@@ -28,7 +27,8 @@ constexpr BezelRow bezelRows[4] = {
 };
 
 FontRequest numeralFontRequest(const char16_t* family, int height, int k) {
-    return FontRequest{family, height, 0, false, -300 * k, FontQuality::Antialiased};
+    // The k-th numeral turned clockwise by k twelfths of a turn.
+    return FontRequest{family, height, 0, false, -30.0 * k, FontQuality::Antialiased};
 }
 
 void copyText(char16_t* target, int capacity, const char16_t* source) {
@@ -48,24 +48,22 @@ void drawBezel(Canvas& canvas, CanvasGraphics* graphics, const FrameGeometry& g,
     }
 }
 
-void drawTicks(Canvas& canvas, CanvasGraphics* graphics, const FrameGeometry& g, const DialGeometry& d,
-               CanvasPen* pen) {
+void drawTicks(Canvas& canvas, CanvasGraphics* graphics, const FrameGeometry& g, const DialGeometry& d) {
     for (int i = 0; i < 60; ++i) {
         const double theta = degreesToAngle(6 * i);
-        canvas.setPenColor(pen, 0xFF000000u);
         // While strokeUnit is 1 the minute ticks ask for width 0: the thinnest
         // line the platform draws.
         const int width = i % 5 == 0 ? 8 * g.strokeUnit : g.strokeUnit / 2;
-        canvas.setPenWidth(pen, static_cast<float>(width));
         const PointD outer = pointAt(g.centerX, g.centerY, d.tickOuterRadius, theta);
         const PointD inner = pointAt(g.centerX, g.centerY, d.tickInnerRadius, theta);
-        canvas.drawLine(graphics, pen, static_cast<float>(outer.x), static_cast<float>(outer.y),
-                        static_cast<float>(inner.x), static_cast<float>(inner.y));
+        canvas.drawLine(graphics, LineStroke{static_cast<float>(outer.x), static_cast<float>(outer.y),
+                                             static_cast<float>(inner.x), static_cast<float>(inner.y),
+                                             static_cast<float>(width), LineCap::Flat, LineCap::Flat, 0xFF000000u});
     }
-    canvas.setPenColor(pen, 0xFF000000u);
-    canvas.setPenWidth(pen, static_cast<float>(g.strokeUnit));
     const int radii[2] = {d.tickOuterRadius, d.tickInnerRadius};
-    for (const int r : radii) canvas.drawEllipse(graphics, pen, g.centerX - r, g.centerY - r, 2 * r, 2 * r);
+    for (const int r : radii)
+        canvas.drawEllipse(graphics, g.centerX - r, g.centerY - r, 2 * r, 2 * r, static_cast<float>(g.strokeUnit),
+                           0xFF000000u);
 }
 
 }  // namespace
@@ -82,14 +80,13 @@ void drawFace(Canvas& canvas, CanvasSurface* faceSurface, const FrameGeometry& g
     const DialGeometry d = computeDialGeometry(g);
 
     CanvasGraphics* graphics = canvas.createGraphics(faceSurface);
-    canvas.setSmoothingMode(graphics, SmoothingMode::HighQuality);
     canvas.fillRectangle(graphics, tools.whiteBrush, 0, 0, g.surfaceWidth, g.surfaceHeight);
 
     CanvasBrush* bezelBrush = canvas.createLineBrush(g.centerX - g.faceRadius, g.centerY - g.faceRadius,
                                                      g.centerX + g.faceRadius, g.centerY + g.faceRadius,
-                                                     0xFF000000u, 0xFF000000u, WrapMode::Tile);
+                                                     0xFF000000u, 0xFF000000u);
     drawBezel(canvas, graphics, g, d, tools.whiteBrush, bezelBrush);
-    drawTicks(canvas, graphics, g, d, tools.framePen);
+    drawTicks(canvas, graphics, g, d);
 
     CanvasFont* numeralFonts[12];
     for (int k = 0; k < 12; ++k)
@@ -99,8 +96,7 @@ void drawFace(Canvas& canvas, CanvasSurface* faceSurface, const FrameGeometry& g
     CanvasFont* previousFont = canvas.selectFont(faceSurface, numeralFonts[0]);
     // The face GDI matched for the numerals; the text line falls back on it
     // when the named family is not installed, so the line is not lost.
-    char16_t matchedFace[faceNameUnits];
-    canvas.selectedFaceName(faceSurface, matchedFace, faceNameUnits);
+    const std::u16string matchedFace = canvas.selectedFaceName(faceSurface);
 
     for (int h = 0; h < 12; ++h) {
         const double theta = degreesToAngle(6 * (5 * h));
@@ -113,21 +109,19 @@ void drawFace(Canvas& canvas, CanvasSurface* faceSurface, const FrameGeometry& g
     }
 
     CanvasFontFamily* family = canvas.createFontFamily(settings.fontName);
-    if (!family && matchedFace[0] != 0) family = canvas.createFontFamily(matchedFace);
+    if (!family && !matchedFace.empty()) family = canvas.createFontFamily(matchedFace.c_str());
     CanvasStringFormat* format = canvas.createStringFormat();
     canvas.setStringFormatAlign(format, TextAlignment::Center);
     canvas.setStringFormatLineAlign(format, TextAlignment::Center);
-    CanvasPath* logoPath = canvas.createPath(FillMode::Alternate);
-    canvas.setPenWidth(tools.framePen, 1.0f);
+    CanvasPath* logoPath = canvas.createPath();
 
     char16_t text[dateTextUnits];
     if (faceLineText(settings, dateText, text, dateTextUnits)) {
         const IntRect logoRect{g.centerX - g.faceRadius, g.centerY, 2 * g.faceRadius, (2 * g.faceRadius) / 3};
-        canvas.addPathString(logoPath, text, -1, family, FontStyle::Regular, static_cast<float>(25 * g.strokeUnit),
-                             logoRect, format);
+        canvas.addPathString(logoPath, text, -1, family, static_cast<float>(25 * g.strokeUnit), logoRect, format);
         canvas.setSolidFillColor(tools.fillBrush, g.markerArgb);
         canvas.fillPath(graphics, tools.fillBrush, logoPath);
-        canvas.drawPath(graphics, tools.framePen, logoPath);
+        canvas.drawPath(graphics, logoPath, 1.0f, 0xFF000000u);
     }
 
     canvas.selectFont(faceSurface, previousFont);

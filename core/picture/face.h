@@ -14,7 +14,6 @@ struct SaverSettings;
 struct FaceTools {
     CanvasBrush* whiteBrush;
     CanvasBrush* fillBrush;
-    CanvasPen* framePen;
 };
 
 // numeralTable[0] is never drawn; 12 is the top numeral, 4 is "IIII".

@@ -18,7 +18,9 @@ struct FrameRequest {
     bool fullScreen;
     const char* captionText;
     const char16_t* dateText;  // the frame's short date, as the host formats it
-    IntRect area;              // the part composed; the whole surface for a full frame
+    // The part composed: disjoint rectangles; one over the whole surface for a full frame.
+    const IntRect* rects;
+    int rectCount;
     CaptionSize captionSize = standardCaptionSize;
 };
 

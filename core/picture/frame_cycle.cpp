@@ -59,13 +59,19 @@ void renderFrame(Canvas& canvas, ClockSurfaces& clock, const SaverSettings& sett
 void renderFrameArea(Canvas& canvas, ClockSurfaces& clock, const SaverSettings& settings,
                      const FrameServices& services, const ClockTime& time, bool caption, const char* captionText,
                      IntRect area) {
-    if (clock.surfaceWidth <= 0 || clock.surfaceHeight <= 0) return;
+    renderFrameRegion(canvas, clock, settings, services, time, caption, captionText, &area, 1);
+}
+
+void renderFrameRegion(Canvas& canvas, ClockSurfaces& clock, const SaverSettings& settings,
+                       const FrameServices& services, const ClockTime& time, bool caption, const char* captionText,
+                       const IntRect* rects, int rectCount) {
+    if (clock.surfaceWidth <= 0 || clock.surfaceHeight <= 0 || rectCount <= 0) return;
     char16_t dateText[dateTextUnits] = {0};
     if (clock.faceDirty != 0 && settings.logoMode == LogoDate)
         services.shortDate(time, dateText, dateTextUnits);
     const FrameRequest request{clock.faceSurface, clock.frameSurface, clock.surfaceWidth, clock.surfaceHeight,
                                clock.faceDirty,   caption,            captionText,        dateText,
-                               area,
+                               rects,             rectCount,
                                captionSizeFor(clock.dpi, clock.clientHeight, clock.surfaceHeight)};
     composeFrame(canvas, request, settings, time);
 }
@@ -75,6 +81,13 @@ IntRect pendingDamage(const ClockSurfaces& clock, const SaverSettings& settings,
     DamageState shown = clock.shown;
     const FrameGeometry g = computeFrameGeometry(clock.surfaceWidth, clock.surfaceHeight, settings.markersColor);
     return tickDamage(shown, g, time, settings.secondsMode, clock.faceDirty != 0, captionShownAt(time, caption));
+}
+
+DamageRegion pendingRegion(const ClockSurfaces& clock, const SaverSettings& settings, const ClockTime& time,
+                           bool caption) {
+    DamageState shown = clock.shown;
+    const FrameGeometry g = computeFrameGeometry(clock.surfaceWidth, clock.surfaceHeight, settings.markersColor);
+    return tickRegion(shown, g, time, settings.secondsMode, clock.faceDirty != 0, captionShownAt(time, caption));
 }
 
 void damageShown(ClockSurfaces& clock, const SaverSettings& settings, const ClockTime& time, bool caption) {

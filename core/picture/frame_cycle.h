@@ -83,6 +83,11 @@ void renderFrame(Canvas& canvas, ClockSurfaces& clock, const SaverSettings& sett
 void renderFrameArea(Canvas& canvas, ClockSurfaces& clock, const SaverSettings& settings,
                      const FrameServices& services, const ClockTime& time, bool caption, const char* captionText,
                      IntRect area);
+// The same over disjoint rectangles (a DamageRegion's): the dial copied into
+// each, the items that meet them drawn once, clipped to all of them.
+void renderFrameRegion(Canvas& canvas, ClockSurfaces& clock, const SaverSettings& settings,
+                       const FrameServices& services, const ClockTime& time, bool caption, const char* captionText,
+                       const IntRect* rects, int rectCount);
 // The frame has reached the screen: the dial counts as drawn.
 inline void frameShown(ClockSurfaces& clock) { clock.faceDirty = 0; }
 
@@ -92,5 +97,8 @@ inline void frameShown(ClockSurfaces& clock) { clock.faceDirty = 0; }
 // appears or goes. The screen is not taken to show it yet.
 IntRect pendingDamage(const ClockSurfaces& clock, const SaverSettings& settings, const ClockTime& time,
                       bool caption);
+// The same as bands of rectangles that follow the changed items (tickRegion).
+DamageRegion pendingRegion(const ClockSurfaces& clock, const SaverSettings& settings, const ClockTime& time,
+                           bool caption);
 // The frame for `time` has reached the screen (at least its pending damage).
 void damageShown(ClockSurfaces& clock, const SaverSettings& settings, const ClockTime& time, bool caption);

@@ -1,5 +1,6 @@
-// A drawing layer that writes down every call, with the pen and brush state
-// at each drawing call, so tests can check what the clock asks for. Handles
+// A drawing layer that writes down every call, with the line's width, caps
+// and colour and the brush state at each drawing call, so tests can check
+// what the clock asks for. Handles
 // are small numbers; the canvas knows which of them are alive. Where the
 // build has a real drawing layer (common/inner_canvas.h), every call is also
 // handed to it with its own handles, and the answers stay the recording's.
@@ -19,10 +20,10 @@ struct RecordedCall {
     std::string op;
     std::vector<double> args;  // the numeric arguments in call order
     uintptr_t target = 0;      // surface or graphics the call works on
-    uintptr_t object = 0;      // pen, brush, path, font, family or format
+    uintptr_t object = 0;      // brush, path, font, family or format
     std::u16string wideText;
     std::string text;
-    // State of the pen or brush at a drawing call.
+    // The line's width, colour and caps, or the brush's state, at a drawing call.
     float penWidth = 0;
     uint32_t penColor = 0;
     int startCap = -1;
@@ -102,19 +103,18 @@ public:
         call.args = {double(area.x), double(area.y), double(area.width), double(area.height)};
         if (inner) inner->copySurfaceArea(in(target), in(source), area);
     }
-    void setClip(CanvasGraphics* graphics, IntRect area) override {
-        add("setClip", id(graphics)).args = {double(area.x), double(area.y), double(area.width), double(area.height)};
-        if (inner) inner->setClip(in(graphics), area);
+    // Four numbers per rectangle, in order.
+    void setClip(CanvasGraphics* graphics, const IntRect* rects, int count) override {
+        RecordedCall& call = add("setClip", id(graphics));
+        for (int i = 0; i < count; ++i)
+            for (const int v : {rects[i].x, rects[i].y, rects[i].width, rects[i].height}) call.args.push_back(v);
+        if (inner) inner->setClip(in(graphics), rects, count);
     }
     CanvasGraphics* createGraphics(CanvasSurface* s) override {
         const uintptr_t handle = make();
         add("createGraphics", id(s), handle);
         if (inner) bind(handle, inner->createGraphics(in(s)), Kind::Graphics);
         return reinterpret_cast<CanvasGraphics*>(handle);
-    }
-    void setSmoothingMode(CanvasGraphics* graphics, SmoothingMode mode) override {
-        add("setSmoothingMode", id(graphics)).args = {static_cast<double>(mode)};
-        if (inner) inner->setSmoothingMode(in(graphics), mode);
     }
     void deleteGraphics(CanvasGraphics* graphics) override {
         if (inner) inner->deleteGraphics(unbind<CanvasGraphics>(id(graphics)));
@@ -133,13 +133,12 @@ public:
         add("setSolidFillColor", 0, id(brush)).args = {static_cast<double>(argb)};
         if (inner) inner->setSolidFillColor(in(brush), argb);
     }
-    CanvasBrush* createLineBrush(int x1, int y1, int x2, int y2, uint32_t argb1, uint32_t argb2,
-                                 WrapMode wrapMode) override {
+    CanvasBrush* createLineBrush(int x1, int y1, int x2, int y2, uint32_t argb1, uint32_t argb2) override {
         const uintptr_t handle = make();
         brushes[handle] = Brush{0, argb1, argb2, true};
         add("createLineBrush", 0, handle).args = {double(x1), double(y1), double(x2), double(y2), double(argb1),
-                                                  double(argb2), double(wrapMode)};
-        if (inner) bind(handle, inner->createLineBrush(x1, y1, x2, y2, argb1, argb2, wrapMode), Kind::Brush);
+                                                  double(argb2)};
+        if (inner) bind(handle, inner->createLineBrush(x1, y1, x2, y2, argb1, argb2), Kind::Brush);
         return reinterpret_cast<CanvasBrush*>(handle);
     }
     void setLineColors(CanvasBrush* brush, uint32_t argb1, uint32_t argb2) override {
@@ -153,38 +152,6 @@ public:
         drop("deleteBrush", id(brush));
     }
 
-    CanvasPen* createPen(uint32_t argb, float width, PenUnit unit) override {
-        const uintptr_t handle = make();
-        pens[handle] = Pen{width, argb, 0, 0};
-        add("createPen", 0, handle).args = {double(argb), double(width), double(unit)};
-        if (inner) bind(handle, inner->createPen(argb, width, unit), Kind::Pen);
-        return reinterpret_cast<CanvasPen*>(handle);
-    }
-    void setPenColor(CanvasPen* pen, uint32_t argb) override {
-        pens[id(pen)].color = argb;
-        add("setPenColor", 0, id(pen)).args = {double(argb)};
-        if (inner) inner->setPenColor(in(pen), argb);
-    }
-    void setPenWidth(CanvasPen* pen, float width) override {
-        pens[id(pen)].width = width;
-        add("setPenWidth", 0, id(pen)).args = {double(width)};
-        if (inner) inner->setPenWidth(in(pen), width);
-    }
-    void setPenStartCap(CanvasPen* pen, LineCap cap) override {
-        pens[id(pen)].startCap = static_cast<int>(cap);
-        add("setPenStartCap", 0, id(pen)).args = {double(cap)};
-        if (inner) inner->setPenStartCap(in(pen), cap);
-    }
-    void setPenEndCap(CanvasPen* pen, LineCap cap) override {
-        pens[id(pen)].endCap = static_cast<int>(cap);
-        add("setPenEndCap", 0, id(pen)).args = {double(cap)};
-        if (inner) inner->setPenEndCap(in(pen), cap);
-    }
-    void deletePen(CanvasPen* pen) override {
-        if (inner) inner->deletePen(unbind<CanvasPen>(id(pen)));
-        drop("deletePen", id(pen));
-    }
-
     void fillRectangle(CanvasGraphics* graphics, CanvasBrush* brush, int x, int y, int w, int h) override {
         withBrush(add("fillRectangle", id(graphics), id(brush)), brush).args = {double(x), double(y), double(w),
                                                                                double(h)};
@@ -195,13 +162,15 @@ public:
                                                                              double(h)};
         if (inner) inner->fillEllipse(in(graphics), in(brush), x, y, w, h);
     }
-    void drawEllipse(CanvasGraphics* graphics, CanvasPen* pen, int x, int y, int w, int h) override {
-        withPen(add("drawEllipse", id(graphics), id(pen)), pen).args = {double(x), double(y), double(w), double(h)};
-        if (inner) inner->drawEllipse(in(graphics), in(pen), x, y, w, h);
+    void drawEllipse(CanvasGraphics* graphics, int x, int y, int w, int h, float lineWidth, uint32_t argb) override {
+        withLine(add("drawEllipse", id(graphics)), lineWidth, argb, LineCap::Flat, LineCap::Flat).args = {
+            double(x), double(y), double(w), double(h)};
+        if (inner) inner->drawEllipse(in(graphics), x, y, w, h, lineWidth, argb);
     }
-    void drawLine(CanvasGraphics* graphics, CanvasPen* pen, float x1, float y1, float x2, float y2) override {
-        withPen(add("drawLine", id(graphics), id(pen)), pen).args = {double(x1), double(y1), double(x2), double(y2)};
-        if (inner) inner->drawLine(in(graphics), in(pen), x1, y1, x2, y2);
+    void drawLine(CanvasGraphics* graphics, const LineStroke& s) override {
+        withLine(add("drawLine", id(graphics)), s.width, s.argb, s.startCap, s.endCap).args = {
+            double(s.x1), double(s.y1), double(s.x2), double(s.y2)};
+        if (inner) inner->drawLine(in(graphics), s);
     }
 
     CanvasFontFamily* createFontFamily(const char16_t* name) override {
@@ -235,28 +204,28 @@ public:
         if (inner) inner->deleteStringFormat(unbind<CanvasStringFormat>(id(format)));
         drop("deleteStringFormat", id(format));
     }
-    CanvasPath* createPath(FillMode fillMode) override {
+    CanvasPath* createPath() override {
         const uintptr_t handle = make();
-        add("createPath", 0, handle).args = {double(fillMode)};
-        if (inner) bind(handle, inner->createPath(fillMode), Kind::Path);
+        add("createPath", 0, handle);
+        if (inner) bind(handle, inner->createPath(), Kind::Path);
         return reinterpret_cast<CanvasPath*>(handle);
     }
-    void addPathString(CanvasPath* path, const char16_t* text, int length, CanvasFontFamily* family, FontStyle style,
-                       float emSize, IntRect layout, CanvasStringFormat* format) override {
+    void addPathString(CanvasPath* path, const char16_t* text, int length, CanvasFontFamily* family, float emSize,
+                       IntRect layout, CanvasStringFormat* format) override {
         RecordedCall& call = add("addPathString", id(path), id(family));
         call.wideText = text;
-        call.args = {double(length), double(style),        double(emSize),
-                     double(layout.x), double(layout.y), double(layout.width),
-                     double(layout.height), double(id(format))};
-        if (inner) inner->addPathString(in(path), text, length, in(family), style, emSize, layout, in(format));
+        call.args = {double(length),       double(emSize),        double(layout.x),  double(layout.y),
+                     double(layout.width), double(layout.height), double(id(format))};
+        if (inner) inner->addPathString(in(path), text, length, in(family), emSize, layout, in(format));
     }
     void fillPath(CanvasGraphics* graphics, CanvasBrush* brush, CanvasPath* path) override {
         withBrush(add("fillPath", id(graphics), id(brush)), brush).args = {double(id(path))};
         if (inner) inner->fillPath(in(graphics), in(brush), in(path));
     }
-    void drawPath(CanvasGraphics* graphics, CanvasPen* pen, CanvasPath* path) override {
-        withPen(add("drawPath", id(graphics), id(pen)), pen).args = {double(id(path))};
-        if (inner) inner->drawPath(in(graphics), in(pen), in(path));
+    void drawPath(CanvasGraphics* graphics, CanvasPath* path, float lineWidth, uint32_t argb) override {
+        withLine(add("drawPath", id(graphics)), lineWidth, argb, LineCap::Flat, LineCap::Flat).args = {
+            double(id(path))};
+        if (inner) inner->drawPath(in(graphics), in(path), lineWidth, argb);
     }
     void deletePath(CanvasPath* path) override {
         if (inner) inner->deletePath(unbind<CanvasPath>(id(path)));
@@ -266,7 +235,7 @@ public:
     CanvasFont* createFont(const FontRequest& r) override {
         const uintptr_t handle = make();
         RecordedCall& call = add("createFont", 0, handle);
-        call.args = {double(r.pixelHeight), double(r.weight), double(r.italic), double(r.escapement),
+        call.args = {double(r.pixelHeight), double(r.weight), double(r.italic), r.angleDegrees,
                      double(r.quality)};
         call.wideText = r.family;
         if (inner) bind(handle, inner->createFont(r), Kind::Font);
@@ -286,18 +255,12 @@ public:
         if (inner) inner->deleteFont(unbind<CanvasFont>(id(font)));
         drop("deleteFont", id(font));
     }
-    void selectedFaceName(CanvasSurface* s, char16_t* name, int capacity) override {
+    std::u16string selectedFaceName(CanvasSurface* s) override {
         add("selectedFaceName", id(s));
-        if (inner && capacity > 0) {
-            // The layer must end its answer within the capacity; the
-            // recording's name is what the drawing code gets.
-            for (int k = 0; k < capacity; ++k) name[k] = u'\xFFFF';
-            inner->selectedFaceName(in(s), name, capacity);
-            if (innerNameUnterminated(name, capacity)) releaseErrors += "selectedFaceName left its answer open; ";
-        }
-        int i = 0;
-        for (; i + 1 < capacity && i < static_cast<int>(matchedFace.size()); ++i) name[i] = matchedFace[i];
-        name[i] = 0;
+        // The layer is asked too; the recording's name is what the drawing
+        // code gets.
+        if (inner) inner->selectedFaceName(in(s));
+        return matchedFace;
     }
     void setTextColor(CanvasSurface* s, uint32_t argb) override {
         add("setTextColor", id(s)).args = {double(argb)};
@@ -317,18 +280,17 @@ public:
         call.text = std::string(text, static_cast<size_t>(length));
         if (inner) inner->textOut(in(s), x, y, text, length);
     }
-    void drawText(CanvasSurface* s, const char* text, int length, IntRect band, TextBoxLayout format) override {
+    void drawText(CanvasSurface* s, const char* text, int length, IntRect band) override {
         RecordedCall& call = add("drawText", id(s), selected[id(s)]);
-        call.args = {double(length), double(band.x), double(band.y), double(band.width), double(band.height),
-                     double(format)};
+        call.args = {double(length), double(band.x), double(band.y), double(band.width), double(band.height)};
         call.text = text;
-        if (inner) inner->drawText(in(s), text, length, band, format);
+        if (inner) inner->drawText(in(s), text, length, band);
     }
     static constexpr uintptr_t systemFont = 999999;
 
 private:
     // The layer behind the recording, and its handle for each of ours.
-    enum class Kind { Surface, Graphics, Brush, Pen, Path, Family, Format, Font };
+    enum class Kind { Surface, Graphics, Brush, Path, Family, Format, Font };
     struct InnerHandle {
         void* handle;
         Kind kind;
@@ -366,12 +328,6 @@ private:
     }
     std::set<uintptr_t> madeUp;  // surface numbers the test made up
 
-    static bool innerNameUnterminated(const char16_t* name, int capacity) {
-        for (int i = 0; i < capacity; ++i)
-            if (name[i] == 0) return false;
-        return true;
-    }
-
     // A recording that released all the drawing code made must leave the
     // layer with nothing alive either; what the test itself left alive is
     // released here, so the layer ends clean in any case.
@@ -386,7 +342,6 @@ private:
             case Kind::Surface: inner->deleteSurface(static_cast<CanvasSurface*>(h)); break;
             case Kind::Graphics: inner->deleteGraphics(static_cast<CanvasGraphics*>(h)); break;
             case Kind::Brush: inner->deleteBrush(static_cast<CanvasBrush*>(h)); break;
-            case Kind::Pen: inner->deletePen(static_cast<CanvasPen*>(h)); break;
             case Kind::Path: inner->deletePath(static_cast<CanvasPath*>(h)); break;
             case Kind::Family: inner->deleteFontFamily(static_cast<CanvasFontFamily*>(h)); break;
             case Kind::Format: inner->deleteStringFormat(static_cast<CanvasStringFormat*>(h)); break;
@@ -397,19 +352,12 @@ private:
         if (!clockReleasedAll) expectInnerCanvasReleased(*inner);
     }
 
-    struct Pen {
-        float width;
-        uint32_t color;
-        int startCap;
-        int endCap;
-    };
     struct Brush {
         uint32_t color;
         uint32_t from;
         uint32_t to;
         bool gradient;
     };
-    std::map<uintptr_t, Pen> pens;
     std::map<uintptr_t, Brush> brushes;
     std::map<uintptr_t, uintptr_t> selected;  // surface -> font
     uintptr_t next = 1000;
@@ -433,12 +381,11 @@ private:
         calls.push_back(call);
         return calls.back();
     }
-    RecordedCall& withPen(RecordedCall& call, CanvasPen* pen) {
-        const Pen& state = pens[id(pen)];
-        call.penWidth = state.width;
-        call.penColor = state.color;
-        call.startCap = state.startCap;
-        call.endCap = state.endCap;
+    static RecordedCall& withLine(RecordedCall& call, float width, uint32_t argb, LineCap startCap, LineCap endCap) {
+        call.penWidth = width;
+        call.penColor = argb;
+        call.startCap = static_cast<int>(startCap);
+        call.endCap = static_cast<int>(endCap);
         return call;
     }
     RecordedCall& withBrush(RecordedCall& call, CanvasBrush* brush) {

@@ -22,7 +22,7 @@ TEST(Caption, FontBandAndFormat) {
     EXPECT_EQ(font.wideText, u"Palatino Linotype");
     const RecordedCall text = canvas.only("drawText").at(0);
     EXPECT_EQ(text.text, "https://home.example/x");
-    EXPECT_EQ(text.args, (std::vector<double>{-1, 0, 0, 1920, 40, double(TextBoxLayout::SingleLineVCenterRight)}));
+    EXPECT_EQ(text.args, (std::vector<double>{-1, 0, 0, 1920, 40}));
     EXPECT_EQ(text.object, font.object) << "drawn in the caption font";
     EXPECT_EQ(text.target, frameSurfaceId);
     EXPECT_EQ(canvas.only("setTextColor").at(0).args[0], double(0xFF000000u)) << "opaque black";
@@ -38,7 +38,7 @@ TEST(Caption, BandFollowsTheSurfaceWidth) {
     RecordingCanvas canvas;
     drawHomePageCaption(canvas, RecordingCanvas::surface(frameSurfaceId), 1366, true, "a");
     EXPECT_EQ(canvas.only("drawText").at(0).args,
-              (std::vector<double>{-1, 0, 0, 1366, 40, double(TextBoxLayout::SingleLineVCenterRight)}));
+              (std::vector<double>{-1, 0, 0, 1366, 40}));
 }
 
 TEST(Caption, NothingOutsideFullScreen) {
@@ -97,7 +97,7 @@ TEST(Caption, DrawnInTheSizeItIsGiven) {
     drawHomePageCaption(canvas, RecordingCanvas::surface(frameSurfaceId), 2560, true, "a", CaptionSize{36, 60});
     EXPECT_EQ(canvas.only("createFont").at(0).args, (std::vector<double>{36, 0, 0, 0, double(FontQuality::Antialiased)}));
     EXPECT_EQ(canvas.only("drawText").at(0).args,
-              (std::vector<double>{-1, 0, 0, 2560, 60, double(TextBoxLayout::SingleLineVCenterRight)}));
+              (std::vector<double>{-1, 0, 0, 2560, 60}));
     EXPECT_TRUE(canvas.live.empty());
 }
 

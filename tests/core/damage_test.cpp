@@ -88,12 +88,12 @@ Box ellipseExtent(const RecordedCall& fill) {
 // damage cannot account for.
 std::vector<Box> drawnOutlines(const FrameGeometry& g, const ClockTime& time, int32_t secondsMode, bool fullScreen) {
     RecordingCanvas canvas;
-    CanvasPen* framePen = canvas.createPen(0xFF000000u, 1.0f, PenUnit::World);
     CanvasBrush* fillBrush = canvas.createSolidFill(0xFF000000u);
     canvas.clear();
+    const IntRect whole{0, 0, g.surfaceWidth, g.surfaceHeight};
     const HandsPass pass{RecordingCanvas::surface(faceSurfaceId), RecordingCanvas::surface(frameSurfaceId),
-                         framePen, fillBrush, secondsMode, fullScreen, "https://home.example",
-                         IntRect{0, 0, g.surfaceWidth, g.surfaceHeight}};
+                         fillBrush, secondsMode, fullScreen, "https://home.example",
+                         &whole, 1};
     drawHandsPass(canvas, pass, g, time);
     static const std::set<std::string> drawing = {"fillRectangle", "fillEllipse", "drawEllipse", "drawLine",
                                                   "fillPath",      "drawPath",    "textOut",     "drawText"};

@@ -20,7 +20,6 @@ protected:
     std::u16string dateText = u"04/03/2026";
     CanvasBrush* whiteBrush = nullptr;
     CanvasBrush* fillBrush = nullptr;
-    CanvasPen* framePen = nullptr;
 
     void SetUp() override { setDefaultSettings(settings); }
 
@@ -29,11 +28,10 @@ protected:
     FrameGeometry draw(int width, int height) {
         whiteBrush = canvas.createSolidFill(0xFFFFFFFF);
         fillBrush = canvas.createSolidFill(0xFF000000);
-        framePen = canvas.createPen(0xFF000000, 1.0f, PenUnit::World);
         canvas.clear();
         const FrameGeometry g = computeFrameGeometry(width, height, settings.markersColor);
         drawFace(canvas, RecordingCanvas::surface(faceSurfaceId), g, dateText.c_str(),
-                 FaceTools{whiteBrush, fillBrush, framePen}, settings);
+                 FaceTools{whiteBrush, fillBrush}, settings);
         return g;
     }
 };
@@ -42,7 +40,6 @@ TEST_F(Face, GroundAndBezelAt1920x1080) {
     draw(1920, 1080);
     const RecordedCall graphics = canvas.only("createGraphics").at(0);
     EXPECT_EQ(graphics.target, faceSurfaceId);
-    EXPECT_EQ(canvas.only("setSmoothingMode").at(0).args, (std::vector<double>{double(SmoothingMode::HighQuality)}));
 
     const auto rects = canvas.only("fillRectangle");
     ASSERT_EQ(rects.size(), 1u);
@@ -52,7 +49,7 @@ TEST_F(Face, GroundAndBezelAt1920x1080) {
     const auto brush = canvas.only("createLineBrush").at(0);
     EXPECT_EQ(std::vector<double>(brush.args.begin(), brush.args.begin() + 4),
               (std::vector<double>{960 - 513, 540 - 513, 960 + 513, 540 + 513}));
-    EXPECT_EQ(brush.args[6], double(WrapMode::Tile));
+    EXPECT_EQ(brush.args.size(), 6u);
 
     struct Disc {
         int radius;
@@ -89,7 +86,7 @@ TEST_F(Face, SixtyTicksBetweenTwoCircles) {
         EXPECT_FLOAT_EQ(lines[i].penWidth, i % 5 == 0 ? 24.0f : 1.0f);
         EXPECT_EQ(lines[i].penColor, 0xFF000000u);
         EXPECT_EQ(lines[i].startCap, static_cast<int>(LineCap::Flat));
-        EXPECT_EQ(lines[i].endCap, static_cast<int>(LineCap::Flat)) << "flat caps: nothing set them yet";
+        EXPECT_EQ(lines[i].endCap, static_cast<int>(LineCap::Flat));
         EXPECT_FLOAT_EQ(lines[i].args[0], static_cast<float>(960 + 423 * std::sin(theta)));
         EXPECT_FLOAT_EQ(lines[i].args[1], static_cast<float>(540 - 423 * std::cos(theta)));
         EXPECT_FLOAT_EQ(lines[i].args[2], static_cast<float>(960 + 410 * std::sin(theta)));
@@ -112,7 +109,7 @@ TEST_F(Face, StrokeUnitOneAsksForWidthZeroMinuteTicks) {
     ASSERT_EQ(lines.size(), 60u);
     for (int i = 0; i < 60; ++i) EXPECT_FLOAT_EQ(lines[i].penWidth, i % 5 == 0 ? 8.0f : 0.0f) << i;
     for (const auto& c : canvas.only("drawEllipse")) EXPECT_FLOAT_EQ(c.penWidth, 1.0f);
-    EXPECT_FLOAT_EQ(static_cast<float>(canvas.only("addPathString").at(0).args[2]), 25.0f);
+    EXPECT_FLOAT_EQ(static_cast<float>(canvas.only("addPathString").at(0).args[1]), 25.0f);
 }
 
 TEST_F(Face, NumeralsTurnedAlongTheRim) {
@@ -122,7 +119,7 @@ TEST_F(Face, NumeralsTurnedAlongTheRim) {
     for (int k = 0; k < 12; ++k) {
         SCOPED_TRACE(k);
         // Height 120, normal weight, upright, turned -30 degrees a numeral, anti-aliased.
-        EXPECT_EQ(fonts[k].args, (std::vector<double>{120, 0, 0, -300.0 * k, double(FontQuality::Antialiased)}));
+        EXPECT_EQ(fonts[k].args, (std::vector<double>{120, 0, 0, -30.0 * k, double(FontQuality::Antialiased)}));
         EXPECT_EQ(fonts[k].wideText, u"Goodfish");
     }
     const int points[12][2] = {{960, 243},  {1108, 283}, {1217, 392}, {1256, 540}, {1217, 688}, {1108, 797},
@@ -161,13 +158,13 @@ TEST_F(Face, TextLineInTheMarkersColourWithAThinOutline) {
     EXPECT_EQ(canvas.only("setStringFormatAlign").at(0).args[0], double(TextAlignment::Center));
     EXPECT_EQ(canvas.only("setStringFormatLineAlign").at(0).args[0], double(TextAlignment::Center))
         << "asked for, though Wine ignores it";
-    EXPECT_EQ(canvas.only("createPath").at(0).args[0], double(FillMode::Alternate));
+    EXPECT_EQ(canvas.count("createPath"), 1);
 
     const auto text = canvas.only("addPathString");
     ASSERT_EQ(text.size(), 1u);
     EXPECT_EQ(text[0].wideText, u"QUARTZ");
     EXPECT_EQ(text[0].args,
-              (std::vector<double>{-1, double(FontStyle::Regular), 75, 447, 540, 1026, 342, double(format.object)}));
+              (std::vector<double>{-1, 75, 447, 540, 1026, 342, double(format.object)}));
     EXPECT_EQ(text[0].object, canvas.only("createFontFamily").at(0).object);
 
     const auto fill = canvas.only("fillPath");
@@ -176,7 +173,6 @@ TEST_F(Face, TextLineInTheMarkersColourWithAThinOutline) {
     EXPECT_EQ(fill[0].brushColor, 0xFF332211u);
     const auto outline = canvas.only("drawPath");
     ASSERT_EQ(outline.size(), 1u);
-    EXPECT_EQ(outline[0].object, RecordingCanvas::id(framePen));
     EXPECT_FLOAT_EQ(outline[0].penWidth, 1.0f);
     EXPECT_EQ(outline[0].penColor, 0xFF000000u);
     EXPECT_LT(canvas.indexOf("fillPath"), canvas.indexOf("drawPath"));
@@ -186,7 +182,7 @@ TEST_F(Face, PreviewSurfaceValues) {
     draw(912, 672);
     EXPECT_EQ(canvas.only("createFont").at(0).args[0], 89);
     const auto text = canvas.only("addPathString").at(0);
-    EXPECT_EQ(std::vector<double>(text.args.begin() + 2, text.args.begin() + 7),
+    EXPECT_EQ(std::vector<double>(text.args.begin() + 1, text.args.begin() + 6),
               (std::vector<double>{50, 137, 336, 638, 212}));
     const auto lines = canvas.only("drawLine");
     EXPECT_FLOAT_EQ(lines[0].args[1], 336.0f - 263);
@@ -256,7 +252,7 @@ TEST_F(Face, MissingFamilyFallsBackOnTheFaceTheNumeralsGot) {
     ASSERT_GT(asked, 0);
     EXPECT_EQ(canvas.calls[asked - 1].op, "selectFont");
     EXPECT_EQ(canvas.calls[asked - 1].object, canvas.only("createFont").at(0).object);
-    EXPECT_EQ(canvas.live.size(), 3u) << "only the frame cycle's three objects remain";
+    EXPECT_EQ(canvas.live.size(), 2u) << "only the frame cycle's two brushes remain";
 }
 
 TEST_F(Face, NoFamilyAtAllLeavesTheLineEmptyAndTheRestDrawn) {
@@ -266,13 +262,13 @@ TEST_F(Face, NoFamilyAtAllLeavesTheLineEmptyAndTheRestDrawn) {
     EXPECT_EQ(canvas.count("deleteFontFamily"), 0);
     EXPECT_EQ(canvas.count("textOut"), 12);
     EXPECT_EQ(canvas.releaseErrors, "");
-    EXPECT_EQ(canvas.live.size(), 3u);
+    EXPECT_EQ(canvas.live.size(), 2u);
 }
 
 TEST_F(Face, ReleasesEverythingInReverseOrderAndRestoresTheFont) {
     draw(1920, 1080);
     EXPECT_EQ(canvas.releaseErrors, "");
-    EXPECT_EQ(canvas.live.size(), 3u) << "only the frame cycle's three objects remain";
+    EXPECT_EQ(canvas.live.size(), 2u) << "only the frame cycle's two brushes remain";
     const int restore = canvas.indexOf("deleteFont") - 1;
     ASSERT_GE(restore, 0);
     EXPECT_EQ(canvas.calls[restore].op, "selectFont");
@@ -291,7 +287,7 @@ TEST_F(Face, ReleasesEverythingInReverseOrderAndRestoresTheFont) {
 
 TEST_F(Face, StepsRunInOrder) {
     draw(1920, 1080);
-    const char* order[] = {"createGraphics", "setSmoothingMode", "fillRectangle",  "createLineBrush",
+    const char* order[] = {"createGraphics", "fillRectangle",    "createLineBrush",
                            "fillEllipse",    "drawLine",         "drawEllipse",    "createFont",
                            "textOut",        "createFontFamily", "createStringFormat", "createPath",
                            "addPathString",  "fillPath",         "drawPath",       "deleteFont"};
@@ -301,10 +297,8 @@ TEST_F(Face, StepsRunInOrder) {
         EXPECT_GT(at, last) << op;
         last = at;
     }
-    // The outline width is set to 1.0 before the text, after the ticks and circles.
-    const int width = canvas.indexOf("createPath") + 1;
-    EXPECT_EQ(canvas.calls[width].op, "setPenWidth");
-    EXPECT_EQ(canvas.calls[width].args[0], 1.0);
+    // The text's outline is 1.0 wide, whatever the ticks and circles were.
+    EXPECT_FLOAT_EQ(canvas.only("drawPath").at(0).penWidth, 1.0f);
 }
 
 }  // namespace

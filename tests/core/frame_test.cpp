@@ -15,8 +15,9 @@ protected:
     void SetUp() override { setDefaultSettings(settings); }
 
     FrameGeometry compose(int dirty, int width = 1920, int height = 1080, bool fullScreen = true) {
+        const IntRect whole{0, 0, width, height};
         const FrameRequest request{RecordingCanvas::surface(7), RecordingCanvas::surface(8), width, height, dirty,
-                                   fullScreen, "https://home.example", u"04/03/2026", IntRect{0, 0, width, height}};
+                                   fullScreen, "https://home.example", u"04/03/2026", &whole, 1};
         composeFrame(canvas, request, settings, time);
         return computeFrameGeometry(width, height, settings.markersColor);
     }
@@ -30,11 +31,7 @@ TEST_F(Frame, PerFrameObjectsAroundTheDialAndTheHands) {
     EXPECT_EQ(canvas.calls[0].args[0], double(0xFFFFFFFFu));
     EXPECT_EQ(canvas.calls[1].op, "createSolidFill");
     EXPECT_EQ(canvas.calls[1].args[0], double(0xFF000000u));
-    EXPECT_EQ(canvas.calls[2].op, "createPen");
-    EXPECT_EQ(canvas.calls[2].args, (std::vector<double>{double(0xFF000000u), 1.0, double(PenUnit::World)}));
     const size_t n = canvas.calls.size();
-    EXPECT_EQ(canvas.calls[n - 3].op, "deletePen");
-    EXPECT_EQ(canvas.calls[n - 3].object, canvas.calls[2].object);
     EXPECT_EQ(canvas.calls[n - 2].op, "deleteBrush");
     EXPECT_EQ(canvas.calls[n - 2].object, canvas.calls[1].object);
     EXPECT_EQ(canvas.calls[n - 1].op, "deleteBrush");
@@ -42,7 +39,13 @@ TEST_F(Frame, PerFrameObjectsAroundTheDialAndTheHands) {
     EXPECT_LT(canvas.indexOf("fillRectangle"), canvas.indexOf("copySurface")) << "dial before the hands";
     EXPECT_TRUE(canvas.live.empty());
     EXPECT_EQ(canvas.releaseErrors, "");
-    EXPECT_EQ(canvas.count("setPenStartCap"), 4) << "framePen never gets a start cap";
+    // Every line says its own caps: the dial's ticks and the hands' bodies
+    // start flat.
+    for (const RecordedCall& line : canvas.only("drawLine")) {
+        if (line.penWidth == 24.0f) {
+            EXPECT_EQ(line.startCap, static_cast<int>(LineCap::Flat));
+        }
+    }
 }
 
 TEST_F(Frame, CleanDialIsOnlyCopied) {
@@ -64,7 +67,8 @@ TEST_F(Frame, ThousandFramesLeaveNothingAlive) {
     }
     EXPECT_TRUE(canvas.live.empty());
     EXPECT_EQ(canvas.created, canvas.released);
-    EXPECT_GT(canvas.created, 5000) << "every frame made its objects";
+    // Two brushes and a graphics a frame, more with the dial.
+    EXPECT_GT(canvas.created, 3000) << "every frame made its objects";
     EXPECT_EQ(canvas.releaseErrors, "");
 }
 

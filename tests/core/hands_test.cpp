@@ -29,19 +29,18 @@ PointD P(int x0, int y0, int r, double theta) { return PointD{x0 + r * std::sin(
 class Hands : public testing::Test {
 protected:
     RecordingCanvas canvas;
-    CanvasPen* framePen = nullptr;
     CanvasBrush* fillBrush = nullptr;
     FrameGeometry g{};
 
     void run(const ClockTime& time, int32_t secondsMode, bool fullScreen = true, int width = 1920,
              int height = 1080) {
-        framePen = canvas.createPen(0xFF000000, 1.0f, PenUnit::World);
         fillBrush = canvas.createSolidFill(0xFF000000);
         canvas.clear();
         g = computeFrameGeometry(width, height, 0x00112233);
+        const IntRect whole{0, 0, g.surfaceWidth, g.surfaceHeight};
         const HandsPass pass{RecordingCanvas::surface(faceSurfaceId), RecordingCanvas::surface(frameSurfaceId),
-                             framePen, fillBrush, secondsMode, fullScreen, "https://home.example",
-                         IntRect{0, 0, g.surfaceWidth, g.surfaceHeight}};
+                             fillBrush, secondsMode, fullScreen, "https://home.example",
+                         &whole, 1};
         drawHandsPass(canvas, pass, g, time);
     }
 
@@ -97,9 +96,7 @@ TEST_F(Hands, StrokesAt1920x1080InOrder) {
         SCOPED_TRACE(i);
         expectStroke(lines[i], expected[i]);
     }
-    const auto secondPen = canvas.only("createPen").at(0).object;
-    for (size_t i = 0; i < lines.size(); ++i)
-        EXPECT_EQ(lines[i].object, (i == 2 || i == 3 || i >= 8) ? secondPen : RecordingCanvas::id(framePen)) << i;
+    for (const auto& line : lines) EXPECT_EQ(line.target, canvas.only("createGraphics").at(0).object);
 
     const auto caps = canvas.only("fillEllipse");
     ASSERT_EQ(caps.size(), 2u);
@@ -110,7 +107,6 @@ TEST_F(Hands, StrokesAt1920x1080InOrder) {
     EXPECT_EQ(caps[0].object, RecordingCanvas::id(fillBrush));
     // All shadows first, the cap shadow after the hand shadows, the cap last.
     const int capShadow = canvas.indexOf("fillEllipse");
-    EXPECT_GT(capShadow, canvas.indexOf("createPen"));
     int linesBefore = 0;
     for (int i = 0; i < capShadow; ++i) linesBefore += canvas.calls[i].op == "drawLine";
     EXPECT_EQ(linesBefore, 4);
@@ -129,26 +125,18 @@ TEST_F(Hands, CopiesTheDialFirstAndReleasesItsOwnObjects) {
     EXPECT_EQ(copy.args, (std::vector<double>{1920, 1080}));
     EXPECT_EQ(canvas.calls.at(1).op, "createGraphics");
     EXPECT_EQ(canvas.calls.at(1).target, frameSurfaceId);
-    EXPECT_EQ(canvas.calls.at(2).op, "setSmoothingMode");
-    EXPECT_EQ(canvas.calls.at(2).args[0], double(SmoothingMode::HighQuality));
-    const auto pen = canvas.only("createPen").at(0);
-    EXPECT_EQ(pen.args, (std::vector<double>{double(0xFF000000u), 1.0, double(PenUnit::World)}));
     const size_t n = canvas.calls.size();
-    EXPECT_EQ(canvas.calls[n - 2].op, "deletePen");
-    EXPECT_EQ(canvas.calls[n - 2].object, pen.object);
     EXPECT_EQ(canvas.calls[n - 1].op, "deleteGraphics");
-    EXPECT_EQ(canvas.live.size(), 2u) << "the frame cycle's pen and brush remain";
+    EXPECT_EQ(canvas.calls[n - 1].object, canvas.calls.at(1).object);
+    EXPECT_EQ(canvas.live.size(), 1u) << "the frame cycle's brush remains";
     EXPECT_EQ(canvas.releaseErrors, "");
-    EXPECT_EQ(canvas.count("setPenStartCap"), 4) << "framePen's start cap is never set";
-    for (const auto& c : canvas.only("setPenStartCap")) EXPECT_EQ(c.object, pen.object);
+    EXPECT_EQ(canvas.count("setClip"), 0) << "a whole frame is not clipped";
 }
 
-TEST_F(Hands, SecondsOffDrawsNoSecondHandButMakesItsPen) {
+TEST_F(Hands, SecondsOffDrawsNoSecondHand) {
     run(at(10, 15, 30), SecondsOff);
     EXPECT_EQ(canvas.count("drawLine"), 6);
-    for (const auto& line : canvas.only("drawLine")) EXPECT_EQ(line.object, RecordingCanvas::id(framePen));
-    EXPECT_EQ(canvas.count("createPen"), 1);
-    EXPECT_EQ(canvas.count("deletePen"), 1);
+    for (const auto& line : canvas.only("drawLine")) EXPECT_NE(line.penWidth, 6.0f) << "no needle";
     EXPECT_EQ(canvas.count("fillEllipse"), 2);
 }
 
@@ -230,7 +218,7 @@ TEST_F(Hands, CaptionOnlyInFullScreenDuringMinuteSeven) {
         if (!c.shown) continue;
         // Over everything, before the pass's own objects go.
         EXPECT_GT(canvas.indexOf("drawText"), canvas.indexOf("fillEllipse", canvas.indexOf("fillEllipse") + 1));
-        EXPECT_LT(canvas.indexOf("drawText"), canvas.indexOf("deletePen"));
+        EXPECT_LT(canvas.indexOf("drawText"), canvas.indexOf("deleteGraphics"));
         EXPECT_EQ(canvas.only("drawText").at(0).target, frameSurfaceId);
     }
 }

@@ -49,18 +49,13 @@ protected:
         surface = canvas->createSurface(width, height);
         ASSERT_NE(surface, nullptr);
         graphics = canvas->createGraphics(surface);
-        canvas->setSmoothingMode(graphics, SmoothingMode::HighQuality);
         CanvasBrush* white = canvas->createSolidFill(0xFFFFFFFFu);
         canvas->fillRectangle(graphics, white, 0, 0, width, height);
         canvas->deleteBrush(white);
     }
     Picture picture() { return pictureOf(cairoImageOf(surface)); }
     void line(uint32_t argb, float width, LineCap start, LineCap end, float x1, float y1, float x2, float y2) {
-        CanvasPen* pen = canvas->createPen(argb, width, PenUnit::World);
-        canvas->setPenStartCap(pen, start);
-        canvas->setPenEndCap(pen, end);
-        canvas->drawLine(graphics, pen, x1, y1, x2, y2);
-        canvas->deletePen(pen);
+        canvas->drawLine(graphics, LineStroke{x1, y1, x2, y2, width, start, end, argb});
     }
     void TearDown() override {
         if (graphics) canvas->deleteGraphics(graphics);
@@ -154,7 +149,7 @@ TEST_F(CairoLayer, ATranslucentStrokeIsBlendedOnce) {
 
 TEST_F(CairoLayer, GradientsRunFromTheFirstPointAndRepeatBeyondTheSecond) {
     make(40, 4);
-    CanvasBrush* brush = canvas->createLineBrush(0, 0, 10, 0, 0xFF000000u, 0xFF000000u, WrapMode::Tile);
+    CanvasBrush* brush = canvas->createLineBrush(0, 0, 10, 0, 0xFF000000u, 0xFF000000u);
     canvas->setLineColors(brush, 0xFF000000u, 0xFFFFFFFFu);
     canvas->fillRectangle(graphics, brush, 0, 0, 40, 4);
     canvas->deleteBrush(brush);
@@ -171,9 +166,7 @@ TEST_F(CairoLayer, EllipsesFillAndOutlineTheirBox) {
     make(60, 60);
     CanvasBrush* black = canvas->createSolidFill(0xFF000000u);
     canvas->fillEllipse(graphics, black, 10, 10, 20, 20);
-    CanvasPen* pen = canvas->createPen(0xFF000000u, 2, PenUnit::World);
-    canvas->drawEllipse(graphics, pen, 36, 10, 20, 20);
-    canvas->deletePen(pen);
+    canvas->drawEllipse(graphics, 36, 10, 20, 20, 2, 0xFF000000u);
     canvas->deleteBrush(black);
     const Picture p = picture();
     EXPECT_LT(red(p.at(20, 20)), 5) << "the disc's centre, at coordinate 20";
@@ -197,28 +190,24 @@ TEST_F(CairoLayer, CopyIsExactAndNullHandlesDrawNothing) {
     canvas->copySurface(copy, nullptr, 30, 20);
     EXPECT_EQ(canvas->createGraphics(nullptr), nullptr);
     CanvasBrush* brush = canvas->createSolidFill(0xFF000000u);
-    CanvasPen* pen = canvas->createPen(0xFF000000u, 3, PenUnit::World);
     canvas->fillRectangle(nullptr, brush, 0, 0, 30, 20);
     canvas->fillRectangle(graphics, nullptr, 0, 0, 30, 20);
     canvas->fillEllipse(graphics, brush, 0, 0, 0, 20);
-    canvas->drawLine(graphics, nullptr, 0, 0, 30, 20);
-    canvas->drawEllipse(nullptr, pen, 0, 0, 30, 20);
-    CanvasPath* path = canvas->createPath(FillMode::Alternate);
-    canvas->addPathString(path, u"QUARTZ", -1, nullptr, FontStyle::Regular, 12, IntRect{0, 0, 30, 20}, nullptr);
+    canvas->drawLine(nullptr, LineStroke{0, 0, 30, 20, 3, LineCap::Flat, LineCap::Flat, 0xFF000000u});
+    canvas->drawEllipse(nullptr, 0, 0, 30, 20, 3, 0xFF000000u);
+    CanvasPath* path = canvas->createPath();
+    canvas->addPathString(path, u"QUARTZ", -1, nullptr, 12, IntRect{0, 0, 30, 20}, nullptr);
     canvas->fillPath(graphics, brush, path);
-    canvas->drawPath(graphics, pen, path);
-    canvas->addPathString(nullptr, u"QUARTZ", -1, nullptr, FontStyle::Regular, 12, IntRect{0, 0, 30, 20}, nullptr);
+    canvas->drawPath(graphics, path, 3, 0xFF000000u);
+    canvas->drawPath(nullptr, path, 3, 0xFF000000u);
+    canvas->addPathString(nullptr, u"QUARTZ", -1, nullptr, 12, IntRect{0, 0, 30, 20}, nullptr);
     canvas->textOut(nullptr, 5, 5, "XII", 3);
-    canvas->drawText(nullptr, "x", -1, IntRect{0, 0, 30, 20}, TextBoxLayout::SingleLineVCenterRight);
+    canvas->drawText(nullptr, "x", -1, IntRect{0, 0, 30, 20});
     EXPECT_EQ(canvas->selectFont(nullptr, nullptr), nullptr);
-    char16_t name[8] = {u'x', 0};
-    canvas->selectedFaceName(nullptr, name, 8);
-    EXPECT_EQ(name[0], 0);
+    EXPECT_EQ(canvas->selectedFaceName(nullptr), u"");
     canvas->deletePath(path);
-    canvas->deletePen(pen);
     canvas->deleteBrush(brush);
     canvas->deleteBrush(nullptr);
-    canvas->deletePen(nullptr);
     canvas->deleteFont(nullptr);
     canvas->deleteFontFamily(nullptr);
     canvas->deleteGraphics(nullptr);
@@ -251,12 +240,7 @@ TEST_F(CairoLayer, FamiliesAreFoundByExactNameAndFontsReportTheirMatchedFace) {
     for (const Case& c : cases) {
         CanvasFont* font = canvas->createFont(FontRequest{c.asked, 40, 0, false, 0, FontQuality::Antialiased});
         CanvasFont* previous = canvas->selectFont(surface, font);
-        char16_t name[32];
-        canvas->selectedFaceName(surface, name, 32);
-        EXPECT_EQ(std::u16string(name), c.matched);
-        char16_t shortName[4];
-        canvas->selectedFaceName(surface, shortName, 4);
-        EXPECT_EQ(std::u16string(shortName), c.matched.substr(0, 3)) << "cut to the capacity, terminated";
+        EXPECT_EQ(canvas->selectedFaceName(surface), c.matched);
         EXPECT_EQ(canvas->selectFont(surface, previous), font);
         canvas->deleteFont(font);
     }
@@ -271,14 +255,14 @@ TEST_F(CairoLayer, FamiliesAreFoundByExactNameAndFontsReportTheirMatchedFace) {
 // its anchor, the middle of its baseline.
 TEST_F(CairoLayer, TurnedTextIsAnchoredAtTheMiddleOfItsBaseline) {
     struct Case {
-        int escapement;  // tenths of a degree, counter-clockwise
+        double degrees;  // counter-clockwise
         const char* where;
-    } cases[] = {{0, "above"}, {-900, "right"}, {-1800, "below"}, {-2700, "left"}, {900, "left"}};
+    } cases[] = {{0, "above"}, {-90, "right"}, {-180, "below"}, {-270, "left"}, {90, "left"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.escapement);
+        SCOPED_TRACE(c.degrees);
         make(300, 300);
         CanvasFont* font =
-            canvas->createFont(FontRequest{u"DejaVu Sans", 100, 0, false, c.escapement, FontQuality::Antialiased});
+            canvas->createFont(FontRequest{u"DejaVu Sans", 100, 0, false, c.degrees, FontQuality::Antialiased});
         CanvasFont* previous = canvas->selectFont(surface, font);
         canvas->setTextColor(surface, 0xFF000000u);
         canvas->setBkMode(surface, TextBackground::Transparent);
@@ -345,7 +329,7 @@ TEST_F(CairoLayer, BoxedTextIsFlushRightAndCentredInItsBand) {
     canvas->setTextColor(surface, 0xFF000000u);
     canvas->setBkMode(surface, TextBackground::Transparent);
     canvas->setTextAlign(surface, TextAnchor::LeftTop);
-    canvas->drawText(surface, "HHHH", -1, IntRect{0, 0, 300, 40}, TextBoxLayout::SingleLineVCenterRight);
+    canvas->drawText(surface, "HHHH", -1, IntRect{0, 0, 300, 40});
     canvas->selectFont(surface, previous);
     canvas->deleteFont(font);
     const Ink ink = inkOf(picture());
@@ -370,13 +354,11 @@ TEST_F(CairoLayer, TextOutlinesAreLaidOutCentredInTheirRectangle) {
         CanvasStringFormat* format = canvas->createStringFormat();
         canvas->setStringFormatAlign(format, c.align);
         canvas->setStringFormatLineAlign(format, c.lineAlign);
-        CanvasPath* path = canvas->createPath(FillMode::Alternate);
-        canvas->addPathString(path, u"QUARTZ", -1, family, FontStyle::Regular, 50, IntRect{0, 0, 400, 200}, format);
+        CanvasPath* path = canvas->createPath();
+        canvas->addPathString(path, u"QUARTZ", -1, family, 50, IntRect{0, 0, 400, 200}, format);
         CanvasBrush* brush = canvas->createSolidFill(0xFFC8C8C8u);
-        CanvasPen* pen = canvas->createPen(0xFF000000u, 1, PenUnit::World);
         canvas->fillPath(graphics, brush, path);
-        canvas->drawPath(graphics, pen, path);
-        canvas->deletePen(pen);
+        canvas->drawPath(graphics, path, 1, 0xFF000000u);
         canvas->deleteBrush(brush);
         canvas->deletePath(path);
         canvas->deleteStringFormat(format);

@@ -1,9 +1,12 @@
 // A screen fed only each tick's damage, composed area by area through the
 // Cairo layer, holds exactly the frame composed whole for that time: over
 // runs of seconds that cross a minute, and minute 7's caption coming and
-// going, at several sizes and in every second-hand mode.
+// going, at several sizes and in every second-hand mode;
+// ORLIVANE_DAMAGE_FULL_DAY=1 (scripts/test --long) adds a whole simulated day
+// at 1920x1080.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "cairo/cairo_canvas_cairo.h"
@@ -35,13 +38,23 @@ TEST(FrameAreas, AScreenFedOnlyTheDamageHoldsTheWholeFrame) {
     ClockTime& frameTime = held.time;
     struct Size {
         int width, height;
-    } sizes[] = {{800, 600}, {1920, 1080}, {320, 240}};
-    const int32_t modes[] = {SecondsNormal, SecondsFullBack, SecondsOff};
+    };
+    std::vector<Size> sizes = {{800, 600}, {1920, 1080}, {320, 240}};
+    std::vector<int32_t> modes = {SecondsNormal, SecondsFullBack, SecondsOff};
     // 10:06:55 to 10:08:05, and a jump, as after a suspended machine.
     std::vector<ClockTime> times;
     for (int s = 55; s < 60 + 60 + 5; ++s) times.push_back(at(10, 6 + s / 60, s % 60));
     times.push_back(at(14, 31, 12));
     times.push_back(at(14, 31, 13));
+    // A new minute outside minute 7: every hand moves, the dial stays.
+    for (int s = 57; s < 64; ++s) times.push_back(at(10, 9 + s / 60, s % 60));
+    const char* fullDay = std::getenv("ORLIVANE_DAMAGE_FULL_DAY");
+    if (fullDay && std::strcmp(fullDay, "1") == 0) {
+        times.clear();
+        for (int s = 0; s < 86400; ++s) times.push_back(at(s / 3600, s / 60 % 60, s % 60));
+        sizes = {Size{1920, 1080}};
+        modes.resize(1);
+    }
 
     int partial = 0;
     for (const Size& size : sizes) {
@@ -56,10 +69,11 @@ TEST(FrameAreas, AScreenFedOnlyTheDamageHoldsTheWholeFrame) {
             cairo_surface_t* screen = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.width, size.height);
             for (size_t i = 0; i < times.size(); ++i) {
                 frameTime = times[i];
-                const IntRect area = pendingDamage(clock, settings, frameTime, true);
-                partial += area.width < size.width || area.height < size.height;
-                renderFrameArea(canvas, clock, settings, services, frameTime, true, "https://home.example", area);
-                copyPart(screen, cairoImageOf(clock.frameSurface), area);
+                const DamageRegion region = pendingRegion(clock, settings, frameTime, true);
+                partial += regionArea(region) < static_cast<long long>(size.width) * size.height;
+                renderFrameRegion(canvas, clock, settings, services, frameTime, true, "https://home.example",
+                                  region.rects.data(), static_cast<int>(region.rects.size()));
+                for (const IntRect& part : region.rects) copyPart(screen, cairoImageOf(clock.frameSurface), part);
                 damageShown(clock, settings, frameTime, true);
                 frameShown(clock);
 
@@ -82,49 +96,98 @@ TEST(FrameAreas, AScreenFedOnlyTheDamageHoldsTheWholeFrame) {
     EXPECT_EQ(counts.created, counts.released);
 }
 
-// The clip keeps drawing inside its area, and what it lets through is the
+// The clip keeps drawing inside its rectangles, and where no side of them
+// cuts the stroke (the rows of a band, or a band widened to hold the stroke
+// in its rows, as the damage regions are made) what it lets through is the
 // unclipped drawing's own pixels.
-TEST(FrameAreas, AClippedStrokeIsTheUnclippedOneInsideItsAreaAndNothingOutside) {
+TEST(FrameAreas, ClippedStrokesAndTextAreTheUnclippedOnesInsideAndNothingOutside) {
     std::unique_ptr<CairoCanvas> canvas = makeCairoCanvas();
-    CanvasSurface* clipped = canvas->createSurface(100, 100);
+    struct Case {
+        const char* what;
+        std::vector<IntRect> rects;
+    } cases[] = {
+        {"the rows of one band", {{0, 20, 100, 40}}},
+        {"a band widened around the stroke", {{12, 20, 48, 16}}},
+        {"two bands, two rectangles", {{12, 20, 48, 16}, {40, 60, 60, 16}, {0, 76, 30, 8}}},
+    };
     CanvasSurface* free = canvas->createSurface(100, 100);
-    for (CanvasSurface* surface : {clipped, free}) {
-        CanvasGraphics* g = canvas->createGraphics(surface);
-        canvas->setSmoothingMode(g, SmoothingMode::HighQuality);
-        CanvasBrush* white = canvas->createSolidFill(0xFFFFFFFFu);
-        canvas->fillRectangle(g, white, 0, 0, 100, 100);
-        canvas->deleteBrush(white);
-        if (surface == clipped) canvas->setClip(g, IntRect{30, 20, 25, 40});
-        CanvasPen* pen = canvas->createPen(0x80000000u, 7, PenUnit::World);
-        canvas->setPenEndCap(pen, LineCap::Round);
-        canvas->drawLine(g, pen, 10.3f, 5.7f, 90.1f, 80.4f);
-        canvas->deletePen(pen);
-        canvas->deleteGraphics(g);
-    }
-    const Picture c = pictureOf(cairoImageOf(clipped)), f = pictureOf(cairoImageOf(free));
-    int inside = 0;
-    for (int y = 0; y < 100; ++y)
-        for (int x = 0; x < 100; ++x) {
-            const bool in = x >= 30 && x < 55 && y >= 20 && y < 60;
-            if (in) {
-                EXPECT_EQ(c.at(x, y), f.at(x, y)) << x << "," << y;
-                inside += f.at(x, y) != 0xFFFFFFu;
-            } else {
-                EXPECT_EQ(c.at(x, y), 0xFFFFFFu) << x << "," << y;
-            }
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        CanvasSurface* clipped = canvas->createSurface(100, 100);
+        for (CanvasSurface* surface : {clipped, free}) {
+            CanvasGraphics* g = canvas->createGraphics(surface);
+            CanvasBrush* white = canvas->createSolidFill(0xFFFFFFFFu);
+            canvas->fillRectangle(g, white, 0, 0, 100, 100);
+            canvas->deleteBrush(white);
+            if (surface == clipped) canvas->setClip(g, k.rects.data(), static_cast<int>(k.rects.size()));
+            canvas->drawLine(g, LineStroke{10.3f, 5.7f, 90.1f, 80.4f, 7, LineCap::Flat, LineCap::Round, 0x80000000u});
+            canvas->deleteGraphics(g);
         }
-    EXPECT_GT(inside, 100) << "the line crosses the area";
+        const Picture c = pictureOf(cairoImageOf(clipped)), f = pictureOf(cairoImageOf(free));
+        int inside = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) {
+                bool in = false;
+                for (const IntRect& r : k.rects) in = in || (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height);
+                if (in) {
+                    ASSERT_EQ(c.at(x, y), f.at(x, y)) << x << "," << y;
+                    inside += f.at(x, y) != 0xFFFFFFu;
+                } else {
+                    ASSERT_EQ(c.at(x, y), 0xFFFFFFu) << x << "," << y;
+                }
+            }
+        EXPECT_GT(inside, 100) << "the line crosses the rectangles";
+        canvas->deleteSurface(clipped);
+    }
+
+    // Text drawn on a surface while its graphics is clipped keeps to the
+    // clip too, with the unclipped text's pixels inside it.
+    {
+        const std::vector<IntRect> rects = {{0, 0, 37, 40}, {60, 0, 25, 40}};
+        CanvasSurface* text[2] = {canvas->createSurface(100, 40), canvas->createSurface(100, 40)};
+        for (int k = 0; k < 2; ++k) {
+            CanvasGraphics* g = canvas->createGraphics(text[k]);
+            CanvasBrush* white = canvas->createSolidFill(0xFFFFFFFFu);
+            canvas->fillRectangle(g, white, 0, 0, 100, 40);
+            canvas->deleteBrush(white);
+            if (k == 1) canvas->setClip(g, rects.data(), static_cast<int>(rects.size()));
+            CanvasFont* font = canvas->createFont(FontRequest{u"DejaVu Sans", 30, 0, false, 0, FontQuality::Antialiased});
+            CanvasFont* previous = canvas->selectFont(text[k], font);
+            canvas->setTextColor(text[k], 0xFF000000u);
+            canvas->setBkMode(text[k], TextBackground::Transparent);
+            canvas->drawText(text[k], "HHHHHHHH", -1, IntRect{0, 0, 100, 40});
+            canvas->selectFont(text[k], previous);
+            canvas->deleteFont(font);
+            canvas->deleteGraphics(g);
+        }
+        const Picture whole = pictureOf(cairoImageOf(text[0])), clipped = pictureOf(cairoImageOf(text[1]));
+        int inked = 0, outside = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 100; ++x) {
+                const bool in = x < 37 || (x >= 60 && x < 85);
+                if (in) {
+                    ASSERT_EQ(clipped.at(x, y), whole.at(x, y)) << x << "," << y;
+                    inked += whole.at(x, y) != 0xFFFFFFu;
+                } else {
+                    ASSERT_EQ(clipped.at(x, y), 0xFFFFFFu) << x << "," << y;
+                    outside += whole.at(x, y) != 0xFFFFFFu;
+                }
+            }
+        EXPECT_GT(inked, 50);
+        EXPECT_GT(outside, 50) << "the text reaches outside the clip";
+        for (CanvasSurface* t : text) canvas->deleteSurface(t);
+    }
 
     // The area copy takes that rectangle and nothing else.
     CanvasSurface* copy = canvas->createSurface(100, 100);
     canvas->copySurfaceArea(copy, free, IntRect{40, 30, 10, 10});
-    const Picture part = pictureOf(cairoImageOf(copy));
+    const Picture part = pictureOf(cairoImageOf(copy)), f = pictureOf(cairoImageOf(free));
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 100; ++x) {
             const bool in = x >= 40 && x < 50 && y >= 30 && y < 40;
             EXPECT_EQ(part.at(x, y), in ? f.at(x, y) : 0u) << x << "," << y;
         }
-    for (CanvasSurface* s : {clipped, free, copy}) canvas->deleteSurface(s);
+    for (CanvasSurface* s : {free, copy}) canvas->deleteSurface(s);
     EXPECT_EQ(canvas->objectCounts().created, canvas->objectCounts().released);
 }
 

@@ -279,9 +279,9 @@ TEST_F(RenderPixels, ThousandFramesLeaveNoDrawingObjectAlive) {
     releaseClockSurfaces(gdiplusCanvas(), clock);
     const long long gdiplusMade = after.gdiplusCreated - before.gdiplusCreated;
     const long long fontsMade = after.fontsCreated - before.fontsCreated;
-    // Per frame at least the two brushes, two pens and a graphics object;
+    // Per frame at least the two brushes, a graphics object and its pen;
     // per dial twelve fonts; per caption frame one.
-    EXPECT_GE(gdiplusMade, 5 * 1000);
+    EXPECT_GE(gdiplusMade, 4 * 1000);
     EXPECT_EQ(fontsMade, 10 * 12 + 60);
     EXPECT_EQ(after.gdiplusReleased - before.gdiplusReleased, gdiplusMade);
     EXPECT_EQ(after.fontsReleased - before.fontsReleased, fontsMade);

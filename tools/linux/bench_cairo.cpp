@@ -13,11 +13,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cstdint>
 #include <vector>
 
 #include "build_config.h"
 #include "cairo/cairo_canvas_cairo.h"
 #include "cairo/surfaces_cairo.h"
+#include "core/picture/damage.h"
 #include "core/settings/saver_settings.h"
 #include "core/tick/tick_plan.h"
 
@@ -89,46 +91,79 @@ int main(int argc, char** argv) {
                     size.first, size.second, f.bare, f.cached, f.dial, f.cached / f.bare, f.dial / f.cached);
     }
 
-    // Ticks at 1920 x 1080 as the native host does them: the tick plan asked
-    // each second, and what it says carried out, composing only the
-    // damage (the second hand's two places within a minute, every hand at a
-    // new one); beside the copy of the dial over that area alone.
-    {
+    // Ticks as the native host makes them: the tick plan asked each second
+    // and its answer carried out, only the bands of rectangles the changed
+    // strokes cross composed and sent, over two minutes (a new minute moves
+    // every hand); beside the pixels that really change from one frame to
+    // the next, found by comparing whole frames.
+    for (const auto& size : {std::pair<int, int>{1920, 1080}, std::pair<int, int>{3840, 2160}}) {
+        const int width = size.first, height = size.second;
+        const TickSize tickSize{width, height};
         HeldClock bench{benchStart, fixedDate};
+        bench.time.minute = 9;
+        bench.time.second = 0;
         const FrameServices services = bench.services();
-        const TickSize size{1920, 1080};
-        ClockSurfaces clock;
-        createClockSurfaces(canvas, clock, size.width, size.height, false);
+        ClockSurfaces clock, whole;
+        createClockSurfaces(canvas, clock, width, height, false);
+        createClockSurfaces(canvas, whole, width, height, false);
         renderFrame(canvas, clock, settings, services, true, ORLIVANE_HOME_PAGE);
         damageShown(clock, settings, bench.time, true);
         frameShown(clock);
-        ShownFrame shown = shownFrame(bench.time, settings.secondsMode, size);
-        std::vector<double> tick, copy;
-        double share = 0;
-        for (int i = 0; i < runs; ++i) {
-            bench.time.second = static_cast<uint16_t>((i + 1) % 60);
-            bench.time.minute = static_cast<uint16_t>(9 + (i + 1) / 60 % 2);
+        renderFrame(canvas, whole, settings, services, true, ORLIVANE_HOME_PAGE);
+        frameShown(whole);
+        ShownFrame shown = shownFrame(bench.time, settings.secondsMode, tickSize);
+        const size_t pixels = static_cast<size_t>(width) * height;
+        std::vector<uint32_t> before(pixels), after(pixels);
+        const auto read = [&](std::vector<uint32_t>& out) {
+            cairo_surface_t* image = cairoImageOf(whole.frameSurface);
+            cairo_surface_flush(image);
+            const unsigned char* data = cairo_image_surface_get_data(image);
+            const int stride = cairo_image_surface_get_stride(image);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    out[static_cast<size_t>(y) * width + x] =
+                        reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride)[x] & 0xFFFFFFu;
+        };
+        read(before);
+        std::vector<double> tick, ratio;
+        long long composedAll = 0, changedAll = 0, rectsAll = 0;
+        const int ticks = 120;
+        for (int i = 1; i <= ticks; ++i) {
+            bench.time.second = static_cast<uint16_t>(i % 60);
+            bench.time.minute = static_cast<uint16_t>(9 + i / 60);
+            double t0 = nowMs();
             const TickPlan plan =
-                planTick(TickInput{shown, bench.time, settings.secondsMode, settings.logoMode, size, x11TickTimer});
+                planTick(TickInput{shown, bench.time, settings.secondsMode, settings.logoMode, tickSize, x11TickTimer});
             if (!plan.repaint) continue;
             if (plan.redrawDial) clock.faceDirty = 1;
-            const IntRect area = pendingDamage(clock, settings, bench.time, true);
-            share += double(area.width) * area.height / (1920.0 * 1080.0);
-            double t0 = nowMs();
-            canvas.copySurfaceArea(clock.frameSurface, clock.faceSurface, area);
-            copy.push_back(nowMs() - t0);
-            t0 = nowMs();
-            renderFrameArea(canvas, clock, settings, services, bench.time, true, ORLIVANE_HOME_PAGE, area);
+            const DamageRegion region = pendingRegion(clock, settings, bench.time, true);
+            renderFrameRegion(canvas, clock, settings, services, bench.time, true, ORLIVANE_HOME_PAGE,
+                              region.rects.data(), static_cast<int>(region.rects.size()));
             cairo_surface_flush(cairoImageOf(clock.frameSurface));
             tick.push_back(nowMs() - t0);
             damageShown(clock, settings, bench.time, true);
             frameShown(clock);
-            shown = shownFrame(bench.time, settings.secondsMode, size);
+            shown = shownFrame(bench.time, settings.secondsMode, tickSize);
+            renderFrame(canvas, whole, settings, services, true, ORLIVANE_HOME_PAGE);
+            read(after);
+            long long changed = 0;
+            for (size_t p = 0; p < pixels; ++p) changed += before[p] != after[p];
+            before.swap(after);
+            const long long composed = regionArea(region);
+            composedAll += composed;
+            changedAll += changed;
+            rectsAll += static_cast<long long>(region.rects.size());
+            if (changed > 0) ratio.push_back(double(composed) / double(changed));
         }
-        std::printf("1920x1080 damage tick %.3f ms (its area %.1f %% of the frame on average; the dial copied over "
-                    "it alone %.3f ms)\n",
-                    median(tick), 100 * share / runs, median(copy));
+        std::sort(ratio.begin(), ratio.end());
+        std::printf("%dx%d damage tick %.3f ms (median of %d); per tick %lld KB composed and sent in %.1f "
+                    "rectangles, %lld KB of pixels changed: composed/changed %.2f overall, per tick median %.2f, "
+                    "max %.2f\n",
+                    width, height, median(tick), ticks, composedAll * 4 / 1024 / ticks, double(rectsAll) / ticks,
+                    changedAll * 4 / 1024 / ticks, double(composedAll) / double(changedAll),
+                    ratio.empty() ? 0.0 : ratio[ratio.size() / 2], ratio.empty() ? 0.0 : ratio.back());
         releaseClockSurfaces(canvas, clock);
+        releaseClockSurfaces(canvas, whole);
     }
 
     // The preview: 152 x 112, composed enlarged and reduced.

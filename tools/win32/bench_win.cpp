@@ -140,25 +140,47 @@ void damageTicks(Bench& bench, HDC screen, int width, int height, int runs) {
         if (!plan.repaint) continue;
         if (plan.redrawDial) clock.faceDirty = 1;
         shown = shownFrame(bench.clock.time, bench.settings.secondsMode, size);
-        const IntRect d = pendingDamage(clock, bench.settings, bench.clock.time, true);
-        renderFrameArea(canvas, clock, bench.settings, bench.services, bench.clock.time, true, ORLIVANE_HOME_PAGE, d);
-        BitBlt(window.dc, d.x, d.y, d.width, d.height, surfaceDC(clock.frameSurface), d.x, d.y, SRCCOPY);
+        const DamageRegion region = pendingRegion(clock, bench.settings, bench.clock.time, true);
+        renderFrameRegion(canvas, clock, bench.settings, bench.services, bench.clock.time, true, ORLIVANE_HOME_PAGE,
+                          region.rects.data(), static_cast<int>(region.rects.size()));
+        for (const IntRect& d : region.rects)
+            BitBlt(window.dc, d.x, d.y, d.width, d.height, surfaceDC(clock.frameSurface), d.x, d.y, SRCCOPY);
         damageShown(clock, bench.settings, bench.clock.time, true);
         frameShown(clock);
         GdiFlush();
         tick.push_back(nowMs() - start);
         start = nowMs();
-        BitBlt(other.dc, d.x, d.y, d.width, d.height, window.dc, d.x, d.y, SRCCOPY);
+        for (const IntRect& d : region.rects)
+            BitBlt(other.dc, d.x, d.y, d.width, d.height, window.dc, d.x, d.y, SRCCOPY);
         GdiFlush();
         copy.push_back(nowMs() - start);
-        share += static_cast<double>(d.width) * d.height / (static_cast<double>(width) * height);
+        share += static_cast<double>(regionArea(region)) / (static_cast<double>(width) * height);
     }
+    // Ticks of a new minute, when every hand moves: back and forth between
+    // two minutes at second 0.
+    std::vector<double> minuteTick;
+    const ClockTime kept = bench.clock.time;
+    for (int i = 0; i < 7; ++i) {
+        bench.clock.time.minute = static_cast<uint16_t>(i % 2 == 0 ? 10 : 9);
+        bench.clock.time.second = 0;
+        const double start = nowMs();
+        const DamageRegion region = pendingRegion(clock, bench.settings, bench.clock.time, true);
+        renderFrameRegion(canvas, clock, bench.settings, bench.services, bench.clock.time, true, ORLIVANE_HOME_PAGE,
+                          region.rects.data(), static_cast<int>(region.rects.size()));
+        for (const IntRect& d : region.rects)
+            BitBlt(window.dc, d.x, d.y, d.width, d.height, surfaceDC(clock.frameSurface), d.x, d.y, SRCCOPY);
+        damageShown(clock, bench.settings, bench.clock.time, true);
+        frameShown(clock);
+        GdiFlush();
+        minuteTick.push_back(nowMs() - start);
+    }
+    bench.clock.time = kept;
     releaseClockSurfaces(canvas, clock);
     const double t = median(tick);
     const double c = median(copy);
-    std::printf("%dx%d  damage tick %.3f ms  plain copy of its rectangle %.3f ms  tick/copy %.2f  "
-                "damage %.1f %% of the screen on average\n",
-                width, height, t, c, t / c, 100.0 * share / runs);
+    std::printf("%dx%d  damage tick %.3f ms  plain copy of its rectangles %.3f ms  tick/copy %.2f  "
+                "damage %.1f %% of the screen on average; a new minute's tick %.3f ms\n",
+                width, height, t, c, t / c, 100.0 * share / runs, median(minuteTick));
 }
 
 void preview(Bench& bench, HDC screen, int runs) {

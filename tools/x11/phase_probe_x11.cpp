@@ -41,6 +41,9 @@
 #include <string>
 #include <vector>
 
+#include "core/picture/picture.h"
+#include "core/settings/saver_settings.h"
+
 namespace {
 
 struct Options {
@@ -83,47 +86,59 @@ double realNow() {
     return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
 }
 
-// The saver's own frame geometry (core/picture/geometry.cpp), and its angles,
-// which use 3.14 for pi.
+// The saver's own frame geometry and picture: where each second's
+// counterweight lies comes from the same list the saver draws from.
 struct Dial {
+    FrameGeometry geometry;
     int centerX, centerY, faceRadius, strokeUnit;
 };
 Dial dialFor(int width, int height) {
     Dial d{};
-    d.centerX = width / 2;
-    d.centerY = height / 2;
-    d.faceRadius = static_cast<int>(std::min(d.centerX, d.centerY) * 0.95);
-    d.strokeUnit = (2 * d.faceRadius) / 512 + 1;
+    d.geometry = computeFrameGeometry(width, height, 0);
+    d.centerX = d.geometry.centerX;
+    d.centerY = d.geometry.centerY;
+    d.faceRadius = d.geometry.faceRadius;
+    d.strokeUnit = d.geometry.strokeUnit;
     return d;
 }
-constexpr double degToRad = 3.14 / 180;
 
 struct Sample {
     int x, y;  // in the square read from the screen
 };
 
-// The tail bar runs from 0.3 face radii to 0.15 of the minute hand's length
-// (0.1065 radii) out, 6 stroke units wide. For each second: points across
-// it (its middle and a little to each side) at five distances along it;
-// the points of the neighbouring seconds fall beside it, at least at its
-// outer end.
+// The counterweight on the tail runs from 0.3 face radii to 0.15 of the
+// minute hand's length (0.1065 radii) out. For each second: points across
+// it (its middle and a quarter of its width to each side) at five distances
+// along it; the points of the neighbouring seconds fall beside it, at least
+// at its outer end.
 constexpr double tailRadii[] = {0.13, 0.165, 0.2, 0.235, 0.27};
 constexpr int samplesPerSecond = 3 * 5;
 constexpr double outerTailRadius = 0.27;
 
-std::vector<Sample> tailSamples(const Dial& d, int squareX, int squareY) {
+const PictureItem* counterweight(const FramePicture& picture) {
+    for (int i = 0; i < picture.count; ++i)
+        if (picture.items[i].part == PicturePart::Second && picture.items[i].index == 1) return &picture.items[i];
+    return nullptr;
+}
+
+std::vector<Sample> tailSamples(const Dial& d, int offsetX, int offsetY, int squareX, int squareY) {
     std::vector<Sample> samples;
-    const double side = std::max(1, (3 * d.strokeUnit) / 2);
     for (int s = 0; s < 60; ++s) {
-        double tail = 6 * s * degToRad + 3.14;
-        if (tail >= 6.28) tail -= 6.28;
-        const double tx = std::cos(tail), ty = std::sin(tail);
+        const ClockTime time{2026, 1, 1, 1, 0, 0, static_cast<uint16_t>(s), 0};
+        const FramePicture picture = framePicture(d.geometry, time, SecondsNormal, false);
+        const PictureItem* bar = counterweight(picture);
+        if (!bar) return {};
+        // Outward along the tail from the centre, and across it.
+        const double dx = bar->stroke.x1 - d.centerX, dy = bar->stroke.y1 - d.centerY;
+        const double length = std::hypot(dx, dy);
+        const double ux = dx / length, uy = dy / length;
+        const double side = std::max(1, static_cast<int>(bar->stroke.width) / 4);
         for (double radius : tailRadii) {
             const double r = radius * d.faceRadius;
-            const double x = d.centerX + r * std::sin(tail), y = d.centerY - r * std::cos(tail);
+            const double x = offsetX + d.centerX + r * ux, y = offsetY + d.centerY + r * uy;
             for (int k = -1; k <= 1; ++k)
-                samples.push_back(Sample{static_cast<int>(std::floor(x + k * side * tx)) - squareX,
-                                         static_cast<int>(std::floor(y + k * side * ty)) - squareY});
+                samples.push_back(Sample{static_cast<int>(std::floor(x - k * side * uy)) - squareX,
+                                         static_cast<int>(std::floor(y + k * side * ux)) - squareY});
         }
     }
     return samples;
@@ -286,7 +301,7 @@ int watch(Display* display, Options options) {
     Dial local = dial;
     local.centerX += options.monitorX;
     local.centerY += options.monitorY;
-    const std::vector<Sample> samples = tailSamples(local, squareX, squareY);
+    const std::vector<Sample> samples = tailSamples(dial, options.monitorX, options.monitorY, squareX, squareY);
 
     Reader reader(display, 2 * half + 1);
     if (!reader.ready()) {

@@ -1,0 +1,146 @@
+#include "core/picture/picture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/picture/caption.h"
+#include "core/settings/saver_settings.h"
+
+namespace {
+
+PointD asDrawn(const PointD& p) {
+    return PointD{static_cast<double>(static_cast<float>(p.x)), static_cast<double>(static_cast<float>(p.y))};
+}
+
+// Outward to whole pixels, then the margin.
+IntRect pixelsWithMargin(double left, double top, double right, double bottom) {
+    const int l = static_cast<int>(std::floor(left)) - antialiasMargin;
+    const int t = static_cast<int>(std::floor(top)) - antialiasMargin;
+    const int r = static_cast<int>(std::ceil(right)) + antialiasMargin;
+    const int b = static_cast<int>(std::ceil(bottom)) + antialiasMargin;
+    return IntRect{l, t, r - l, b - t};
+}
+
+// Every cap the hands use (flat, round, triangle) stays within half the pen
+// width of its end point, whatever the line's direction; so the segment
+// widened by a disc of that radius holds the whole stroke. The points are the
+// floats the drawing layer receives; the sum of a float and a half-integer is
+// exact in double, so nothing here rounds inward.
+IntRect strokeBounds(const StrokeShape& s) {
+    const double half = static_cast<double>(s.width) / 2;
+    return pixelsWithMargin((std::min)(double(s.x1), double(s.x2)) - half, (std::min)(double(s.y1), double(s.y2)) - half,
+                            (std::max)(double(s.x1), double(s.x2)) + half, (std::max)(double(s.y1), double(s.y2)) + half);
+}
+
+struct Builder {
+    FramePicture picture;
+
+    void stroke(PicturePart part, uint8_t index, const PointD& from, const PointD& to, int width, LineCap startCap,
+                LineCap endCap, uint32_t argb) {
+        PictureItem& item = picture.items[picture.count++];
+        item = PictureItem{};
+        item.part = part;
+        item.shape = ItemShape::Stroke;
+        item.index = index;
+        const PointD a = asDrawn(from), b = asDrawn(to);
+        item.stroke = StrokeShape{static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(b.x),
+                                  static_cast<float>(b.y), static_cast<float>(width), startCap, endCap, argb};
+        item.bounds = strokeBounds(item.stroke);
+    }
+    void disc(PicturePart part, const IntRect& box, uint32_t argb) {
+        PictureItem& item = picture.items[picture.count++];
+        item = PictureItem{};
+        item.part = part;
+        item.shape = ItemShape::Disc;
+        item.disc = DiscShape{box, argb};
+        // GdipFillEllipseI's integer bounding box.
+        item.bounds = pixelsWithMargin(box.x, box.y, static_cast<double>(box.x) + box.width,
+                                       static_cast<double>(box.y) + box.height);
+    }
+    void rect(PicturePart part, ItemShape shape, const IntRect& bounds) {
+        PictureItem& item = picture.items[picture.count++];
+        item = PictureItem{};
+        item.part = part;
+        item.shape = shape;
+        item.bounds = bounds;
+    }
+
+    // The hour or minute hand: a body from the centre with a triangle tip,
+    // and (not on a shadow) the marker-coloured inlay on its inner part.
+    void hand(PicturePart part, bool shadow, double theta, int length, int x0, int y0, const FrameGeometry& g) {
+        const int u = g.strokeUnit;
+        stroke(part, 0, PointD{double(x0), double(y0)}, pointAt(x0, y0, length, theta), 8 * u, LineCap::Flat,
+               LineCap::Triangle, shadow ? shadowArgb : bodyArgb);
+        if (shadow) return;
+        stroke(part, 1, pointAt(x0, y0, static_cast<int>(0.1 * g.faceRadius), theta),
+               pointAt(x0, y0, static_cast<int>(0.3 * g.faceRadius), theta), 6 * u, LineCap::Flat, LineCap::Flat,
+               g.markerArgb);
+    }
+
+    // The needle with its tail, the counterweight on the tail and (not on a
+    // shadow) the inlay.
+    void secondHand(PicturePart part, bool shadow, const ClockTime& time, int32_t secondsMode, int x0, int y0,
+                    const FrameGeometry& g) {
+        if (secondsMode == SecondsOff) return;
+        const int u = g.strokeUnit;
+        const int length = g.minuteHandLength;
+        const double theta = secondAngle(shownSecond(time, secondsMode));
+        const double tail = tailAngle(theta);
+        const PointD tip = pointAt(x0, y0, length, theta);
+        const PointD tailEnd = pointAt(x0, y0, static_cast<int>(0.15 * length), tail);
+        const int innerEnd = static_cast<int>(0.3 * g.faceRadius);
+        const uint32_t colour = shadow ? shadowArgb : bodyArgb;
+        stroke(part, 0, tip, tailEnd, 2 * u, LineCap::Round, LineCap::Round, colour);
+        stroke(part, 1, pointAt(x0, y0, innerEnd, tail), tailEnd, 6 * u, LineCap::Flat, LineCap::Round, colour);
+        if (shadow) return;
+        stroke(part, 2, pointAt(x0, y0, static_cast<int>(0.1 * g.faceRadius), theta),
+               pointAt(x0, y0, innerEnd, theta), u, LineCap::Flat, LineCap::Flat, g.markerArgb);
+    }
+};
+
+bool sameRect(const IntRect& a, const IntRect& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+}  // namespace
+
+FramePicture framePicture(const FrameGeometry& g, const ClockTime& time, int32_t secondsMode, bool fullScreen,
+                          int captionBand) {
+    Builder b;
+    b.rect(PicturePart::Dial, ItemShape::Layer, IntRect{0, 0, g.surfaceWidth, g.surfaceHeight});
+    const int sx = g.centerX + shadowOffset, sy = g.centerY + shadowOffset;
+    const double hour = hourAngle(time), minute = minuteAngle(time);
+    b.hand(PicturePart::HourShadow, true, hour, g.hourHandLength, sx, sy, g);
+    b.hand(PicturePart::MinuteShadow, true, minute, g.minuteHandLength, sx, sy, g);
+    b.secondHand(PicturePart::SecondShadow, true, time, secondsMode, sx, sy, g);
+    const int r = g.capRadius;
+    b.disc(PicturePart::CapShadow, IntRect{g.centerX - r + shadowOffset, g.centerY - r + shadowOffset, 2 * r, 2 * r},
+           shadowArgb);
+    b.hand(PicturePart::Hour, false, hour, g.hourHandLength, g.centerX, g.centerY, g);
+    b.hand(PicturePart::Minute, false, minute, g.minuteHandLength, g.centerX, g.centerY, g);
+    b.secondHand(PicturePart::Second, false, time, secondsMode, g.centerX, g.centerY, g);
+    b.disc(PicturePart::Cap, IntRect{g.centerX - r, g.centerY - r, 2 * r, 2 * r}, bodyArgb);
+    // The caption's text is drawn within its band only.
+    if (fullScreen && time.minute == 7)
+        b.rect(PicturePart::Caption, ItemShape::Text, IntRect{0, 0, g.surfaceWidth, captionBand});
+    return b.picture;
+}
+
+bool sameItem(const PictureItem& a, const PictureItem& b) {
+    if (a.part != b.part || a.shape != b.shape || a.index != b.index || !sameRect(a.bounds, b.bounds)) return false;
+    switch (a.shape) {
+    case ItemShape::Stroke:
+        return a.stroke.x1 == b.stroke.x1 && a.stroke.y1 == b.stroke.y1 && a.stroke.x2 == b.stroke.x2 &&
+               a.stroke.y2 == b.stroke.y2 && a.stroke.width == b.stroke.width &&
+               a.stroke.startCap == b.stroke.startCap && a.stroke.endCap == b.stroke.endCap &&
+               a.stroke.argb == b.stroke.argb;
+    case ItemShape::Disc: return sameRect(a.disc.box, b.disc.box) && a.disc.argb == b.disc.argb;
+    case ItemShape::Layer:
+    case ItemShape::Text: return true;
+    }
+    return false;
+}
+
+bool isHandItem(const PictureItem& item) {
+    return item.part != PicturePart::Dial && item.part != PicturePart::Caption;
+}

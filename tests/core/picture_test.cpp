@@ -1,0 +1,169 @@
+#include "core/picture/picture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "common/recording_canvas.h"
+#include "core/picture/damage.h"
+#include "core/picture/hands.h"
+#include "core/settings/saver_settings.h"
+
+namespace {
+
+ClockTime at(int hour, int minute, int second) {
+    return ClockTime{2026, 3, 3, 4, static_cast<uint16_t>(hour), static_cast<uint16_t>(minute),
+                     static_cast<uint16_t>(second), 0};
+}
+
+using P = PicturePart;
+
+TEST(Picture, ItemsInDrawingOrder) {
+    const FrameGeometry g = computeFrameGeometry(1920, 1080, 0x00112233);
+    struct Case {
+        int32_t mode;
+        bool fullScreen;
+        ClockTime time;
+        std::vector<PicturePart> parts;
+    } cases[] = {
+        {SecondsNormal, true, at(10, 15, 30),
+         {P::Dial, P::HourShadow, P::MinuteShadow, P::SecondShadow, P::SecondShadow, P::CapShadow, P::Hour, P::Hour,
+          P::Minute, P::Minute, P::Second, P::Second, P::Second, P::Cap}},
+        {SecondsOff, true, at(10, 15, 30),
+         {P::Dial, P::HourShadow, P::MinuteShadow, P::CapShadow, P::Hour, P::Hour, P::Minute, P::Minute, P::Cap}},
+        {SecondsFullBack, true, at(10, 7, 30),
+         {P::Dial, P::HourShadow, P::MinuteShadow, P::SecondShadow, P::SecondShadow, P::CapShadow, P::Hour, P::Hour,
+          P::Minute, P::Minute, P::Second, P::Second, P::Second, P::Cap, P::Caption}},
+        {SecondsNormal, false, at(10, 7, 30),
+         {P::Dial, P::HourShadow, P::MinuteShadow, P::SecondShadow, P::SecondShadow, P::CapShadow, P::Hour, P::Hour,
+          P::Minute, P::Minute, P::Second, P::Second, P::Second, P::Cap}},
+    };
+    for (const Case& c : cases) {
+        const FramePicture picture = framePicture(g, c.time, c.mode, c.fullScreen);
+        ASSERT_EQ(picture.count, static_cast<int>(c.parts.size()));
+        for (int i = 0; i < picture.count; ++i) EXPECT_EQ(picture.items[i].part, c.parts[i]) << i;
+        EXPECT_EQ(picture.items[0].shape, ItemShape::Layer);
+        EXPECT_EQ(picture.items[0].bounds.width, 1920);
+        if (c.parts.back() == P::Caption) {
+            EXPECT_EQ(picture.items[picture.count - 1].bounds.height, 40);
+            EXPECT_EQ(picture.items[picture.count - 1].bounds.width, 1920);
+        }
+    }
+}
+
+// What the hands pass asks the drawing layer for is the list, item by item:
+// every line its stroke with its pen, every ellipse its disc.
+TEST(Picture, TheDrawnCallsAreTheList) {
+    for (const int32_t mode : {SecondsNormal, SecondsFullBack, SecondsOff}) {
+        for (const ClockTime& time : {at(10, 15, 30), at(0, 0, 0), at(23, 59, 59), at(3, 7, 45)}) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << " " << time.hour << ":" << time.minute);
+            const FrameGeometry g = computeFrameGeometry(1366, 768, 0x00C8C8C8);
+            RecordingCanvas canvas;
+            CanvasBrush* brush = canvas.createSolidFill(0xFF000000u);
+            canvas.clear();
+            const IntRect whole{0, 0, g.surfaceWidth, g.surfaceHeight};
+            const HandsPass pass{RecordingCanvas::surface(7), RecordingCanvas::surface(8), brush, mode, true,
+                                 "https://home.example", &whole, 1};
+            drawHandsPass(canvas, pass, g, time);
+            const FramePicture picture = framePicture(g, time, mode, true);
+            const auto lines = canvas.only("drawLine");
+            const auto discs = canvas.only("fillEllipse");
+            size_t line = 0, disc = 0;
+            for (int i = 0; i < picture.count; ++i) {
+                const PictureItem& item = picture.items[i];
+                if (item.shape == ItemShape::Stroke) {
+                    ASSERT_LT(line, lines.size());
+                    const RecordedCall& call = lines[line++];
+                    EXPECT_EQ(call.args, (std::vector<double>{item.stroke.x1, item.stroke.y1, item.stroke.x2,
+                                                               item.stroke.y2}));
+                    EXPECT_EQ(call.penWidth, static_cast<float>(item.stroke.width));
+                    EXPECT_EQ(call.penColor, item.stroke.argb);
+                    EXPECT_EQ(call.startCap, static_cast<int>(item.stroke.startCap));
+                    EXPECT_EQ(call.endCap, static_cast<int>(item.stroke.endCap));
+                } else if (item.shape == ItemShape::Disc) {
+                    ASSERT_LT(disc, discs.size());
+                    const RecordedCall& call = discs[disc++];
+                    EXPECT_EQ(call.args, (std::vector<double>{double(item.disc.box.x), double(item.disc.box.y),
+                                                               double(item.disc.box.width),
+                                                               double(item.disc.box.height)}));
+                    EXPECT_EQ(call.brushColor, item.disc.argb);
+                }
+            }
+            EXPECT_EQ(line, lines.size());
+            EXPECT_EQ(disc, discs.size());
+            EXPECT_EQ(canvas.count("drawText"), time.minute == 7 ? 1 : 0);
+        }
+    }
+}
+
+// The bands of a tick: disjoint rectangles, banded as regions are, inside
+// the surface, holding every point of every changed stroke with the margin,
+// and much less than the bounding box of the two frames' hands.
+TEST(Picture, TickRegionsAreBandsAroundWhatChanged) {
+    long long regionPixels = 0, boxPixels = 0;
+    for (const auto& size : {std::pair<int, int>{1920, 1080}, std::pair<int, int>{3840, 2160},
+                             std::pair<int, int>{800, 600}, std::pair<int, int>{13, 7}}) {
+        const FrameGeometry g = computeFrameGeometry(size.first, size.second, 0x00C8C8C8);
+        for (const int32_t mode : {SecondsNormal, SecondsFullBack, SecondsOff}) {
+            DamageState state, boxes;
+            for (int s = 0; s < 150; ++s) {
+                const int clock = 10 * 3600 + 9 * 60 + 30 + s;
+                const ClockTime time = at(clock / 3600, clock / 60 % 60, clock % 60);
+                SCOPED_TRACE(testing::Message() << size.first << "x" << size.second << " mode " << mode << " s " << s);
+                const FramePicture before = state.previousPicture;
+                const bool had = state.havePrevious;
+                const DamageRegion region = tickRegion(state, g, time, mode, false, false);
+                const IntRect box = tickDamage(boxes, g, time, mode, false, false);
+                for (size_t i = 0; i < region.rects.size(); ++i) {
+                    const IntRect& r = region.rects[i];
+                    ASSERT_FALSE(isEmptyRect(r));
+                    ASSERT_TRUE(containsRect(IntRect{0, 0, size.first, size.second}, r));
+                    for (size_t j = 0; j < i; ++j) {
+                        const IntRect& q = region.rects[j];
+                        ASSERT_TRUE(isEmptyRect(intersectRect(r, q)));
+                        // Banded: a later rectangle starts in the same band
+                        // further right, or below it.
+                        ASSERT_TRUE((q.y == r.y && q.height == r.height && q.x + q.width <= r.x) ||
+                                    q.y + q.height <= r.y);
+                    }
+                }
+                if (!had) continue;
+                regionPixels += regionArea(region);
+                boxPixels += static_cast<long long>(box.width) * box.height;
+                // Every point of a changed stroke, a margin around it.
+                const FramePicture& after = state.previousPicture;
+                for (const FramePicture* picture : {&before, &after}) {
+                    const FramePicture& other = picture == &before ? after : before;
+                    for (int i = 0; i < picture->count; ++i) {
+                        const PictureItem& item = picture->items[i];
+                        if (item.shape != ItemShape::Stroke) continue;
+                        bool kept = false;
+                        for (int j = 0; j < other.count; ++j) kept = kept || sameItem(item, other.items[j]);
+                        if (kept) continue;
+                        const StrokeShape& st = item.stroke;
+                        const double half = st.width / 2.0 + antialiasMargin - 0.5;
+                        for (int k = 0; k <= 40; ++k) {
+                            const double t = k / 40.0;
+                            const double x = st.x1 + (st.x2 - st.x1) * t, y = st.y1 + (st.y2 - st.y1) * t;
+                            for (const double dx : {-half, 0.0, half})
+                                for (const double dy : {-half, 0.0, half}) {
+                                    const int px = static_cast<int>(std::floor(x + dx)),
+                                              py = static_cast<int>(std::floor(y + dy));
+                                    if (px < 0 || py < 0 || px >= size.first || py >= size.second) continue;
+                                    bool inside = false;
+                                    for (const IntRect& r : region.rects)
+                                        inside = inside || (px >= r.x && px < r.x + r.width && py >= r.y &&
+                                                            py < r.y + r.height);
+                                    ASSERT_TRUE(inside) << px << "," << py << " of a changed stroke";
+                                }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_LT(regionPixels * 2, boxPixels) << "the bands follow the hands, not their bounding box";
+}
+
+}  // namespace
