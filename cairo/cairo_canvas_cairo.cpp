@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "core/text/utf.h"
+
 namespace {
 
 constexpr double pi = 3.14159265358979323846;
@@ -32,46 +34,7 @@ constexpr double gdiplusPixelOffset = 0.5;
 // the system font; a plain sans face of its size stands in.
 constexpr int stockFontHeight = 16;
 
-// --- text conversion -------------------------------------------------------
-
-void appendUtf8(std::string& out, uint32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// length -1: up to the terminator. A lone surrogate becomes U+FFFD.
-std::string utf8FromUtf16(const char16_t* text, int length) {
-    std::string out;
-    if (!text) return out;
-    if (length < 0) {
-        length = 0;
-        while (text[length] != 0) ++length;
-    }
-    for (int i = 0; i < length; ++i) {
-        uint32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < length && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD;
-        }
-        appendUtf8(out, c);
-    }
-    return out;
-}
+// --- text conversion (UTF-8 and UTF-16 are core/text's) ---------------------
 
 // The 8-bit texts (numerals, the home-page address) are in the Windows
 // program's code page; Latin-1 is its subset that has a fixed meaning.
@@ -80,36 +43,6 @@ std::string utf8FromLatin1(const char* text, int length) {
     if (!text) return out;
     if (length < 0) length = static_cast<int>(std::strlen(text));
     for (int i = 0; i < length; ++i) appendUtf8(out, static_cast<unsigned char>(text[i]));
-    return out;
-}
-
-std::u16string utf16FromUtf8(const std::string& text) {
-    std::u16string out;
-    size_t i = 0;
-    while (i < text.size()) {
-        const unsigned char b = static_cast<unsigned char>(text[i]);
-        uint32_t c = b;
-        int extra = 0;
-        if (b >= 0xF0) {
-            c = b & 0x07;
-            extra = 3;
-        } else if (b >= 0xE0) {
-            c = b & 0x0F;
-            extra = 2;
-        } else if (b >= 0xC0) {
-            c = b & 0x1F;
-            extra = 1;
-        }
-        ++i;
-        for (int k = 0; k < extra && i < text.size(); ++k, ++i) c = (c << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (c >> 10));
-            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(c);
-        }
-    }
     return out;
 }
 
@@ -590,7 +523,7 @@ public:
     }
     std::u16string selectedFaceName(CanvasSurface* surface) override {
         if (!S(surface)) return std::u16string();
-        return utf16FromUtf8(fontOf(S(surface))->matchedFamily);
+        return utf16Repaired(fontOf(S(surface))->matchedFamily.c_str(), nullptr);
     }
     void setTextColor(CanvasSurface* surface, uint32_t argb) override {
         if (S(surface)) S(surface)->textColor = argb;
