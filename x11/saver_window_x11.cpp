@@ -356,10 +356,14 @@ void onFocusIn(X11Saver& saver, const XFocusChangeEvent& e) {
     if (e.window == saver.window) saver.hadFocus = true;
 }
 
-// Another window took the keyboard: the activation moved away.
+// Another window took the keyboard: the activation moved away. A grab by
+// another client (a hot-key daemon, a screenshot tool) only lends the
+// keyboard: it moves the focus out with NotifyGrab and back with
+// NotifyUngrab, and no window was activated.
 void onFocusOut(X11Saver& saver, const XFocusChangeEvent& e) {
     if (!inputCloses(saver) || !saver.hadFocus || e.window != saver.window) return;
-    if (e.detail == NotifyInferior || e.detail == NotifyPointer || e.mode == NotifyUngrab) return;
+    if (e.detail == NotifyInferior || e.detail == NotifyPointer) return;
+    if (e.mode == NotifyGrab || e.mode == NotifyUngrab) return;
     end(saver, 0);
 }
 

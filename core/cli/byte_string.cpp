@@ -49,16 +49,34 @@ void ByteString::replaceWith(const char* bytes, int32_t count) {
 }
 
 void ByteString::append(const ByteString& other) {
-    if (other.length == 0) return;
-    if (static_cast<int64_t>(length) + other.length > byteStringLimit) return;
-    int32_t total = length + other.length;
+    const ByteSpan part{other.data, other.length};
+    appendEach(&part, 1);
+}
+
+void ByteString::appendEach(const ByteSpan* parts, int32_t count) {
+    // A part is refused when the text so far and it would pass the limit;
+    // an empty part changes nothing.
+    auto fits = [](int64_t sofar, const ByteSpan& part) {
+        return part.count > 0 && sofar + part.count <= byteStringLimit;
+    };
+    int64_t total = length;
+    for (int32_t k = 0; k < count; ++k) {
+        if (fits(total, parts[k])) total += parts[k].count;
+    }
+    if (total == length) return;
     char* fresh = new char[static_cast<size_t>(total) + 1];
     std::memcpy(fresh, data, static_cast<size_t>(length));
-    std::memcpy(fresh + length, other.data, static_cast<size_t>(other.length));
+    int64_t at = length;
+    for (int32_t k = 0; k < count; ++k) {
+        if (!fits(at, parts[k])) continue;
+        // The old buffer is released only below, so a part in it is still there.
+        std::memcpy(fresh + at, parts[k].bytes, static_cast<size_t>(parts[k].count));
+        at += parts[k].count;
+    }
     fresh[total] = 0;
     delete[] data;
     data = fresh;
-    length = total;
+    length = static_cast<int32_t>(total);
 }
 
 ByteString ByteString::substring(int32_t start, int32_t count) const {
@@ -80,17 +98,30 @@ void ByteString::trimRight() {
     if (n < length) replaceWith(data, n);
 }
 
+// CR LF pairs, counted up to atMost: lineAt needs to know only whether
+// there are enough of them, not how many, and memchr finds the LFs.
+int32_t ByteString::crLfPairs(int32_t atMost) const {
+    int32_t pairs = 0;
+    int32_t from = 1;  // an LF at 0 has no CR ahead of it
+    while (pairs < atMost && from < length) {
+        const void* lf = std::memchr(data + from, '\n', static_cast<size_t>(length - from));
+        if (!lf) break;
+        const int32_t at = static_cast<int32_t>(static_cast<const char*>(lf) - data);
+        if (data[at - 1] == '\r') ++pairs;
+        from = at + 1;
+    }
+    return pairs;
+}
+
 int32_t ByteString::lineCount() const {
     if (length == 0) return 0;
-    int32_t count = 1;
-    for (int32_t i = 0; i + 1 < length; ++i) {
-        if (data[i] == '\r' && data[i + 1] == '\n') ++count;
-    }
-    return count;
+    return 1 + crLfPairs(INT32_MAX);
 }
 
 ByteString ByteString::lineAt(int32_t n) const {
-    if (n < 0 || n >= lineCount()) return ByteString();
+    // Line n exists when n < lineCount(), that is when there are at least n
+    // CR LF pairs; counting stops there instead of running to the end.
+    if (n < 0 || length == 0 || crLfPairs(n) < n) return ByteString();
     // Lines begin after LF bytes, while lineCount counts CR LF pairs; on a
     // text with lone LFs there may be fewer LF-delimited lines than the
     // count says, and then the line simply does not exist.

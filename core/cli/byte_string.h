@@ -5,7 +5,21 @@
 
 #include <cstdint>
 
-constexpr int32_t byteStringLimit = 0x1000000;  // 16 MiB
+// 16 MiB. The fuzz build of the long-text target alone sets a smaller one
+// (ORLIVANE_BYTE_STRING_LIMIT), so that its texts on both sides of the
+// limit cost kilobytes to copy instead of megabytes; the same code then
+// decides at which length an append is refused.
+#ifndef ORLIVANE_BYTE_STRING_LIMIT
+#define ORLIVANE_BYTE_STRING_LIMIT 0x1000000
+#endif
+constexpr int32_t byteStringLimit = ORLIVANE_BYTE_STRING_LIMIT;
+
+// Bytes that a ByteString is about to take: a part of some text, which
+// must stay in place until they are taken.
+struct ByteSpan {
+    const char* bytes;
+    int32_t count;
+};
 
 class ByteString {
 public:
@@ -20,6 +34,10 @@ public:
     bool empty() const { return length == 0; }
 
     void append(const ByteString& other);
+    // The parts in turn, each kept or refused as append() would, into one
+    // new buffer: joining many parts costs their length, not its square.
+    // A part may lie in this string itself.
+    void appendEach(const ByteSpan* parts, int32_t count);
     ByteString substring(int32_t start, int32_t count) const;
     void trimLeft();
     void trimRight();
@@ -29,6 +47,7 @@ public:
 private:
     ByteString(const char* bytes, int32_t count);
     void replaceWith(const char* bytes, int32_t count);
+    int32_t crLfPairs(int32_t atMost) const;
 
     int32_t length;
     char* data;

@@ -1,13 +1,21 @@
 #include "core/cli/command_line.h"
 
 #include <cstring>
+#include <vector>
 
 ByteString tokenizeCommandLine(const ByteString& commandLine) {
     ByteString result;
     const int32_t n = commandLine.size();
     if (n == 0) return result;
     const char* text = commandLine.c_str();
-    static const ByteString lineBreak("\r\n");
+    static const ByteSpan lineBreak{"\r\n", 2};
+    // Each token is a part of the command line: it is found in place and
+    // all are joined once at the end. Copying each out and appending it to
+    // the result as it came made a command line of many tokens cost the
+    // square of its length. A token is never longer than the command line,
+    // so the first one is always taken, and "the result is empty" means
+    // "no token yet".
+    std::vector<ByteSpan> parts;
 
     int32_t i = 0;
     for (;;) {
@@ -19,19 +27,20 @@ ByteString tokenizeCommandLine(const ByteString& commandLine) {
         int32_t j = i;
         while (j < n && text[j] != delimiter) ++j;
 
-        ByteString token = commandLine.substring(i, j - i);
-        token.trimLeft();
-        token.trimRight();
-        if (!result.empty() && !token.empty() && (token.c_str()[0] == '-' || token.c_str()[0] == '/')) {
-            token = token.substring(1, -1);
-        }
-        if (!token.empty()) {
-            if (!result.empty()) result.append(lineBreak);
-            result.append(token);
+        // text[i, j) without its spaces at either end.
+        int32_t begin = i;
+        int32_t end = j;
+        while (begin < end && text[begin] == ' ') ++begin;
+        while (end > begin && text[end - 1] == ' ') --end;
+        if (!parts.empty() && begin < end && (text[begin] == '-' || text[begin] == '/')) ++begin;
+        if (begin < end) {
+            if (!parts.empty()) parts.push_back(lineBreak);
+            parts.push_back(ByteSpan{text + begin, end - begin});
         }
         if (j >= n || (delimiter == '"' && j == n - 1)) break;
         i = j + 1;
     }
+    result.appendEach(parts.data(), static_cast<int32_t>(parts.size()));
     return result;
 }
 

@@ -97,6 +97,12 @@ TEST(ChooseSaverMode, FollowsTheSwitchLetterAndWhereItsNumberStands) {
         {"saver.scr /p:1234", SaverMode::Preview, 0, none, false},
         {"saver.scr /s", SaverMode::FullScreen, 0, none, true},
         {"saver.scr /S", SaverMode::FullScreen, 0, none, true},
+        {"saver.scr /C:5678", SaverMode::Configure, 5678, named, true},    // upper case, as Windows may send
+        {"saver.scr /C", SaverMode::Configure, 0, foreground, true},
+        {"saver.scr /A 99", SaverMode::ChangePassword, 99, none, true},
+        {"saver.scr /A:77", SaverMode::ChangePassword, 77, none, true},
+        {"saver.scr /A", SaverMode::ChangePassword, 0, none, false},
+        {"saver.scr /P:1234", SaverMode::Preview, 0, none, false},
         {"saver.scr", SaverMode::Configure, 0, foreground, true},          // Explorer's "Configure"
         {"saver.scr /x", SaverMode::FullScreen, 0, none, true},
         {"saver.scr /P 42", SaverMode::Preview, 42, none, true},

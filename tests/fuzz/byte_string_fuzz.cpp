@@ -3,7 +3,16 @@
 // self-assignment, append, self-append, substring with any start and
 // count, both trims, lines), run side by side on std::string models. After
 // every step the changed string must keep its terminator and equal its
-// model. Strings near the 16 MiB limit are long_text's part.
+// model. Strings near the 16 MiB limit are long_text's part: a program
+// stops once its steps have made 128 KiB of text, so that no input costs
+// more than a fraction of a millisecond (without the bound, self-appends
+// grew texts to megabytes and the fuzzer slowed to a hundred runs a
+// second).
+// Built without libFuzzer's comparison hooks (the line below, which
+// scripts/fuzz reads): a program has no magic values to find, its
+// operations and positions are small numbers taken modulo, and on long
+// texts the hooks in the byte loops took more than half of its time.
+// fuzz-flags: -fno-sanitize-coverage=trace-cmp
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -14,6 +23,7 @@
 namespace {
 
 constexpr int registers = 4;
+constexpr size_t workBudget = 128 * 1024;  // bytes of text made or scanned by one program
 
 struct Program {
     const uint8_t* data;
@@ -45,6 +55,12 @@ struct Program {
 };
 
 void check(const ByteString& s, const std::string& model, int reg, const char* step) {
+    // The message is made only for a difference: formatting it at every
+    // step cost more than the step.
+    if (s.c_str() && s.size() == static_cast<int32_t>(model.size()) && std::memcmp(s.c_str(), model.data(), model.size()) == 0) {
+        checks::terminated(s, step);
+        return;
+    }
     char what[64];
     std::snprintf(what, sizeof what, "r%d after %s", reg, step);
     checks::equal(s, model, what);
@@ -64,8 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Program program{data, size};
     std::vector<ByteString> strings(registers);
     std::vector<std::string> models(registers);
+    size_t work = 0;
 
-    while (!program.done()) {
+    while (!program.done() && work <= workBudget) {
         const uint8_t op = program.byte();
         const int a = program.byte() % registers;
         const int b = program.byte() % registers;
@@ -129,6 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 8:
             step = "lines";
             checkLines(strings[a], models[a], program);
+            work += models[a].size();
             break;
         default: {
             step = "make a run";
@@ -142,6 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         }
         check(strings[a], models[a], a, step);
+        work += models[a].size();
     }
     for (int r = 0; r < registers; ++r) check(strings[r], models[r], r, "the end");
     return 0;

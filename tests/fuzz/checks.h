@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,6 @@
 #include "core/cli/command_line.h"
 
 namespace checks {
-
-inline std::string text(const ByteString& s) { return std::string(s.c_str(), static_cast<size_t>(s.size())); }
 
 inline void terminated(const ByteString& s, const char* what) {
     FUZZ_CHECK(s.c_str() != nullptr, "%s", what);
@@ -24,8 +23,10 @@ inline void terminated(const ByteString& s, const char* what) {
 
 inline void equal(const ByteString& s, const std::string& model, const char* what) {
     terminated(s, what);
-    FUZZ_CHECK(static_cast<size_t>(s.size()) == model.size() && text(s) == model, "%s: %d bytes, model %zu", what,
-               s.size(), model.size());
+    // Compared in place: a copy of each text at every step would cost more
+    // than the operation under test.
+    FUZZ_CHECK(static_cast<size_t>(s.size()) == model.size() && std::memcmp(s.c_str(), model.data(), model.size()) == 0,
+               "%s: %d bytes, model %zu", what, s.size(), model.size());
 }
 
 // The line count, and the given lines with the number read from each.

@@ -5,6 +5,12 @@
 //
 // Input: the command line's bytes, NULs included (construction stops at the
 // first). Command lines near the 16 MiB limit are long_text's part.
+// Built without libFuzzer's comparison hooks (the line below, which
+// scripts/fuzz reads): the bytes that mean something are in
+// command_line.dict, and on long command lines the hooks in the
+// tokenizer's and the line scans' byte loops took more than half of its
+// time.
+// fuzz-flags: -fno-sanitize-coverage=trace-cmp
 #include <cstdint>
 #include <string>
 #include <vector>

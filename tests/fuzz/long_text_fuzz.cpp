@@ -1,5 +1,5 @@
-// Texts at the 16 MiB limit of ByteString. Each input makes one text of
-// 16 MiB - 64 + k bytes of one filler byte (k from 0 to 255, so on both
+// Texts at the limit of ByteString. Each input makes one text of
+// limit - 64 + k bytes of one filler byte (k from 0 to 255, so on both
 // sides of the limit), with a zero placed near its end or none at all:
 //
 //   byte 0 even: a command line, the rest of the input split in two around
@@ -11,8 +11,13 @@
 //     appends both ways, self-append, substrings near the end, both trims
 //     and the last line, each against the model.
 //
-// Every input costs a few 16 MiB copies and scans, about a second, so this
-// target explores slowly; its seeds sit on the exact edges.
+// At the program's 16 MiB every input cost a few 16 MiB copies, about a
+// second, so this target is built with a limit of 16 KiB (the line below,
+// which scripts/fuzz reads): the same code decides at the same edges, and
+// an input costs tens of microseconds. The 16 MiB edges themselves are
+// tests/core/byte_string_test.cpp's. Without the comparison hooks: its
+// inputs are laid out so that the fuzzer has no magic values to find.
+// fuzz-flags: -DORLIVANE_BYTE_STRING_LIMIT=16384 -fno-sanitize-coverage=trace-cmp
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -2,7 +2,9 @@
 """Writes the hand-made seed inputs of the fuzz targets into
 tests/fuzz/corpus/<target>/seed-*. Inputs that libFuzzer found, and inputs
 that once broke an invariant (crash-*), live next to them and are kept as
-they are; this script only rewrites its own seed-* files."""
+they are; this script only rewrites its own seed-* files. It also writes
+the costliest inputs of up to 4 KiB it knows for each target into
+tests/fuzz/speed/<target>/, which scripts/fuzz --speed starts from."""
 import os
 import struct
 
@@ -55,7 +57,7 @@ for name, program in programs.items():
 
 
 # long_text: mode (even: a command line, odd: operations), k (the run is
-# 16 MiB - 64 + k bytes), filler, zero (odd: a zero that many halves from
+# limit - 64 + k bytes), filler, zero (odd: a zero that many halves from
 # the end), then the rest.
 long_texts = {
     "line-at-limit": bytes([0, 64, ord("x"), 0]) + b" /p 5",       # the switch falls off
@@ -153,3 +155,33 @@ hack_lines = [
 ]
 for i, line in enumerate(hack_lines):
     write("hack_options", "%02d" % i, line)
+
+# The costliest inputs of the 4 KiB that the fuzzing runs allow: many
+# tokens and lines, long runs trimmed, copied and scanned, texts at the
+# limit with long rests, every value at 1,100 bytes.
+def write_speed(target, name, data):
+    assert len(data) <= 4096, name
+    folder = os.path.join(here, "speed", target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+write_speed("command_line", "tokens", (b"x.scr /p " + b"a " * 2044)[:4096])
+write_speed("command_line", "lines", (b"x.scr \"" + b"1\r\n" * 1360)[:4096])
+write_speed("command_line", "quotes", (b"x.scr " + b'"a" ' * 1022)[:4096])
+# byte_string: a run of 64 KiB of CRs, self-appended, then line reads; a
+# text of CR LF pairs grown and read line by line; a run of spaces copied,
+# trimmed and cut.
+write_speed("byte_string", "run-self-append",
+            (bytes([9, 0, 0, 0xFF, 0xFF, ord("\r")]) + bytes([4, 0, 0]) * 8 + bytes([8, 0, 0, 7]) * 1000)[:4096])
+write_speed("byte_string", "crlf-lines",
+            (bytes([0, 1, 1, 255]) + b"\r\n" * 127 + b"x" + bytes([4, 1, 1]) * 9
+             + bytes([8, 1, 1, 9, 0, 0, 1, 0]) * 500)[:4096])
+write_speed("byte_string", "copies-trims",
+            (bytes([9, 2, 2, 0xFF, 0xFF, 32]) + bytes([2, 3, 2, 6, 3, 3, 7, 2, 2, 5, 0, 2, 2, 4]) * 300)[:4096])
+write_speed("long_text", "line", (bytes([0, 255, ord("x"), 1]) + b"a b\r\n" * 800)[:4096])
+write_speed("long_text", "ops", (bytes([1, 255, ord("y"), 3]) + b" " * 2000 + b"\r\nz" * 600)[:4096])
+write_speed("settings_load", "big-values",
+            bytes([7]) + b"".join(value(0, (1100,), b"\x41\x00" * 550) if i % 2 == 0 else
+                                  value(0, (1100,), fill=(1, 0x41)) for i in range(6)))

@@ -27,7 +27,13 @@
 
 namespace reference {
 
+// 16 MiB, unless the build of a target sets the smaller limit of the
+// byte string (ORLIVANE_BYTE_STRING_LIMIT) for both.
+#ifdef ORLIVANE_BYTE_STRING_LIMIT
+constexpr size_t limit = ORLIVANE_BYTE_STRING_LIMIT;
+#else
 constexpr size_t limit = 16777216;
+#endif
 
 // Construction from a zero-terminated text: the bytes before the first zero,
 // and never more than the limit.

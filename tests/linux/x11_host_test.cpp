@@ -8,14 +8,21 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xinerama.h>
+// Xrandr.h brings Xrender.h, whose Picture (an XID) would hide the test's
+// own pictures; under another name here, it is not used.
+#define Picture XRenderPictureId
+#include <X11/extensions/Xrandr.h>
+#undef Picture
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -35,6 +42,29 @@ const char* const frozenInMinute7 = "2026-03-04 10:07:30";
 ClockTime clockAt(int hour, int minute, int second) {
     return ClockTime{2026, 3, 3, 4, static_cast<uint16_t>(hour), static_cast<uint16_t>(minute),
                      static_cast<uint16_t>(second), 0};
+}
+
+SaverSettings defaultSettings() {
+    SaverSettings settings{};
+    setDefaultSettings(settings);
+    return settings;
+}
+
+long long realNowNs() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec * 1000000000LL + now.tv_nsec;
+}
+
+// The clock at a count of seconds since 1970, in UTC (the program runs
+// with TZ=UTC).
+ClockTime clockOfEpoch(time_t seconds) {
+    tm utc{};
+    gmtime_r(&seconds, &utc);
+    return ClockTime{static_cast<uint16_t>(utc.tm_year + 1900), static_cast<uint16_t>(utc.tm_mon + 1),
+                     static_cast<uint16_t>(utc.tm_wday),        static_cast<uint16_t>(utc.tm_mday),
+                     static_cast<uint16_t>(utc.tm_hour),        static_cast<uint16_t>(utc.tm_min),
+                     static_cast<uint16_t>(utc.tm_sec),         0};
 }
 
 // What the program must show for a clock of this size at this time: the
@@ -799,6 +829,211 @@ TEST(CommandLine, NoDisplayOrNoSuchWindowEndWithExitCode1AndAMessage) {
     const Finished named = runToEnd({program, "-display", ":0.99999"}, {"DISPLAY=" + server.name()}, 5000);
     EXPECT_EQ(named.exitCode, 1);
     EXPECT_NE(named.err.find("':0.99999'"), std::string::npos) << named.err;
+}
+
+// The same with RandR on, as X servers run today: RandR answers the
+// Xinerama queries itself, listing first the monitor flagged primary,
+// which need not be the one showing RandR's primary output. Here a
+// monitor of its own, flagged primary (what xrandr --setmonitor '*A' ...
+// makes), comes first at the origin, and the primary output, the one
+// crtc, shows the second head; the caption belongs to the primary
+// output.
+TEST_F(X11Host, FullScreenPutsTheCaptionOnRandrsPrimaryOutputEvenWhenItIsNotTheFirstHead) {
+    PrivateXServer server({"-screen", "0", "1440x600x24"});
+    ASSERT_TRUE(server.ready());
+    Display* display = server.display;
+    const Window root = DefaultRootWindow(display);
+    XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, root);
+    ASSERT_TRUE(resources && resources->noutput == 1 && resources->ncrtc == 1) << "Xvfb's one output and crtc";
+    RROutput output = resources->outputs[0];
+    char modeName[] = "800x600";
+    XRRModeInfo modeInfo{};
+    modeInfo.width = 800;
+    modeInfo.height = 600;
+    modeInfo.hTotal = 800;
+    modeInfo.vTotal = 600;
+    modeInfo.dotClock = 60UL * 800 * 600;
+    modeInfo.name = modeName;
+    modeInfo.nameLength = static_cast<unsigned>(std::strlen(modeName));
+    const RRMode mode = XRRCreateMode(display, root, &modeInfo);
+    XRRAddOutputMode(display, output, mode);
+    ASSERT_EQ(XRRSetCrtcConfig(display, resources, resources->crtcs[0], CurrentTime, 640, 0, mode, RR_Rotate_0,
+                               &output, 1),
+              0);
+    XRRSetOutputPrimary(display, root, output);
+    XRRMonitorInfo* first = XRRAllocateMonitor(display, 0);
+    first->name = XInternAtom(display, "FIRST", False);
+    first->primary = True;
+    first->x = 0;
+    first->y = 0;
+    first->width = 640;
+    first->height = 480;
+    first->mwidth = 169;
+    first->mheight = 127;
+    XRRSetMonitor(display, root, first);
+    XFree(first);
+    XRRFreeScreenResources(resources);
+    XSync(display, False);
+
+    // The premise: the heads in this order, the primary output on the second.
+    int count = 0;
+    XineramaScreenInfo* heads = XineramaQueryScreens(display, &count);
+    ASSERT_TRUE(heads && count == 2) << count << " heads";
+    EXPECT_TRUE(heads[0].x_org == 0 && heads[0].y_org == 0 && heads[0].width == 640 && heads[0].height == 480);
+    EXPECT_TRUE(heads[1].x_org == 640 && heads[1].y_org == 0 && heads[1].width == 800 && heads[1].height == 600);
+    XFree(heads);
+    ASSERT_EQ(XRRGetOutputPrimary(display, root), output);
+
+    for (const bool fullScreen : {true, false}) {
+        SCOPED_TRACE(fullScreen ? "-fullscreen" : "-root");
+        start(server, {fullScreen ? "-fullscreen" : "-root"}, {}, frozenInMinute7);
+        EXPECT_TRUE(showsEventually(display, root, 640, 0, expectedFrame(800, 600, false, clockAt(10, 7, 30), true),
+                                    "randr-primary-output"));
+        EXPECT_TRUE(showsEventually(display, root, 0, 0, expectedFrame(640, 480, false, clockAt(10, 7, 30), false),
+                                    "randr-first-head"));
+        stopProcess(pid);
+    }
+}
+
+// The picture changes on the whole second: with the clock running, the
+// screen read about 100 ms after each whole second shows that second. The
+// program's clock is the real one moved by whole seconds (libfaketime's
+// offset form), so it keeps the real clock's fraction of a second and the
+// test can aim at its seconds; it starts at 10:09:54, so the minute turns
+// during the run. A capture is judged by when it really happened: the
+// times before and after it bracket the moment the screen was read, and
+// the picture may take 50 ms after a whole second to change, so the
+// seconds allowed are those the clock showed in the bracket, and the one
+// before for the part of the bracket within 50 ms of a whole second.
+TEST_F(X11Host, WithTheClockRunningTheScreenShowsEachSecondFromItsStart) {
+    PrivateXServer server({"-screen", "0", "640x480x24"});
+    ASSERT_TRUE(server.ready());
+    const long long second = 1000000000LL;
+    const long long margin = 50000000LL;  // how long after the whole second the picture may change
+    const long long aim = 100000000LL;    // how long after the whole second each capture starts
+    tm startAt{};
+    startAt.tm_year = 2026 - 1900;
+    startAt.tm_mon = 2;
+    startAt.tm_mday = 4;
+    startAt.tm_hour = 10;
+    startAt.tm_min = 9;
+    startAt.tm_sec = 54;
+    const long long offset = static_cast<long long>(timegm(&startAt)) - realNowNs() / second;
+    start(server, {"-fullscreen"}, {}, ((offset >= 0 ? "+" : "") + std::to_string(offset)).c_str());
+    ASSERT_NE(fullScreenWindow(server), None) << "no full-screen window";
+    sleepMs(300);
+
+    struct Capture {
+        long long begin, end;  // real time, ns
+        Picture screen;
+    };
+    std::vector<Capture> captures;
+    const Window root = DefaultRootWindow(server.display);
+    long long next = realNowNs() / second + 1;
+    for (int k = 0; k < 6; ++k) {
+        long long target = next * second + aim;
+        // A capture that ended too late for this second waits for the next.
+        if (realNowNs() > target) {
+            next = realNowNs() / second + 1;
+            target = next * second + aim;
+        }
+        const long long wait = target - realNowNs();
+        timespec pause{static_cast<time_t>(wait / second), static_cast<long>(wait % second)};
+        nanosleep(&pause, nullptr);
+        Capture capture;
+        capture.begin = realNowNs();
+        capture.screen = windowPicture(server.display, root, 0, 0, 640, 480);
+        capture.end = realNowNs();
+        captures.push_back(capture);
+        ++next;
+    }
+    ASSERT_TRUE(running(pid));
+
+    std::map<long long, Picture> frames;  // by real second
+    auto frameOf = [&](long long realSecond) -> const Picture& {
+        auto found = frames.find(realSecond);
+        if (found == frames.end())
+            found = frames.emplace(realSecond, expectedFrame(640, 480, false,
+                                                             clockOfEpoch(static_cast<time_t>(realSecond + offset))))
+                        .first;
+        return found->second;
+    };
+    auto clockText = [&](long long realSecond) {
+        const ClockTime t = clockOfEpoch(static_cast<time_t>(realSecond + offset));
+        char text[32];
+        std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.hour, t.minute, t.second);
+        return std::string(text);
+    };
+    for (size_t k = 0; k < captures.size(); ++k) {
+        const Capture& c = captures[k];
+        const long long first = (c.begin - margin) / second;
+        const long long last = c.end / second;
+        long long shown = -1;
+        for (long long s = first - 1; s <= last + 1 && shown < 0; ++s)
+            if (c.screen.pixels == frameOf(s).pixels) shown = s;
+        const std::string when = "capture " + std::to_string(k + 1) + " read the screen " +
+                                 std::to_string((c.begin % second) / 1000000) + " to " +
+                                 std::to_string((c.begin % second + c.end - c.begin) / 1000000) + " ms into " +
+                                 clockText(c.begin / second);
+        if (shown < 0) {
+            savePng(c.screen, "/tmp/orlivane-on-the-second-seen.png");
+            ADD_FAILURE() << when << ": it equals none of the frames from " << clockText(first - 1) << " to "
+                          << clockText(last + 1) << " (/tmp/orlivane-on-the-second-seen.png)";
+            continue;
+        }
+        EXPECT_TRUE(shown >= first && shown <= last)
+            << when << ": it shows " << clockText(shown) << ", allowed " << clockText(first) << " to "
+            << clockText(last);
+    }
+}
+
+// -logo date: the date line of the program's local time, as the snapshot
+// code draws it for that date. The frame of the month before differs, so
+// the comparison sees the month.
+TEST_F(X11Host, TheDateLineShowsTheLocalDate) {
+    PrivateXServer server({"-screen", "0", "800x600x24"});
+    ASSERT_TRUE(server.ready());
+    SaverSettings withDate = defaultSettings();
+    withDate.logoMode = LogoDate;
+    const Picture frame = expectedFrameWith(withDate, 800, 600, false, clockAt(10, 9, 36), true);
+    ClockTime monthBefore = clockAt(10, 9, 36);
+    monthBefore.month = 2;
+    monthBefore.dayOfWeek = 3;
+    ASSERT_NE(frame.pixels, expectedFrameWith(withDate, 800, 600, false, monthBefore, true).pixels)
+        << "the date line does not show the month";
+    start(server, {"-fullscreen", "-logo", "date"}, {"LC_ALL=C"});
+    EXPECT_TRUE(showsEventually(server.display, DefaultRootWindow(server.display), 0, 0, frame, "date-line"));
+}
+
+// Another client that grabs the keyboard and lets it go (a hot-key
+// daemon, a screenshot tool) moves the focus away and back with
+// NotifyGrab and NotifyUngrab: no user did anything, so the saver runs
+// on, and a key still ends it afterwards.
+TEST_F(X11Host, FullScreenRunsOnWhileAnotherClientGrabsAndReleasesTheKeyboard) {
+    PrivateXServer server({"-screen", "0", "800x600x24"});
+    ASSERT_TRUE(server.ready());
+    start(server, {"-fullscreen"});
+    ASSERT_NE(fullScreenWindow(server), None) << "no full-screen window";
+    ASSERT_TRUE(showsEventually(server.display, DefaultRootWindow(server.display), 0, 0,
+                                expectedFrame(800, 600, false, clockAt(10, 9, 36)), "before-grab"));
+    // A client of its own, as the other program would be.
+    Display* other = XOpenDisplay(server.name().c_str());
+    ASSERT_NE(other, nullptr);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(XGrabKeyboard(other, DefaultRootWindow(other), False, GrabModeAsync, GrabModeAsync, CurrentTime),
+                  GrabSuccess);
+        XSync(other, False);
+        sleepMs(200);
+        XUngrabKeyboard(other, CurrentTime);
+        XSync(other, False);
+        sleepMs(200);
+    }
+    XCloseDisplay(other);
+    int exitCode = -1;
+    EXPECT_FALSE(waitForExit(pid, 600, &exitCode)) << "the saver ended (exit code " << exitCode << ")";
+    xdotool(server, {"key", "space"});
+    EXPECT_TRUE(waitForExit(pid, 2000, &exitCode)) << "a key after the grab did not end it";
+    EXPECT_EQ(exitCode, 0);
 }
 
 }  // namespace

@@ -94,12 +94,16 @@ chmod -R a+rwX "$work/home"
 as_user env DISPLAY="$DISPLAY" HOME="$work/home" PATH="$prefix/libexec/xscreensaver:$PATH" \
   xscreensaver -no-splash -verbose >"$work/daemon.log" 2>&1 &
 daemon_pid=$!
+# The daemon is up when it answers; on a busy machine that can take many
+# seconds, so the wait ends on its answer, on its death, or after a minute.
 ready=0
-for _ in $(seq 1 100); do
+deadline=$((SECONDS + 60))
+while [ "$SECONDS" -lt "$deadline" ]; do
   if as_user env DISPLAY="$DISPLAY" HOME="$work/home" xscreensaver-command -version >/dev/null 2>&1; then ready=1; break; fi
-  sleep 0.1
+  kill -0 "$daemon_pid" 2>/dev/null || fail "xscreensaver ended before it answered"
+  sleep 0.2
 done
-[ "$ready" = 1 ] || fail "xscreensaver did not come up"
+[ "$ready" = 1 ] || fail "xscreensaver did not answer xscreensaver-command -version within 60 s"
 as_user env DISPLAY="$DISPLAY" HOME="$work/home" xscreensaver-command -activate >/dev/null 2>&1 ||
   fail "xscreensaver-command -activate failed"
 
