@@ -15,9 +15,6 @@
 #include "core/cli/hack_options.h"
 #include "fuzz/reference.h"
 
-// The hosts take the version from the build; the parser only passes it on.
-const char* hackVersionLine() { return "Orlivane fuzz"; }
-
 namespace {
 
 // Well-formed UTF-8 with no control character: what a warning may hold.
