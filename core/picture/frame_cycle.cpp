@@ -76,13 +76,6 @@ void renderFrameRegion(Canvas& canvas, ClockSurfaces& clock, const SaverSettings
     composeFrame(canvas, request, settings, time);
 }
 
-IntRect pendingDamage(const ClockSurfaces& clock, const SaverSettings& settings, const ClockTime& time,
-                      bool caption) {
-    DamageState shown = clock.shown;
-    const FrameGeometry g = computeFrameGeometry(clock.surfaceWidth, clock.surfaceHeight, settings.markersColor);
-    return tickDamage(shown, g, time, settings.secondsMode, clock.faceDirty != 0, captionShownAt(time, caption));
-}
-
 DamageRegion pendingRegion(const ClockSurfaces& clock, const SaverSettings& settings, const ClockTime& time,
                            bool caption) {
     DamageState shown = clock.shown;

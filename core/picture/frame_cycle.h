@@ -79,7 +79,9 @@ void renderFrame(Canvas& canvas, ClockSurfaces& clock, const SaverSettings& sett
                  const FrameServices& services, bool caption, const char* captionText);
 // The same over part of the frame, at a time the host read: the dial's
 // pixels copied into area and the hands drawn clipped to it (the whole
-// frame when area covers the surface). Only area may then be shown.
+// frame when area covers the surface). Only area may then be shown. A part
+// is exact only where no side of it cuts an item (a band of pendingRegion);
+// the whole surface always is.
 void renderFrameArea(Canvas& canvas, ClockSurfaces& clock, const SaverSettings& settings,
                      const FrameServices& services, const ClockTime& time, bool caption, const char* captionText,
                      IntRect area);
@@ -91,13 +93,12 @@ void renderFrameRegion(Canvas& canvas, ClockSurfaces& clock, const SaverSettings
 // The frame has reached the screen: the dial counts as drawn.
 inline void frameShown(ClockSurfaces& clock) { clock.faceDirty = 0; }
 
-// The part of the clock's picture that the frame for `time` changes against
-// what the screen shows, clamped to the picture: the old and the new hands,
-// or the whole picture for a new dial, new pictures or a caption that
-// appears or goes. The screen is not taken to show it yet.
-IntRect pendingDamage(const ClockSurfaces& clock, const SaverSettings& settings, const ClockTime& time,
-                      bool caption);
-// The same as bands of rectangles that follow the changed items (tickRegion).
+// What the frame for `time` changes against what the screen shows, as
+// bands of rectangles that follow the changed items, old and new
+// (tickRegion); the whole picture for a new dial, new pictures or a caption
+// that appears or goes. Only these bands may be composed: a rectangle whose
+// side cuts an item would not give Cairo's own pixels there. The screen is
+// not taken to show it yet.
 DamageRegion pendingRegion(const ClockSurfaces& clock, const SaverSettings& settings, const ClockTime& time,
                            bool caption);
 // The frame for `time` has reached the screen (at least its pending damage).
