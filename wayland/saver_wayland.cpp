@@ -179,19 +179,19 @@ void paintPane(WaylandSaver& saver, Pane& pane) {
     if (!clock.surfaces.frameSurface) return;
     const ClockTime time = saver.state.services.now();
     const std::vector<IntRect> change = drawFrameChange(clock, saver.settings, saver.state.services, time);
-    if (change.empty() && isEmptyRect(buffer->missed)) return;  // the buffer on the screen holds this frame already
+    if (change.empty() && buffer->missed.empty()) return;  // the buffer on the screen holds this frame already
     // The frame surface holds the whole frame: what the buffer missed is
-    // copied from it as one rectangle, the change band by band.
+    // copied from it rectangle by rectangle, as the change is.
     if (shownReduced(clock.surfaces)) {
         presentFrameTo(buffer->image(), clock.surfaces, 0, 0, clock.surfaces.clientWidth, clock.surfaces.clientHeight);
     } else {
-        if (!isEmptyRect(buffer->missed)) presentFramePart(buffer->image(), clock.surfaces, 0, 0, buffer->missed);
+        for (const IntRect& part : buffer->missed) presentFramePart(buffer->image(), clock.surfaces, 0, 0, part);
         for (const IntRect& part : change) presentFramePart(buffer->image(), clock.surfaces, 0, 0, part);
     }
-    buffer->missed = IntRect{0, 0, 0, 0};
+    buffer->missed.clear();
     for (auto& other : pane.buffers)
         if (other && other.get() != buffer)
-            for (const IntRect& part : change) other->missed = unionRect(other->missed, part);
+            other->miss(change);
 
     wl_surface_attach(pane.surface, buffer->buffer(), 0, 0);
     buffer->busy = true;
@@ -261,7 +261,7 @@ void layOut(WaylandSaver& saver) {
     layOutClocks(cairoCanvas(), saver.state, viewports);
     for (auto& pane : saver.panes)
         for (auto& buffer : pane->buffers)
-            if (buffer) buffer->missed = IntRect{0, 0, buffer->width(), buffer->height()};
+            if (buffer) buffer->missed = {IntRect{0, 0, buffer->width(), buffer->height()}};
     paintAll(saver);
 }
 

@@ -6,6 +6,8 @@
 #include <climits>
 #include <cstdint>
 
+#include "core/picture/damage.h"
+
 namespace {
 
 void onRelease(void* data, wl_buffer*) { static_cast<ShmBuffer*>(data)->busy = false; }
@@ -47,8 +49,17 @@ std::unique_ptr<ShmBuffer> ShmBuffer::create(wl_shm* shm, int width, int height)
     made->image_ = cairo_image_surface_create_for_data(static_cast<unsigned char*>(data), CAIRO_FORMAT_RGB24, width,
                                                        height, stride);
     // A new buffer holds nothing of the picture yet.
-    made->missed = IntRect{0, 0, width, height};
+    made->missed = {IntRect{0, 0, width, height}};
     return made;
+}
+
+void ShmBuffer::miss(const std::vector<IntRect>& change) {
+    constexpr size_t mostRects = 512;
+    missed.insert(missed.end(), change.begin(), change.end());
+    if (missed.size() <= mostRects) return;
+    IntRect box{0, 0, 0, 0};
+    for (const IntRect& part : missed) box = unionRect(box, part);
+    missed = {box};
 }
 
 ShmBuffer::~ShmBuffer() {

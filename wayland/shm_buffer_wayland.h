@@ -9,6 +9,7 @@
 #include <wayland-client.h>
 
 #include <memory>
+#include <vector>
 
 #include "core/canvas.h"
 
@@ -26,8 +27,13 @@ public:
     int height() const { return height_; }
     // Attached and not yet released: the compositor may read it at any time.
     bool busy = false;
-    // What changed in the picture since this buffer last got it.
-    IntRect missed{0, 0, 0, 0};
+    // What changed in the picture since this buffer last got it: the other
+    // buffer's bands, rectangle by rectangle (a bounding box of a slanting
+    // hand's bands would copy many times the pixels that changed).
+    std::vector<IntRect> missed;
+    // Adds the rectangles of a change; past a few hundred, their bounding
+    // box stands for them.
+    void miss(const std::vector<IntRect>& change);
 
 private:
     ShmBuffer() = default;
