@@ -130,17 +130,16 @@ void damageTicks(Bench& bench, HDC screen, int width, int height, int runs) {
     frameShown(clock);
     const TickSize size{width, height};
     ShownFrame shown = shownFrame(bench.clock.time, bench.settings.secondsMode, size);
-    std::vector<double> tick, copy;
-    double share = 0;
-    for (int i = 0; i < runs; ++i) {
-        bench.clock.time.second = static_cast<uint16_t>((bench.clock.time.second + 1) % 60);
-        double start = nowMs();
+    // One tick as the window makes it: the plan asked, and where it says
+    // so the bands composed and copied to the window. The bands, or none.
+    const auto paintTick = [&]() {
+        DamageRegion region;
         const TickPlan plan = planTick(TickInput{shown, bench.clock.time, bench.settings.secondsMode,
                                                  bench.settings.logoMode, size, windowsTickTimer});
-        if (!plan.repaint) continue;
+        if (!plan.repaint) return region;
         if (plan.redrawDial) clock.faceDirty = 1;
         shown = shownFrame(bench.clock.time, bench.settings.secondsMode, size);
-        const DamageRegion region = pendingRegion(clock, bench.settings, bench.clock.time, true);
+        region = pendingRegion(clock, bench.settings, bench.clock.time, true);
         renderFrameRegion(canvas, clock, bench.settings, bench.services, bench.clock.time, true, ORLIVANE_HOME_PAGE,
                           region.rects.data(), static_cast<int>(region.rects.size()));
         for (const IntRect& d : region.rects)
@@ -148,6 +147,14 @@ void damageTicks(Bench& bench, HDC screen, int width, int height, int runs) {
         damageShown(clock, bench.settings, bench.clock.time, true);
         frameShown(clock);
         GdiFlush();
+        return region;
+    };
+    std::vector<double> tick, copy;
+    double share = 0;
+    for (int i = 0; i < runs; ++i) {
+        bench.clock.time.second = static_cast<uint16_t>((bench.clock.time.second + 1) % 60);
+        double start = nowMs();
+        const DamageRegion region = paintTick();
         tick.push_back(nowMs() - start);
         start = nowMs();
         for (const IntRect& d : region.rects)
@@ -164,14 +171,7 @@ void damageTicks(Bench& bench, HDC screen, int width, int height, int runs) {
         bench.clock.time.minute = static_cast<uint16_t>(i % 2 == 0 ? 10 : 9);
         bench.clock.time.second = 0;
         const double start = nowMs();
-        const DamageRegion region = pendingRegion(clock, bench.settings, bench.clock.time, true);
-        renderFrameRegion(canvas, clock, bench.settings, bench.services, bench.clock.time, true, ORLIVANE_HOME_PAGE,
-                          region.rects.data(), static_cast<int>(region.rects.size()));
-        for (const IntRect& d : region.rects)
-            BitBlt(window.dc, d.x, d.y, d.width, d.height, surfaceDC(clock.frameSurface), d.x, d.y, SRCCOPY);
-        damageShown(clock, bench.settings, bench.clock.time, true);
-        frameShown(clock);
-        GdiFlush();
+        paintTick();
         minuteTick.push_back(nowMs() - start);
     }
     bench.clock.time = kept;
