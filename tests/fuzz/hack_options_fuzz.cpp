@@ -7,6 +7,14 @@
 //
 // Input: byte 0's low bit says whether XSCREENSAVER_WINDOW is set; then
 // the words, separated by NUL bytes (the variable's value first when set).
+// Only the first maxWords words are read: the parser takes each word on its
+// own (an option and its value), so a longer line reaches nothing new and
+// only costs time; every option with its value fits many times over.
+//
+// The option names, values and colour forms the comparison hooks would
+// look for are in the dictionary (tests/fuzz/hack_options.dict) instead:
+// the hooks cost more than half of the time.
+// fuzz-flags: -fno-sanitize-coverage=trace-cmp
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -18,12 +26,16 @@
 namespace {
 
 // Well-formed UTF-8 with no control character: what a warning may hold.
+// Read in place: a long command line gives a warning for each of hundreds
+// of words, and a copy of each would cost more than the parse.
 bool printableUtf8(const std::string& text) {
-    for (char c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
-    int units = 0;
-    std::vector<char16_t> field(text.size() + 1);
-    return utf16FromUtf8(text.c_str(), field.data(), static_cast<int>(field.size()), &units);
+    for (size_t i = 0; i < text.size();) {
+        uint32_t c = 0;
+        const int length = utf8SequenceAt(text.data() + i, text.size() - i, &c);
+        if (length == 0 || c < 0x20 || c == 0x7F) return false;
+        i += static_cast<size_t>(length);
+    }
+    return true;
 }
 
 // A zero-terminated UTF-16 field: its length, or -1 when it has no
@@ -91,12 +103,14 @@ void checkWord(const std::string& word) {
 
 }  // namespace
 
+constexpr size_t maxWords = 64;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const bool variableSet = data[0] & 1;
     std::vector<std::string> words;
     std::string current;
-    for (size_t i = 1; i < size; ++i) {
+    for (size_t i = 1; i < size && words.size() < maxWords; ++i) {
         if (data[i] == 0) {
             words.push_back(current);
             current.clear();
@@ -104,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             current += static_cast<char>(data[i]);
         }
     }
-    words.push_back(current);
+    if (words.size() < maxWords) words.push_back(current);
     std::string variable;
     if (variableSet) {
         variable = words.front();
