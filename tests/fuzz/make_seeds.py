@@ -185,3 +185,10 @@ write_speed("long_text", "ops", (bytes([1, 255, ord("y"), 3]) + b" " * 2000 + b"
 write_speed("settings_load", "big-values",
             bytes([7]) + b"".join(value(0, (1100,), b"\x41\x00" * 550) if i % 2 == 0 else
                                   value(0, (1100,), fill=(1, 0x41)) for i in range(6)))
+
+# hack_options: a command line of words to the limit, each of them costly:
+# colour names with spaces, texts that are cut, unknown options warned about.
+write_speed("hack_options", "many-words",
+            (bytes([1]) + b"0x2a00007\0" +
+             b"\0".join([b"-markers-color", b"light goldenrod yellow", b"-text", "Gr\u00fc\u00dfe \u20ac".encode() * 4,
+                         b"-bogus", b"x" * 40, b"-geometry", b"640x480-0+10"] * 60))[:4096])
