@@ -113,20 +113,26 @@ bool containsRect(const IntRect& outer, const IntRect& inner) {
            inner.y + inner.height <= outer.y + outer.height;
 }
 
-IntRect handsBounds(const FrameGeometry& g, const ClockTime& time, int32_t secondsMode) {
+namespace {
+
+// The union of the bounds of the items of the frame for `time` that keep says.
+IntRect itemsBounds(const FrameGeometry& g, const ClockTime& time, int32_t secondsMode,
+                    bool (*keep)(const PictureItem&)) {
     const FramePicture picture = framePicture(g, time, secondsMode, false);
     IntRect bounds{0, 0, 0, 0};
     for (int i = 0; i < picture.count; ++i)
-        if (isHandItem(picture.items[i])) bounds = unionRect(bounds, picture.items[i].bounds);
+        if (keep(picture.items[i])) bounds = unionRect(bounds, picture.items[i].bounds);
     return bounds;
 }
 
+}  // namespace
+
+IntRect handsBounds(const FrameGeometry& g, const ClockTime& time, int32_t secondsMode) {
+    return itemsBounds(g, time, secondsMode, isHandItem);
+}
+
 IntRect secondHandBounds(const FrameGeometry& g, const ClockTime& time, int32_t secondsMode) {
-    const FramePicture picture = framePicture(g, time, secondsMode, false);
-    IntRect bounds{0, 0, 0, 0};
-    for (int i = 0; i < picture.count; ++i)
-        if (isSecondHand(picture.items[i])) bounds = unionRect(bounds, picture.items[i].bounds);
-    return bounds;
+    return itemsBounds(g, time, secondsMode, isSecondHand);
 }
 
 bool captionShownAt(const ClockTime& time, bool fullScreen) { return fullScreen && time.minute == 7; }
