@@ -179,7 +179,10 @@ void paintPane(WaylandSaver& saver, Pane& pane) {
     if (!clock.surfaces.frameSurface) return;
     const ClockTime time = saver.state.services.now();
     const std::vector<IntRect> change = drawFrameChange(clock, saver.settings, saver.state.services, time);
-    if (change.empty() && buffer->missed.empty()) return;  // the buffer on the screen holds this frame already
+    // Nothing changed: the buffer on the screen holds this frame already. A
+    // free buffer that missed something is brought up to date with the
+    // next change, when it is attached.
+    if (change.empty()) return;
     // The frame surface holds the whole frame: what the buffer missed is
     // copied from it rectangle by rectangle, as the change is.
     if (shownReduced(clock.surfaces)) {

@@ -115,10 +115,8 @@ bool containsRect(const IntRect& outer, const IntRect& inner) {
 
 namespace {
 
-// The union of the bounds of the items of the frame for `time` that keep says.
-IntRect itemsBounds(const FrameGeometry& g, const ClockTime& time, int32_t secondsMode,
-                    bool (*keep)(const PictureItem&)) {
-    const FramePicture picture = framePicture(g, time, secondsMode, false);
+// The union of the bounds of the picture's items that keep says.
+IntRect itemsBounds(const FramePicture& picture, bool (*keep)(const PictureItem&)) {
     IntRect bounds{0, 0, 0, 0};
     for (int i = 0; i < picture.count; ++i)
         if (keep(picture.items[i])) bounds = unionRect(bounds, picture.items[i].bounds);
@@ -128,11 +126,11 @@ IntRect itemsBounds(const FrameGeometry& g, const ClockTime& time, int32_t secon
 }  // namespace
 
 IntRect handsBounds(const FrameGeometry& g, const ClockTime& time, int32_t secondsMode) {
-    return itemsBounds(g, time, secondsMode, isHandItem);
+    return itemsBounds(framePicture(g, time, secondsMode, false), isHandItem);
 }
 
 IntRect secondHandBounds(const FrameGeometry& g, const ClockTime& time, int32_t secondsMode) {
-    return itemsBounds(g, time, secondsMode, isSecondHand);
+    return itemsBounds(framePicture(g, time, secondsMode, false), isSecondHand);
 }
 
 bool captionShownAt(const ClockTime& time, bool fullScreen) { return fullScreen && time.minute == 7; }
@@ -146,9 +144,9 @@ FramePicture advance(DamageState& state, const FrameGeometry& g, const ClockTime
     whole = !state.havePrevious || faceDirty || captionShown != state.previousCaption;
     const FramePicture next = framePicture(g, time, secondsMode, captionShown);
     state.havePrevious = true;
-    state.previousHands = clampToSurface(handsBounds(g, time, secondsMode), g.surfaceWidth, g.surfaceHeight);
-    state.previousSecondHand =
-        clampToSurface(secondHandBounds(g, time, secondsMode), g.surfaceWidth, g.surfaceHeight);
+    // From the same list: the hands' items do not depend on the caption.
+    state.previousHands = clampToSurface(itemsBounds(next, isHandItem), g.surfaceWidth, g.surfaceHeight);
+    state.previousSecondHand = clampToSurface(itemsBounds(next, isSecondHand), g.surfaceWidth, g.surfaceHeight);
     state.previousCaption = captionShown;
     state.previousHour = time.hour;
     state.previousMinute = time.minute;
