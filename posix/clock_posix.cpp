@@ -48,18 +48,6 @@ void formatShortDate(const ClockTime& time, char16_t* text, int capacity) {
     copyUtf16Field(units.c_str(), static_cast<int>(units.size()), text, capacity);
 }
 
-namespace {
-
-ClockTime systemTime(void*) { return localClockTime(); }
-void systemDate(void*, const ClockTime& time, char16_t* text, int capacity) { formatShortDate(time, text, capacity); }
-
-}  // namespace
-
-const FrameServices& systemFrameServices() {
-    static const FrameServices services{nullptr, systemTime, systemDate};
-    return services;
-}
-
 timespec monotonicNow() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);

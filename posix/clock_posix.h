@@ -6,13 +6,10 @@
 
 #include <ctime>
 
-#include "core/picture/frame_cycle.h"
+#include "core/picture/system_clock.h"
 
-ClockTime localClockTime();
-// strftime's %x, the locale's short date form, as UTF-16; empty when the
-// date cannot be formatted.
-void formatShortDate(const ClockTime& time, char16_t* text, int capacity);
-const FrameServices& systemFrameServices();
+// localClockTime and formatShortDate (strftime's %x, the locale's short
+// date form) are defined here, for core/picture/system_clock.h.
 
 // The monotonic clock, which no change of the wall clock moves.
 timespec monotonicNow();

@@ -20,15 +20,3 @@ void paintClock(Canvas& canvas, HDC target, ClockSurfaces& clock, const SaverSet
     presentFrameTo(target, clock, x, y, clientWidth, clientHeight);
     frameShown(clock);
 }
-
-namespace {
-
-ClockTime systemTime(void*) { return localClockTime(); }
-void systemDate(void*, const ClockTime& time, char16_t* text, int capacity) { formatShortDate(time, text, capacity); }
-
-}  // namespace
-
-const FrameServices& systemFrameServices() {
-    static const FrameServices services{nullptr, systemTime, systemDate};
-    return services;
-}

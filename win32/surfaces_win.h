@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "core/picture/frame_cycle.h"
+#include "core/picture/system_clock.h"
 
 // The frame surface onto target at (x, y): as it is in full screen, reduced
 // with halftone filtering to the given client size in preview (the window's
@@ -18,6 +18,3 @@ void presentFrameTo(HDC target, const ClockSurfaces& clock, int x, int y, int cl
 // The clock shows at (x, y) of target.
 void paintClock(Canvas& canvas, HDC target, ClockSurfaces& clock, const SaverSettings& settings,
                 const FrameServices& services, bool caption, int x, int y, int clientWidth, int clientHeight);
-
-// The local time and short date of the system.
-const FrameServices& systemFrameServices();

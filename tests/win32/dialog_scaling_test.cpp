@@ -257,16 +257,29 @@ Box sampleInk(const char* family, int cellHeight, int width, int height) {
     return box;
 }
 
-TEST_F(ScaledDialogs, TheFontSampleGrowsWithTheDialog) {
+// The font chooser as the settings dialog opens it: from a caller whose
+// name control holds the family, with the sample text of the numerals.
+// Runs script over it and gives the dialog's result (-1 when the caller
+// could not be made).
+INT_PTR runFontChooser(HINSTANCE instance, DialogScript& script) {
     const int nameControl = 301;
     HWND caller = CreateWindowExA(0, "STATIC", "caller", WS_POPUP | WS_VISIBLE, 0, 0, 60, 60, nullptr, nullptr,
-                                  app.instance, nullptr);
-    ASSERT_NE(caller, nullptr);
+                                  instance, nullptr);
+    if (!caller) {
+        ADD_FAILURE() << "no caller window";
+        return -1;
+    }
     HWND name = CreateWindowExA(0, "STATIC", "Liberation Sans", WS_CHILD, 0, 0, 10, 10, caller,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(nameControl)), app.instance, nullptr);
-    ASSERT_NE(name, nullptr);
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(nameControl)), instance, nullptr);
+    EXPECT_NE(name, nullptr);
     FontChooserRequest request = {"I III V VII XI XI", 0, 0, nameControl};
+    const INT_PTR result =
+        script.run(instance, IDD_FONT_CHOOSER, fontChooserDialogProc, caller, reinterpret_cast<LPARAM>(&request));
+    DestroyWindow(caller);
+    return result;
+}
 
+TEST_F(ScaledDialogs, TheFontSampleGrowsWithTheDialog) {
     DialogScript script;
     script.then("Font chooser", [&](HWND chooser) {
         HWND preview = GetDlgItem(chooser, IDC_FONT_PREVIEW);
@@ -288,10 +301,7 @@ TEST_F(ScaledDialogs, TheFontSampleGrowsWithTheDialog) {
         EXPECT_LE(ink.bottom, cellTop + 61);
         clickButton(chooser, IDCANCEL);
     });
-    EXPECT_EQ(script.run(app.instance, IDD_FONT_CHOOSER, fontChooserDialogProc, caller,
-                         reinterpret_cast<LPARAM>(&request)),
-              0);
-    DestroyWindow(caller);
+    EXPECT_EQ(runFontChooser(app.instance, script), 0);
 }
 
 // --- the settings dialog at a scale, made there or moved there -------------
@@ -507,14 +517,6 @@ TEST_F(DialogDpiChange, TheAboutLogoGrowsAtTheNewScaleAndShrinksBack) {
 
 // The font chooser's sample is drawn in the cell of the new scale.
 TEST_F(DialogDpiChange, TheFontSampleTakesTheCellOfTheNewScale) {
-    const int nameControl = 301;
-    HWND caller = CreateWindowExA(0, "STATIC", "caller", WS_POPUP | WS_VISIBLE, 0, 0, 60, 60, nullptr, nullptr,
-                                  app.instance, nullptr);
-    ASSERT_NE(caller, nullptr);
-    HWND name = CreateWindowExA(0, "STATIC", "Liberation Sans", WS_CHILD, 0, 0, 10, 10, caller,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(nameControl)), app.instance, nullptr);
-    ASSERT_NE(name, nullptr);
-    FontChooserRequest request = {"I III V VII XI XI", 0, 0, nameControl};
     DialogScript script;
     script.then("Font chooser", [&](HWND chooser) {
         RECT start;
@@ -535,10 +537,7 @@ TEST_F(DialogDpiChange, TheFontSampleTakesTheCellOfTheNewScale) {
         EXPECT_EQ(ink.height(), large.height());
         clickButton(chooser, IDCANCEL);
     });
-    EXPECT_EQ(script.run(app.instance, IDD_FONT_CHOOSER, fontChooserDialogProc, caller,
-                         reinterpret_cast<LPARAM>(&request)),
-              0);
-    DestroyWindow(caller);
+    EXPECT_EQ(runFontChooser(app.instance, script), 0);
 }
 
 }  // namespace
