@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/text/utf.h"
@@ -33,6 +34,9 @@ constexpr double gdiplusPixelOffset = 0.5;
 // The font of a surface that has none selected: GDI's memory DCs start with
 // the system font; a plain sans face of its size stands in.
 constexpr int stockFontHeight = 16;
+// A disc is shared among threads from this many rows of pixels on, each
+// band at least this high: below it a thread costs more than it saves.
+constexpr int bandRowsAtLeast = 128;
 
 // --- text conversion (UTF-8 and UTF-16 are core/text's) ---------------------
 
@@ -211,26 +215,64 @@ void ellipsePath(cairo_t* cr, int x, int y, int width, int height) {
 
 // --- the canvas ----------------------------------------------------------------
 
+// A band of whole rows of a picture, top included, bottom not.
+struct RowBand {
+    int top;
+    int bottom;
+};
+
+// The fill of one shape shared among threads: each fills the whole shape
+// through a Cairo surface of its own over the same pixels, clipped to its
+// own band of rows the width of the picture. Cairo works a fill out row by
+// row from the shape's edges (its coverage, and the runs of pixels it
+// composites, which a gradient's values depend on), and a clip whose sides
+// run along the picture's rows and sides changes neither in any row it
+// keeps: the bands hold the pixels of one fill by one thread.
+template <typename Shape>
+void fillInBands(cairo_t* cr, cairo_surface_t* image, const std::vector<RowBand>& bands, const Shape& shape) {
+    cairo_surface_flush(image);
+    unsigned char* data = cairo_image_surface_get_data(image);
+    const int width = cairo_image_surface_get_width(image);
+    const int height = cairo_image_surface_get_height(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    const cairo_antialias_t antialias = cairo_get_antialias(cr);
+    const cairo_fill_rule_t rule = cairo_get_fill_rule(cr);
+    const cairo_operator_t op = cairo_get_operator(cr);
+    const double tolerance = cairo_get_tolerance(cr);
+    auto fillBand = [&](const RowBand& band) {
+        cairo_surface_t* alias = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_RGB24, width, height, stride);
+        cairo_t* own = cairo_create(alias);
+        cairo_rectangle(own, 0, band.top, width, band.bottom - band.top);
+        cairo_clip(own);
+        cairo_set_matrix(own, &matrix);
+        cairo_set_antialias(own, antialias);
+        cairo_set_fill_rule(own, rule);
+        cairo_set_operator(own, op);
+        cairo_set_tolerance(own, tolerance);
+        shape(own);
+        cairo_destroy(own);
+        cairo_surface_destroy(alias);
+    };
+    std::vector<std::thread> helpers;
+    for (size_t i = 1; i < bands.size(); ++i) helpers.emplace_back(fillBand, std::cref(bands[i]));
+    fillBand(bands[0]);
+    for (std::thread& helper : helpers) helper.join();
+    cairo_surface_mark_dirty(image);
+}
+
 class CairoCanvasImpl final : public CairoCanvas {
 public:
-    CairoCanvasImpl() {
-        FcInit();
-        fontMap = pango_cairo_font_map_new();
-        context = pango_font_map_create_context(fontMap);
-        // Unhinted outlines at fractional positions: the same glyphs at every
-        // angle, and the same advances whatever the transformation.
-        cairo_font_options_t* options = cairo_font_options_create();
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-        pango_cairo_context_set_font_options(context, options);
-        cairo_font_options_destroy(options);
+    explicit CairoCanvasImpl(int threads) : fillThreads(threadsFor(threads)) {
         // Unbounded, so that no outline is left out for lying outside it.
         scratch = cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, nullptr);
-        FontRequest stock{u"sans-serif", stockFontHeight, 0, false, 0.0, FontQuality::Default};
-        stockFont = makeFont(stock);
+        // Reading the font configuration takes longer than making and
+        // drawing the first pictures' shapes; nothing but text needs it.
+        fontStart = std::thread([this] { startFonts(); });
     }
     ~CairoCanvasImpl() override {
+        waitForFonts();
         destroyFont(stockFont);
         cairo_surface_destroy(scratch);
         g_object_unref(context);
@@ -381,8 +423,19 @@ public:
     }
     void fillEllipse(CanvasGraphics* graphics, CanvasBrush* brush, int x, int y, int width, int height) override {
         if (!G(graphics) || !B(brush) || width <= 0 || height <= 0) return;
-        ellipsePath(G(graphics)->cr, x, y, width, height);
-        fillWith(G(graphics)->cr, B(brush));
+        cairo_t* cr = G(graphics)->cr;
+        const BrushRec* b = B(brush);
+        const std::vector<RowBand> bands = bandsFor(G(graphics), y, height);
+        if (bands.size() > 1) {
+            cairo_new_path(cr);
+            fillInBands(cr, G(graphics)->surface->image, bands, [&](cairo_t* own) {
+                ellipsePath(own, x, y, width, height);
+                fillWith(own, b);
+            });
+            return;
+        }
+        ellipsePath(cr, x, y, width, height);
+        fillWith(cr, b);
     }
     void drawEllipse(CanvasGraphics* graphics, int x, int y, int width, int height, float lineWidth,
                      uint32_t argb) override {
@@ -428,6 +481,7 @@ public:
     }
 
     CanvasFontFamily* createFontFamily(const char16_t* name) override {
+        waitForFonts();
         const std::string family = utf8FromUtf16(name, -1);
         if (!familyInstalled(family)) return nullptr;
         auto* rec = new FamilyRec;
@@ -447,6 +501,7 @@ public:
 
     void addPathString(CanvasPath* path, const char16_t* text, int length, CanvasFontFamily* family, float emSize, IntRect layout, CanvasStringFormat* format) override {
         if (!Path(path) || !F(family) || !text || !(emSize > 0)) return;
+        waitForFonts();
         const std::string utf8 = utf8FromUtf16(text, length);
         if (utf8.empty()) return;
         const FormatRec defaults;
@@ -507,6 +562,7 @@ public:
     }
 
     CanvasFont* createFont(const FontRequest& request) override {
+        waitForFonts();
         return made(reinterpret_cast<CanvasFont*>(makeFont(request)));
     }
     CanvasFont* selectFont(CanvasSurface* surface, CanvasFont* font) override {
@@ -523,6 +579,7 @@ public:
     }
     std::u16string selectedFaceName(CanvasSurface* surface) override {
         if (!S(surface)) return std::u16string();
+        waitForFonts();
         return utf16Repaired(fontOf(S(surface))->matchedFamily.c_str(), nullptr);
     }
     void setTextColor(CanvasSurface* surface, uint32_t argb) override {
@@ -538,6 +595,7 @@ public:
     void textOut(CanvasSurface* surface, int x, int y, const char* text, int length) override {
         SurfaceRec* s = S(surface);
         if (!s || !text || length <= 0) return;
+        waitForFonts();
         const FontRec* font = fontOf(s);
         PangoLayout* pango = textLayout(font, utf8FromLatin1(text, length));
         PangoRectangle logical;
@@ -566,6 +624,7 @@ public:
         if (!s || !text) return;
         const std::string utf8 = utf8FromLatin1(text, length);
         if (utf8.empty()) return;
+        waitForFonts();
         const FontRec* font = fontOf(s);
         PangoLayout* pango = textLayout(font, utf8);
         PangoRectangle logical;
@@ -592,6 +651,51 @@ private:
     cairo_surface_t* scratch = nullptr;  // where text outlines are laid out
     FontRec* stockFont = nullptr;
     CairoObjectCounts counts{0, 0};
+    const int fillThreads;
+    // Until joined, the fonts above are the thread's to make.
+    std::thread fontStart;
+
+    static int threadsFor(int asked) {
+        if (asked > 0) return std::min(asked, maxFillThreads);
+        const int cores = static_cast<int>(std::thread::hardware_concurrency());
+        return std::max(1, std::min(cores, maxFillThreads));
+    }
+
+    void startFonts() {
+        FcInit();
+        fontMap = pango_cairo_font_map_new();
+        context = pango_font_map_create_context(fontMap);
+        // Unhinted outlines at fractional positions: the same glyphs at every
+        // angle, and the same advances whatever the transformation.
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+        pango_cairo_context_set_font_options(context, options);
+        cairo_font_options_destroy(options);
+        FontRequest stock{u"sans-serif", stockFontHeight, 0, false, 0.0, FontQuality::Default};
+        stockFont = makeFont(stock);
+    }
+    void waitForFonts() {
+        if (fontStart.joinable()) fontStart.join();
+    }
+
+    // The bands of rows a fill of the rows from y, height high (the drawing
+    // layer's coordinates), is shared in: one, the whole picture, when it is
+    // not worth sharing or the graphics has a clip of its own.
+    std::vector<RowBand> bandsFor(const GraphicsRec* g, int y, int height) const {
+        const int pictureRows = g->surface->height;
+        // Every row an outline from y - 0.5 to y + height - 0.5 may tint.
+        const int top = std::max(0, y - 1);
+        const int bottom = std::min(pictureRows, y + height + 1);
+        const int rows = bottom - top;
+        const int count = std::min(fillThreads, rows / bandRowsAtLeast);
+        if (g->clipped || count <= 1) return {RowBand{0, pictureRows}};
+        std::vector<RowBand> bands;
+        for (int i = 0; i < count; ++i)
+            bands.push_back(RowBand{top + rows * i / count, top + rows * (i + 1) / count});
+        return bands;
+    }
 
     template <typename T>
     T* made(T* object) {
@@ -703,9 +807,9 @@ private:
 
 cairo_surface_t* cairoImageOf(CanvasSurface* surface) { return S(surface) ? S(surface)->image : nullptr; }
 
-std::unique_ptr<CairoCanvas> makeCairoCanvas() { return std::make_unique<CairoCanvasImpl>(); }
+std::unique_ptr<CairoCanvas> makeCairoCanvas(int fillThreads) { return std::make_unique<CairoCanvasImpl>(fillThreads); }
 
 CairoCanvas& cairoCanvas() {
-    static CairoCanvasImpl canvas;
+    static CairoCanvasImpl canvas(0);
     return canvas;
 }
