@@ -221,6 +221,24 @@ struct RowBand {
     int bottom;
 };
 
+// Runs work(band) for each band: the first on the calling thread, each
+// other on a thread of its own; back when all are done.
+template <typename Work>
+void inBands(const std::vector<RowBand>& bands, const Work& work) {
+    std::vector<std::thread> helpers;
+    for (size_t i = 1; i < bands.size(); ++i) helpers.emplace_back(work, std::cref(bands[i]));
+    work(bands[0]);
+    for (std::thread& helper : helpers) helper.join();
+}
+
+// A Cairo surface of its own over the same pixels, for one thread.
+cairo_surface_t* aliasOf(cairo_surface_t* image) {
+    return cairo_image_surface_create_for_data(cairo_image_surface_get_data(image), CAIRO_FORMAT_RGB24,
+                                               cairo_image_surface_get_width(image),
+                                               cairo_image_surface_get_height(image),
+                                               cairo_image_surface_get_stride(image));
+}
+
 // The fill of one shape shared among threads: each fills the whole shape
 // through a Cairo surface of its own over the same pixels, clipped to its
 // own band of rows the width of the picture. Cairo works a fill out row by
@@ -231,20 +249,16 @@ struct RowBand {
 template <typename Shape>
 void fillInBands(cairo_t* cr, cairo_surface_t* image, const std::vector<RowBand>& bands, const Shape& shape) {
     cairo_surface_flush(image);
-    unsigned char* data = cairo_image_surface_get_data(image);
-    const int width = cairo_image_surface_get_width(image);
-    const int height = cairo_image_surface_get_height(image);
-    const int stride = cairo_image_surface_get_stride(image);
     cairo_matrix_t matrix;
     cairo_get_matrix(cr, &matrix);
     const cairo_antialias_t antialias = cairo_get_antialias(cr);
     const cairo_fill_rule_t rule = cairo_get_fill_rule(cr);
     const cairo_operator_t op = cairo_get_operator(cr);
     const double tolerance = cairo_get_tolerance(cr);
-    auto fillBand = [&](const RowBand& band) {
-        cairo_surface_t* alias = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_RGB24, width, height, stride);
+    inBands(bands, [&](const RowBand& band) {
+        cairo_surface_t* alias = aliasOf(image);
         cairo_t* own = cairo_create(alias);
-        cairo_rectangle(own, 0, band.top, width, band.bottom - band.top);
+        cairo_rectangle(own, 0, band.top, cairo_image_surface_get_width(image), band.bottom - band.top);
         cairo_clip(own);
         cairo_set_matrix(own, &matrix);
         cairo_set_antialias(own, antialias);
@@ -254,11 +268,7 @@ void fillInBands(cairo_t* cr, cairo_surface_t* image, const std::vector<RowBand>
         shape(own);
         cairo_destroy(own);
         cairo_surface_destroy(alias);
-    };
-    std::vector<std::thread> helpers;
-    for (size_t i = 1; i < bands.size(); ++i) helpers.emplace_back(fillBand, std::cref(bands[i]));
-    fillBand(bands[0]);
-    for (std::thread& helper : helpers) helper.join();
+    });
     cairo_surface_mark_dirty(image);
 }
 
@@ -304,10 +314,30 @@ public:
         ++counts.released;
     }
 
+    // A large picture is copied by the fill threads, band by band.
     void copySurface(CanvasSurface* target, CanvasSurface* source, int width, int height) override {
         SurfaceRec* t = S(target);
         SurfaceRec* s = S(source);
         if (!t || !s || width <= 0 || height <= 0) return;
+        const std::vector<RowBand> bands = rowBands(0, std::min(height, t->height), t->height);
+        if (bands.size() > 1) {
+            cairo_surface_flush(s->image);
+            cairo_surface_flush(t->image);
+            inBands(bands, [&](const RowBand& band) {
+                cairo_surface_t* to = aliasOf(t->image);
+                cairo_surface_t* from = aliasOf(s->image);
+                cairo_t* cr = cairo_create(to);
+                cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+                cairo_set_source_surface(cr, from, 0, 0);
+                cairo_rectangle(cr, 0, band.top, width, band.bottom - band.top);
+                cairo_fill(cr);
+                cairo_destroy(cr);
+                cairo_surface_destroy(from);
+                cairo_surface_destroy(to);
+            });
+            cairo_surface_mark_dirty(t->image);
+            return;
+        }
         cairo_t* cr = cairo_create(t->image);
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         cairo_set_source_surface(cr, s->image, 0, 0);
@@ -417,9 +447,18 @@ public:
     void fillRectangle(CanvasGraphics* graphics, CanvasBrush* brush, int x, int y, int width, int height) override {
         if (!G(graphics) || !B(brush) || width <= 0 || height <= 0) return;
         cairo_t* cr = G(graphics)->cr;
+        const BrushRec* b = B(brush);
         cairo_new_path(cr);
+        const std::vector<RowBand> bands = bandsFor(G(graphics), y, height);
+        if (bands.size() > 1) {
+            fillInBands(cr, G(graphics)->surface->image, bands, [&](cairo_t* own) {
+                cairo_rectangle(own, x - gdiplusPixelOffset, y - gdiplusPixelOffset, width, height);
+                fillWith(own, b);
+            });
+            return;
+        }
         cairo_rectangle(cr, x - gdiplusPixelOffset, y - gdiplusPixelOffset, width, height);
-        fillWith(cr, B(brush));
+        fillWith(cr, b);
     }
     void fillEllipse(CanvasGraphics* graphics, CanvasBrush* brush, int x, int y, int width, int height) override {
         if (!G(graphics) || !B(brush) || width <= 0 || height <= 0) return;
@@ -685,12 +724,17 @@ private:
     // not worth sharing or the graphics has a clip of its own.
     std::vector<RowBand> bandsFor(const GraphicsRec* g, int y, int height) const {
         const int pictureRows = g->surface->height;
+        if (g->clipped) return {RowBand{0, pictureRows}};
         // Every row an outline from y - 0.5 to y + height - 0.5 may tint.
-        const int top = std::max(0, y - 1);
-        const int bottom = std::min(pictureRows, y + height + 1);
+        return rowBands(std::max(0, y - 1), std::min(pictureRows, y + height + 1), pictureRows);
+    }
+    // The rows from top to bottom in as many bands as there are fill
+    // threads, each at least bandRowsAtLeast high; one band, the whole
+    // picture, when there would be fewer than two.
+    std::vector<RowBand> rowBands(int top, int bottom, int pictureRows) const {
         const int rows = bottom - top;
         const int count = std::min(fillThreads, rows / bandRowsAtLeast);
-        if (g->clipped || count <= 1) return {RowBand{0, pictureRows}};
+        if (count <= 1) return {RowBand{0, pictureRows}};
         std::vector<RowBand> bands;
         for (int i = 0; i < count; ++i)
             bands.push_back(RowBand{top + rows * i / count, top + rows * (i + 1) / count});
