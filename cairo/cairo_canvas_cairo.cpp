@@ -66,7 +66,10 @@ void addStop(cairo_pattern_t* pattern, double offset, uint32_t argb) {
 
 struct FontRec {
     std::string family;  // as asked for
+    int weight = 0;
+    bool italic = false;
     std::string matchedFamily;  // what fontconfig gives for it
+    double ascentPerEm = 0.9, descentPerEm = 0.25;  // the face's, or these when it gives none
     PangoFontDescription* description = nullptr;  // at the em size
     int cellHeight = 0;
     double ascent = 0;  // pixels above the baseline at that em size
@@ -602,7 +605,9 @@ public:
 
     CanvasFont* createFont(const FontRequest& request) override {
         waitForFonts();
-        return made(reinterpret_cast<CanvasFont*>(makeFont(request)));
+        FontRec* font = makeFont(request, sameFace(request));
+        liveFonts.push_back(font);
+        return made(reinterpret_cast<CanvasFont*>(font));
     }
     CanvasFont* selectFont(CanvasSurface* surface, CanvasFont* font) override {
         SurfaceRec* s = S(surface);
@@ -613,6 +618,7 @@ public:
     }
     void deleteFont(CanvasFont* font) override {
         if (!Font(font)) return;
+        liveFonts.erase(std::remove(liveFonts.begin(), liveFonts.end(), Font(font)), liveFonts.end());
         destroyFont(Font(font));
         ++counts.released;
     }
@@ -693,6 +699,8 @@ private:
     const int fillThreads;
     // Until joined, the fonts above are the thread's to make.
     std::thread fontStart;
+    // The fonts createFont made and deleteFont has not released.
+    std::vector<FontRec*> liveFonts;
 
     static int threadsFor(int asked) {
         if (asked > 0) return std::min(asked, maxFillThreads);
@@ -713,7 +721,7 @@ private:
         pango_cairo_context_set_font_options(context, options);
         cairo_font_options_destroy(options);
         FontRequest stock{u"sans-serif", stockFontHeight, 0, false, 0.0, FontQuality::Default};
-        stockFont = makeFont(stock);
+        stockFont = makeFont(stock, nullptr);
     }
     void waitForFonts() {
         if (fontStart.joinable()) fontStart.join();
@@ -761,10 +769,23 @@ private:
         cairo_clip(cr);
     }
 
-    FontRec* makeFont(const FontRequest& request) {
+    // A live font of the same family, weight and style: the dial's twelve
+    // numerals differ only in their turn, and the face they are matched to
+    // and its metrics are looked up once for all of them.
+    const FontRec* sameFace(const FontRequest& request) const {
+        const std::string family = utf8FromUtf16(request.family, -1);
+        for (const FontRec* font : liveFonts)
+            if (font->family == family && font->weight == request.weight && font->italic == request.italic)
+                return font;
+        return nullptr;
+    }
+
+    // The face's match and metrics are like's when given, else looked up.
+    FontRec* makeFont(const FontRequest& request, const FontRec* like) {
         auto* font = new FontRec;
         font->family = utf8FromUtf16(request.family, -1);
-        font->matchedFamily = matchedFamily(font->family, request.weight, request.italic);
+        font->weight = request.weight;
+        font->italic = request.italic;
         // A positive height is the cell, a negative one the em (GDI's rule);
         // 0 asks for the default size.
         const int height = request.pixelHeight == 0 ? stockFontHeight : request.pixelHeight;
@@ -773,20 +794,27 @@ private:
         if (request.weight > 0) pango_font_description_set_weight(description, static_cast<PangoWeight>(request.weight));
         if (request.italic) pango_font_description_set_style(description, PANGO_STYLE_ITALIC);
 
-        constexpr double probeEm = 1000;
-        pango_font_description_set_absolute_size(description, probeEm * PANGO_SCALE);
-        double ascentPerEm = 0.9, descentPerEm = 0.25;  // when the font gives no metrics
-        if (PangoFont* probe = pango_context_load_font(context, description)) {
-            PangoFontMetrics* metrics = pango_font_get_metrics(probe, nullptr);
-            const double a = pango_font_metrics_get_ascent(metrics) / double(PANGO_SCALE) / probeEm;
-            const double d = pango_font_metrics_get_descent(metrics) / double(PANGO_SCALE) / probeEm;
-            if (a > 0 && a + d > 0) {
-                ascentPerEm = a;
-                descentPerEm = d;
+        if (like) {
+            font->matchedFamily = like->matchedFamily;
+            font->ascentPerEm = like->ascentPerEm;
+            font->descentPerEm = like->descentPerEm;
+        } else {
+            font->matchedFamily = matchedFamily(font->family, request.weight, request.italic);
+            constexpr double probeEm = 1000;
+            pango_font_description_set_absolute_size(description, probeEm * PANGO_SCALE);
+            if (PangoFont* probe = pango_context_load_font(context, description)) {
+                PangoFontMetrics* metrics = pango_font_get_metrics(probe, nullptr);
+                const double a = pango_font_metrics_get_ascent(metrics) / double(PANGO_SCALE) / probeEm;
+                const double d = pango_font_metrics_get_descent(metrics) / double(PANGO_SCALE) / probeEm;
+                if (a > 0 && a + d > 0) {
+                    font->ascentPerEm = a;
+                    font->descentPerEm = d;
+                }
+                pango_font_metrics_unref(metrics);
+                g_object_unref(probe);
             }
-            pango_font_metrics_unref(metrics);
-            g_object_unref(probe);
         }
+        const double ascentPerEm = font->ascentPerEm, descentPerEm = font->descentPerEm;
         const double em = height > 0 ? height / (ascentPerEm + descentPerEm) : -height;
         font->cellHeight = height > 0 ? height : static_cast<int>(std::lround(em * (ascentPerEm + descentPerEm)));
         font->ascent = em * ascentPerEm;
