@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -225,11 +226,18 @@ struct RowBand {
 };
 
 // Runs work(band) for each band: the first on the calling thread, each
-// other on a thread of its own; back when all are done.
+// other on a thread of its own (or on the calling thread too when the
+// system makes no more threads); back when all are done.
 template <typename Work>
 void inBands(const std::vector<RowBand>& bands, const Work& work) {
     std::vector<std::thread> helpers;
-    for (size_t i = 1; i < bands.size(); ++i) helpers.emplace_back(work, std::cref(bands[i]));
+    for (size_t i = 1; i < bands.size(); ++i) {
+        try {
+            helpers.emplace_back(work, std::cref(bands[i]));
+        } catch (const std::system_error&) {
+            work(bands[i]);
+        }
+    }
     work(bands[0]);
     for (std::thread& helper : helpers) helper.join();
 }
@@ -280,9 +288,14 @@ public:
     explicit CairoCanvasImpl(int threads) : fillThreads(threadsFor(threads)) {
         // Unbounded, so that no outline is left out for lying outside it.
         scratch = cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, nullptr);
-        // Reading the font configuration takes longer than making and
-        // drawing the first pictures' shapes; nothing but text needs it.
-        fontStart = std::thread([this] { startFonts(); });
+        // Reading the font configuration takes a while, and nothing but
+        // text needs it: the pictures are made and their shapes drawn
+        // meanwhile. Without a thread to spare, here and now.
+        try {
+            fontStart = std::thread([this] { startFonts(); });
+        } catch (const std::system_error&) {
+            startFonts();
+        }
     }
     ~CairoCanvasImpl() override {
         waitForFonts();
