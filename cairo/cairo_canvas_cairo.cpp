@@ -38,6 +38,9 @@ constexpr int stockFontHeight = 16;
 // A disc is shared among threads from this many rows of pixels on, each
 // band at least this high: below it a thread costs more than it saves.
 constexpr int bandRowsAtLeast = 128;
+// A copy only from this many pixels a band on: a small window's frame,
+// copied whole at every tick, stays on the calling thread.
+constexpr int copyBandPixelsAtLeast = 1 << 20;
 
 // --- text conversion (UTF-8 and UTF-16 are core/text's) ---------------------
 
@@ -335,7 +338,8 @@ public:
         SurfaceRec* t = S(target);
         SurfaceRec* s = S(source);
         if (!t || !s || width <= 0 || height <= 0) return;
-        const std::vector<RowBand> bands = rowBands(0, std::min(height, t->height), t->height);
+        const int rowsAtLeast = std::max(bandRowsAtLeast, copyBandPixelsAtLeast / width);
+        const std::vector<RowBand> bands = rowBands(0, std::min(height, t->height), t->height, rowsAtLeast);
         if (bands.size() > 1) {
             cairo_surface_flush(s->image);
             cairo_surface_flush(t->image);
@@ -747,14 +751,14 @@ private:
         const int pictureRows = g->surface->height;
         if (g->clipped) return {RowBand{0, pictureRows}};
         // Every row an outline from y - 0.5 to y + height - 0.5 may tint.
-        return rowBands(std::max(0, y - 1), std::min(pictureRows, y + height + 1), pictureRows);
+        return rowBands(std::max(0, y - 1), std::min(pictureRows, y + height + 1), pictureRows, bandRowsAtLeast);
     }
     // The rows from top to bottom in as many bands as there are fill
-    // threads, each at least bandRowsAtLeast high; one band, the whole
+    // threads, each at least rowsAtLeast high; one band, the whole
     // picture, when there would be fewer than two.
-    std::vector<RowBand> rowBands(int top, int bottom, int pictureRows) const {
+    std::vector<RowBand> rowBands(int top, int bottom, int pictureRows, int rowsAtLeast) const {
         const int rows = bottom - top;
-        const int count = std::min(fillThreads, rows / bandRowsAtLeast);
+        const int count = std::min(fillThreads, rows / rowsAtLeast);
         if (count <= 1) return {RowBand{0, pictureRows}};
         std::vector<RowBand> bands;
         for (int i = 0; i < count; ++i)

@@ -88,6 +88,44 @@ TEST(DialBands, TheDialIsTheSameFilledByOneThreadOrSeveral) {
     }
 }
 
+// A large picture's copy, shared among threads band by band, holds the
+// source's pixels over the copied width and height and leaves the rest of
+// the target as it was, as one thread's copy does.
+TEST(DialBands, ALargeCopyIsTheSameByOneThreadOrSeveral) {
+    for (const int threads : {1, 3, maxFillThreads}) {
+        SCOPED_TRACE(threads);
+        std::unique_ptr<CairoCanvas> canvas = makeCairoCanvas(threads);
+        CanvasSurface* source = canvas->createSurface(2300, 2100);
+        CanvasSurface* target = canvas->createSurface(2300, 2100);
+        CanvasGraphics* g = canvas->createGraphics(source);
+        CanvasBrush* brush = canvas->createLineBrush(0, 0, 97, 61, 0xFF102030u, 0xFFF0E0D0u);
+        canvas->fillRectangle(g, brush, 0, 0, 2300, 2100);
+        canvas->deleteBrush(brush);
+        canvas->deleteGraphics(g);
+        CanvasGraphics* t = canvas->createGraphics(target);
+        CanvasBrush* grey = canvas->createSolidFill(0xFF777777u);
+        canvas->fillRectangle(t, grey, 0, 0, 2300, 2100);
+        canvas->deleteBrush(grey);
+        canvas->deleteGraphics(t);
+        canvas->copySurface(target, source, 2251, 2099);
+        cairo_surface_t* from = cairoImageOf(source);
+        cairo_surface_t* to = cairoImageOf(target);
+        cairo_surface_flush(to);
+        const int fs = cairo_image_surface_get_stride(from), ts = cairo_image_surface_get_stride(to);
+        long long wrong = 0;
+        for (int y = 0; y < 2100; ++y)
+            for (int x = 0; x < 2300; ++x) {
+                const uint32_t a = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(from) + y * fs)[x];
+                const uint32_t b = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(to) + y * ts)[x];
+                const uint32_t expected = x < 2251 && y < 2099 ? a : 0x777777u;
+                if ((b & 0xFFFFFFu) != (expected & 0xFFFFFFu)) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0);
+        canvas->deleteSurface(target);
+        canvas->deleteSurface(source);
+    }
+}
+
 // The comparison sees a disc that is a pixel off.
 TEST(DialBands, TheComparisonSeesAShiftedDisc) {
     std::unique_ptr<CairoCanvas> canvas = makeCairoCanvas(maxFillThreads);
