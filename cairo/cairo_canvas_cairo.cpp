@@ -22,6 +22,8 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "core/text/utf.h"
@@ -33,6 +35,12 @@ constexpr double gdiplusPixelOffset = 0.5;
 // The font of a surface that has none selected: GDI's memory DCs start with
 // the system font; a plain sans face of its size stands in.
 constexpr int stockFontHeight = 16;
+// A disc is shared among threads from this many rows of pixels on, each
+// band at least this high: below it a thread costs more than it saves.
+constexpr int bandRowsAtLeast = 128;
+// A copy only from this many pixels a band on: a small window's frame,
+// copied whole at every tick, stays on the calling thread.
+constexpr int copyBandPixelsAtLeast = 1 << 20;
 
 // --- text conversion (UTF-8 and UTF-16 are core/text's) ---------------------
 
@@ -62,7 +70,10 @@ void addStop(cairo_pattern_t* pattern, double offset, uint32_t argb) {
 
 struct FontRec {
     std::string family;  // as asked for
+    int weight = 0;
+    bool italic = false;
     std::string matchedFamily;  // what fontconfig gives for it
+    double ascentPerEm = 0.9, descentPerEm = 0.25;  // the face's, or these when it gives none
     PangoFontDescription* description = nullptr;  // at the em size
     int cellHeight = 0;
     double ascent = 0;  // pixels above the baseline at that em size
@@ -211,26 +222,86 @@ void ellipsePath(cairo_t* cr, int x, int y, int width, int height) {
 
 // --- the canvas ----------------------------------------------------------------
 
+// A band of whole rows of a picture, top included, bottom not.
+struct RowBand {
+    int top;
+    int bottom;
+};
+
+// Runs work(band) for each band: the first on the calling thread, each
+// other on a thread of its own (or on the calling thread too when the
+// system makes no more threads); back when all are done.
+template <typename Work>
+void inBands(const std::vector<RowBand>& bands, const Work& work) {
+    std::vector<std::thread> helpers;
+    for (size_t i = 1; i < bands.size(); ++i) {
+        try {
+            helpers.emplace_back(work, std::cref(bands[i]));
+        } catch (const std::system_error&) {
+            work(bands[i]);
+        }
+    }
+    work(bands[0]);
+    for (std::thread& helper : helpers) helper.join();
+}
+
+// A Cairo surface of its own over the same pixels, for one thread.
+cairo_surface_t* aliasOf(cairo_surface_t* image) {
+    return cairo_image_surface_create_for_data(cairo_image_surface_get_data(image), CAIRO_FORMAT_RGB24,
+                                               cairo_image_surface_get_width(image),
+                                               cairo_image_surface_get_height(image),
+                                               cairo_image_surface_get_stride(image));
+}
+
+// The fill of one shape shared among threads: each fills the whole shape
+// through a Cairo surface of its own over the same pixels, clipped to its
+// own band of rows the width of the picture. Cairo works a fill out row by
+// row from the shape's edges (its coverage, and the runs of pixels it
+// composites, which a gradient's values depend on), and a clip whose sides
+// run along the picture's rows and sides changes neither in any row it
+// keeps: the bands hold the pixels of one fill by one thread.
+template <typename Shape>
+void fillInBands(cairo_t* cr, cairo_surface_t* image, const std::vector<RowBand>& bands, const Shape& shape) {
+    cairo_surface_flush(image);
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    const cairo_antialias_t antialias = cairo_get_antialias(cr);
+    const cairo_fill_rule_t rule = cairo_get_fill_rule(cr);
+    const cairo_operator_t op = cairo_get_operator(cr);
+    const double tolerance = cairo_get_tolerance(cr);
+    inBands(bands, [&](const RowBand& band) {
+        cairo_surface_t* alias = aliasOf(image);
+        cairo_t* own = cairo_create(alias);
+        cairo_rectangle(own, 0, band.top, cairo_image_surface_get_width(image), band.bottom - band.top);
+        cairo_clip(own);
+        cairo_set_matrix(own, &matrix);
+        cairo_set_antialias(own, antialias);
+        cairo_set_fill_rule(own, rule);
+        cairo_set_operator(own, op);
+        cairo_set_tolerance(own, tolerance);
+        shape(own);
+        cairo_destroy(own);
+        cairo_surface_destroy(alias);
+    });
+    cairo_surface_mark_dirty(image);
+}
+
 class CairoCanvasImpl final : public CairoCanvas {
 public:
-    CairoCanvasImpl() {
-        FcInit();
-        fontMap = pango_cairo_font_map_new();
-        context = pango_font_map_create_context(fontMap);
-        // Unhinted outlines at fractional positions: the same glyphs at every
-        // angle, and the same advances whatever the transformation.
-        cairo_font_options_t* options = cairo_font_options_create();
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-        pango_cairo_context_set_font_options(context, options);
-        cairo_font_options_destroy(options);
+    explicit CairoCanvasImpl(int threads) : fillThreads(threadsFor(threads)) {
         // Unbounded, so that no outline is left out for lying outside it.
         scratch = cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, nullptr);
-        FontRequest stock{u"sans-serif", stockFontHeight, 0, false, 0.0, FontQuality::Default};
-        stockFont = makeFont(stock);
+        // Reading the font configuration takes a while, and nothing but
+        // text needs it: the pictures are made and their shapes drawn
+        // meanwhile. Without a thread to spare, here and now.
+        try {
+            fontStart = std::thread([this] { startFonts(); });
+        } catch (const std::system_error&) {
+            startFonts();
+        }
     }
     ~CairoCanvasImpl() override {
+        waitForFonts();
         destroyFont(stockFont);
         cairo_surface_destroy(scratch);
         g_object_unref(context);
@@ -262,10 +333,31 @@ public:
         ++counts.released;
     }
 
+    // A large picture is copied by the fill threads, band by band.
     void copySurface(CanvasSurface* target, CanvasSurface* source, int width, int height) override {
         SurfaceRec* t = S(target);
         SurfaceRec* s = S(source);
         if (!t || !s || width <= 0 || height <= 0) return;
+        const int rowsAtLeast = std::max(bandRowsAtLeast, copyBandPixelsAtLeast / width);
+        const std::vector<RowBand> bands = rowBands(0, std::min(height, t->height), t->height, rowsAtLeast);
+        if (bands.size() > 1) {
+            cairo_surface_flush(s->image);
+            cairo_surface_flush(t->image);
+            inBands(bands, [&](const RowBand& band) {
+                cairo_surface_t* to = aliasOf(t->image);
+                cairo_surface_t* from = aliasOf(s->image);
+                cairo_t* cr = cairo_create(to);
+                cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+                cairo_set_source_surface(cr, from, 0, 0);
+                cairo_rectangle(cr, 0, band.top, width, band.bottom - band.top);
+                cairo_fill(cr);
+                cairo_destroy(cr);
+                cairo_surface_destroy(from);
+                cairo_surface_destroy(to);
+            });
+            cairo_surface_mark_dirty(t->image);
+            return;
+        }
         cairo_t* cr = cairo_create(t->image);
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         cairo_set_source_surface(cr, s->image, 0, 0);
@@ -375,14 +467,34 @@ public:
     void fillRectangle(CanvasGraphics* graphics, CanvasBrush* brush, int x, int y, int width, int height) override {
         if (!G(graphics) || !B(brush) || width <= 0 || height <= 0) return;
         cairo_t* cr = G(graphics)->cr;
+        const BrushRec* b = B(brush);
         cairo_new_path(cr);
+        const std::vector<RowBand> bands = bandsFor(G(graphics), y, height);
+        if (bands.size() > 1) {
+            fillInBands(cr, G(graphics)->surface->image, bands, [&](cairo_t* own) {
+                cairo_rectangle(own, x - gdiplusPixelOffset, y - gdiplusPixelOffset, width, height);
+                fillWith(own, b);
+            });
+            return;
+        }
         cairo_rectangle(cr, x - gdiplusPixelOffset, y - gdiplusPixelOffset, width, height);
-        fillWith(cr, B(brush));
+        fillWith(cr, b);
     }
     void fillEllipse(CanvasGraphics* graphics, CanvasBrush* brush, int x, int y, int width, int height) override {
         if (!G(graphics) || !B(brush) || width <= 0 || height <= 0) return;
-        ellipsePath(G(graphics)->cr, x, y, width, height);
-        fillWith(G(graphics)->cr, B(brush));
+        cairo_t* cr = G(graphics)->cr;
+        const BrushRec* b = B(brush);
+        const std::vector<RowBand> bands = bandsFor(G(graphics), y, height);
+        if (bands.size() > 1) {
+            cairo_new_path(cr);
+            fillInBands(cr, G(graphics)->surface->image, bands, [&](cairo_t* own) {
+                ellipsePath(own, x, y, width, height);
+                fillWith(own, b);
+            });
+            return;
+        }
+        ellipsePath(cr, x, y, width, height);
+        fillWith(cr, b);
     }
     void drawEllipse(CanvasGraphics* graphics, int x, int y, int width, int height, float lineWidth,
                      uint32_t argb) override {
@@ -428,6 +540,7 @@ public:
     }
 
     CanvasFontFamily* createFontFamily(const char16_t* name) override {
+        waitForFonts();
         const std::string family = utf8FromUtf16(name, -1);
         if (!familyInstalled(family)) return nullptr;
         auto* rec = new FamilyRec;
@@ -447,6 +560,7 @@ public:
 
     void addPathString(CanvasPath* path, const char16_t* text, int length, CanvasFontFamily* family, float emSize, IntRect layout, CanvasStringFormat* format) override {
         if (!Path(path) || !F(family) || !text || !(emSize > 0)) return;
+        waitForFonts();
         const std::string utf8 = utf8FromUtf16(text, length);
         if (utf8.empty()) return;
         const FormatRec defaults;
@@ -507,7 +621,10 @@ public:
     }
 
     CanvasFont* createFont(const FontRequest& request) override {
-        return made(reinterpret_cast<CanvasFont*>(makeFont(request)));
+        waitForFonts();
+        FontRec* font = makeFont(request, sameFace(request));
+        liveFonts.push_back(font);
+        return made(reinterpret_cast<CanvasFont*>(font));
     }
     CanvasFont* selectFont(CanvasSurface* surface, CanvasFont* font) override {
         SurfaceRec* s = S(surface);
@@ -518,11 +635,13 @@ public:
     }
     void deleteFont(CanvasFont* font) override {
         if (!Font(font)) return;
+        liveFonts.erase(std::remove(liveFonts.begin(), liveFonts.end(), Font(font)), liveFonts.end());
         destroyFont(Font(font));
         ++counts.released;
     }
     std::u16string selectedFaceName(CanvasSurface* surface) override {
         if (!S(surface)) return std::u16string();
+        waitForFonts();
         return utf16Repaired(fontOf(S(surface))->matchedFamily.c_str(), nullptr);
     }
     void setTextColor(CanvasSurface* surface, uint32_t argb) override {
@@ -538,6 +657,7 @@ public:
     void textOut(CanvasSurface* surface, int x, int y, const char* text, int length) override {
         SurfaceRec* s = S(surface);
         if (!s || !text || length <= 0) return;
+        waitForFonts();
         const FontRec* font = fontOf(s);
         PangoLayout* pango = textLayout(font, utf8FromLatin1(text, length));
         PangoRectangle logical;
@@ -566,6 +686,7 @@ public:
         if (!s || !text) return;
         const std::string utf8 = utf8FromLatin1(text, length);
         if (utf8.empty()) return;
+        waitForFonts();
         const FontRec* font = fontOf(s);
         PangoLayout* pango = textLayout(font, utf8);
         PangoRectangle logical;
@@ -592,6 +713,58 @@ private:
     cairo_surface_t* scratch = nullptr;  // where text outlines are laid out
     FontRec* stockFont = nullptr;
     CairoObjectCounts counts{0, 0};
+    const int fillThreads;
+    // Until joined, the fonts above are the thread's to make.
+    std::thread fontStart;
+    // The fonts createFont made and deleteFont has not released.
+    std::vector<FontRec*> liveFonts;
+
+    static int threadsFor(int asked) {
+        if (asked > 0) return std::min(asked, maxFillThreads);
+        const int cores = static_cast<int>(std::thread::hardware_concurrency());
+        return std::max(1, std::min(cores, maxFillThreads));
+    }
+
+    void startFonts() {
+        FcInit();
+        fontMap = pango_cairo_font_map_new();
+        context = pango_font_map_create_context(fontMap);
+        // Unhinted outlines at fractional positions: the same glyphs at every
+        // angle, and the same advances whatever the transformation.
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+        pango_cairo_context_set_font_options(context, options);
+        cairo_font_options_destroy(options);
+        FontRequest stock{u"sans-serif", stockFontHeight, 0, false, 0.0, FontQuality::Default};
+        stockFont = makeFont(stock, nullptr);
+    }
+    void waitForFonts() {
+        if (fontStart.joinable()) fontStart.join();
+    }
+
+    // The bands of rows a fill of the rows from y, height high (the drawing
+    // layer's coordinates), is shared in: one, the whole picture, when it is
+    // not worth sharing or the graphics has a clip of its own.
+    std::vector<RowBand> bandsFor(const GraphicsRec* g, int y, int height) const {
+        const int pictureRows = g->surface->height;
+        if (g->clipped) return {RowBand{0, pictureRows}};
+        // Every row an outline from y - 0.5 to y + height - 0.5 may tint.
+        return rowBands(std::max(0, y - 1), std::min(pictureRows, y + height + 1), pictureRows, bandRowsAtLeast);
+    }
+    // The rows from top to bottom in as many bands as there are fill
+    // threads, each at least rowsAtLeast high; one band, the whole
+    // picture, when there would be fewer than two.
+    std::vector<RowBand> rowBands(int top, int bottom, int pictureRows, int rowsAtLeast) const {
+        const int rows = bottom - top;
+        const int count = std::min(fillThreads, rows / rowsAtLeast);
+        if (count <= 1) return {RowBand{0, pictureRows}};
+        std::vector<RowBand> bands;
+        for (int i = 0; i < count; ++i)
+            bands.push_back(RowBand{top + rows * i / count, top + rows * (i + 1) / count});
+        return bands;
+    }
 
     template <typename T>
     T* made(T* object) {
@@ -613,10 +786,23 @@ private:
         cairo_clip(cr);
     }
 
-    FontRec* makeFont(const FontRequest& request) {
+    // A live font of the same family, weight and style: the dial's twelve
+    // numerals differ only in their turn, and the face they are matched to
+    // and its metrics are looked up once for all of them.
+    const FontRec* sameFace(const FontRequest& request) const {
+        const std::string family = utf8FromUtf16(request.family, -1);
+        for (const FontRec* font : liveFonts)
+            if (font->family == family && font->weight == request.weight && font->italic == request.italic)
+                return font;
+        return nullptr;
+    }
+
+    // The face's match and metrics are like's when given, else looked up.
+    FontRec* makeFont(const FontRequest& request, const FontRec* like) {
         auto* font = new FontRec;
         font->family = utf8FromUtf16(request.family, -1);
-        font->matchedFamily = matchedFamily(font->family, request.weight, request.italic);
+        font->weight = request.weight;
+        font->italic = request.italic;
         // A positive height is the cell, a negative one the em (GDI's rule);
         // 0 asks for the default size.
         const int height = request.pixelHeight == 0 ? stockFontHeight : request.pixelHeight;
@@ -625,20 +811,27 @@ private:
         if (request.weight > 0) pango_font_description_set_weight(description, static_cast<PangoWeight>(request.weight));
         if (request.italic) pango_font_description_set_style(description, PANGO_STYLE_ITALIC);
 
-        constexpr double probeEm = 1000;
-        pango_font_description_set_absolute_size(description, probeEm * PANGO_SCALE);
-        double ascentPerEm = 0.9, descentPerEm = 0.25;  // when the font gives no metrics
-        if (PangoFont* probe = pango_context_load_font(context, description)) {
-            PangoFontMetrics* metrics = pango_font_get_metrics(probe, nullptr);
-            const double a = pango_font_metrics_get_ascent(metrics) / double(PANGO_SCALE) / probeEm;
-            const double d = pango_font_metrics_get_descent(metrics) / double(PANGO_SCALE) / probeEm;
-            if (a > 0 && a + d > 0) {
-                ascentPerEm = a;
-                descentPerEm = d;
+        if (like) {
+            font->matchedFamily = like->matchedFamily;
+            font->ascentPerEm = like->ascentPerEm;
+            font->descentPerEm = like->descentPerEm;
+        } else {
+            font->matchedFamily = matchedFamily(font->family, request.weight, request.italic);
+            constexpr double probeEm = 1000;
+            pango_font_description_set_absolute_size(description, probeEm * PANGO_SCALE);
+            if (PangoFont* probe = pango_context_load_font(context, description)) {
+                PangoFontMetrics* metrics = pango_font_get_metrics(probe, nullptr);
+                const double a = pango_font_metrics_get_ascent(metrics) / double(PANGO_SCALE) / probeEm;
+                const double d = pango_font_metrics_get_descent(metrics) / double(PANGO_SCALE) / probeEm;
+                if (a > 0 && a + d > 0) {
+                    font->ascentPerEm = a;
+                    font->descentPerEm = d;
+                }
+                pango_font_metrics_unref(metrics);
+                g_object_unref(probe);
             }
-            pango_font_metrics_unref(metrics);
-            g_object_unref(probe);
         }
+        const double ascentPerEm = font->ascentPerEm, descentPerEm = font->descentPerEm;
         const double em = height > 0 ? height / (ascentPerEm + descentPerEm) : -height;
         font->cellHeight = height > 0 ? height : static_cast<int>(std::lround(em * (ascentPerEm + descentPerEm)));
         font->ascent = em * ascentPerEm;
@@ -703,9 +896,9 @@ private:
 
 cairo_surface_t* cairoImageOf(CanvasSurface* surface) { return S(surface) ? S(surface)->image : nullptr; }
 
-std::unique_ptr<CairoCanvas> makeCairoCanvas() { return std::make_unique<CairoCanvasImpl>(); }
+std::unique_ptr<CairoCanvas> makeCairoCanvas(int fillThreads) { return std::make_unique<CairoCanvasImpl>(fillThreads); }
 
 CairoCanvas& cairoCanvas() {
-    static CairoCanvasImpl canvas;
+    static CairoCanvasImpl canvas(0);
     return canvas;
 }

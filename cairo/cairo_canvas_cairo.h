@@ -29,6 +29,12 @@ public:
     virtual CairoObjectCounts objectCounts() const = 0;
 };
 
-std::unique_ptr<CairoCanvas> makeCairoCanvas();
-// The process's drawing layer.
+// fillThreads: how many threads share a large disc's fill, each filling its
+// own band of rows (1: the calling thread alone; 0: one per core, at most
+// maxFillThreads). The pixels are the same either way.
+constexpr int maxFillThreads = 4;
+std::unique_ptr<CairoCanvas> makeCairoCanvas(int fillThreads = 0);
+// The process's drawing layer. Its fonts start up on a thread of their own
+// from the first call on, while the pictures are made and drawn; the first
+// operation with text waits for them.
 CairoCanvas& cairoCanvas();

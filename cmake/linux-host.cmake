@@ -6,7 +6,9 @@ pkg_check_modules(ORLIVANE_X11_DEPS REQUIRED IMPORTED_TARGET x11 xinerama xrandr
 
 orlivane_platform_sources(cairo ORLIVANE_CAIRO_SOURCES)
 add_library(orlivane_cairo STATIC ${ORLIVANE_CAIRO_SOURCES})
-target_link_libraries(orlivane_cairo PUBLIC orlivane_core PkgConfig::ORLIVANE_CAIRO_DEPS)
+# The layer shares large fills among threads and starts its fonts on one.
+find_package(Threads REQUIRED)
+target_link_libraries(orlivane_cairo PUBLIC orlivane_core PkgConfig::ORLIVANE_CAIRO_DEPS Threads::Threads)
 
 # What both Linux hosts share over POSIX alone: the local clock, the date
 # in the user's locale, the monotonic clock of their ticks.

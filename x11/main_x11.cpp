@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "posix/clock_posix.h"
+#include "cairo/cairo_canvas_cairo.h"
 #include "core/cli/hack_options.h"
 #include "x11/saver_window_x11.h"
 
@@ -25,6 +26,9 @@ int main(int argc, char** argv) {
         return command.exitCode;
     }
     installX11ErrorHandlers();
+    // The drawing layer's fonts start up while the display is opened and the
+    // window made.
+    cairoCanvas();
     const std::string& asked = command.options.displayName;
     Display* display = XOpenDisplay(asked.empty() ? nullptr : asked.c_str());
     if (!display) {

@@ -253,6 +253,49 @@ TEST_F(CairoLayer, FamiliesAreFoundByExactNameAndFontsReportTheirMatchedFace) {
 // A font asked for by its cell height: an "X" sits on the baseline and
 // reaches about seven tenths of the em above it; turned text turns about
 // its anchor, the middle of its baseline.
+// A font made while another of its family, weight and style lives takes
+// that one's matched face and metrics: it draws as one made alone. One of
+// another family or weight beside it is matched for itself.
+TEST_F(CairoLayer, FontsOfOneFaceMadeTogetherDrawAsFontsMadeAlone) {
+    const FontRequest turned{u"Liberation Sans", 40, 0, false, -30, FontQuality::Antialiased};
+    auto drawTurned = [&](CairoCanvas& layer, bool withOthers) {
+        CanvasSurface* picture = layer.createSurface(80, 80);
+        CanvasGraphics* g = layer.createGraphics(picture);
+        CanvasBrush* white = layer.createSolidFill(0xFFFFFFFFu);
+        layer.fillRectangle(g, white, 0, 0, 80, 80);
+        layer.deleteBrush(white);
+        CanvasFont* first = withOthers ? layer.createFont(FontRequest{u"Liberation Sans", 40, 0, false, 0,
+                                                                      FontQuality::Antialiased})
+                                       : nullptr;
+        CanvasFont* serif = withOthers ? layer.createFont(FontRequest{u"DejaVu Serif", 40, 0, false, -30,
+                                                                      FontQuality::Antialiased})
+                                       : nullptr;
+        CanvasFont* font = layer.createFont(turned);
+        CanvasFont* previous = layer.selectFont(picture, font);
+        EXPECT_EQ(layer.selectedFaceName(picture), u"Liberation Sans");
+        layer.setBkMode(picture, TextBackground::Transparent);
+        layer.setTextAlign(picture, TextAnchor::BaselineCenter);
+        layer.textOut(picture, 40, 50, "XII", 3);
+        if (serif) {
+            layer.selectFont(picture, serif);
+            EXPECT_EQ(layer.selectedFaceName(picture), u"DejaVu Serif");
+        }
+        layer.selectFont(picture, previous);
+        const Picture p = pictureOf(cairoImageOf(picture));
+        for (CanvasFont* f : {first, serif, font})
+            if (f) layer.deleteFont(f);
+        layer.deleteGraphics(g);
+        layer.deleteSurface(picture);
+        return p;
+    };
+    const Picture together = drawTurned(*canvas, true);
+    std::unique_ptr<CairoCanvas> fresh = makeCairoCanvas();
+    const Picture alone = drawTurned(*fresh, false);
+    EXPECT_LT(inkOf(alone).count, 80 * 80) << "the text is drawn";
+    EXPECT_GT(inkOf(alone).count, 20);
+    EXPECT_EQ(together.pixels, alone.pixels);
+}
+
 TEST_F(CairoLayer, TurnedTextIsAnchoredAtTheMiddleOfItsBaseline) {
     struct Case {
         double degrees;  // counter-clockwise

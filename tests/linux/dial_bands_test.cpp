@@ -1,0 +1,151 @@
+// The dial's discs filled by several threads, each in its own band of rows,
+// give the dial one thread gives, byte for byte, at every size a picture may
+// have: from a pixel to the largest picture, odd sizes, thin ones, the
+// preview's enlarged pictures and the common screens (each size puts the
+// bands' borders elsewhere across the discs' edges).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "cairo/cairo_canvas_cairo.h"
+#include "core/picture/face.h"
+#include "core/settings/saver_settings.h"
+
+namespace {
+
+struct Dial {
+    std::unique_ptr<CairoCanvas> canvas;
+    CanvasSurface* surface = nullptr;
+
+    Dial(int fillThreads, int width, int height, const SaverSettings& settings)
+        : canvas(makeCairoCanvas(fillThreads)) {
+        surface = canvas->createSurface(width, height);
+        CanvasBrush* white = canvas->createSolidFill(0xFFFFFFFFu);
+        CanvasBrush* fill = canvas->createSolidFill(0xFF000000u);
+        const FrameGeometry g = computeFrameGeometry(width, height, settings.markersColor);
+        drawFace(*canvas, surface, g, u"12/19/2026", FaceTools{white, fill}, settings);
+        canvas->deleteBrush(fill);
+        canvas->deleteBrush(white);
+    }
+    ~Dial() { canvas->deleteSurface(surface); }
+    Dial(const Dial&) = delete;
+    Dial& operator=(const Dial&) = delete;
+
+    cairo_surface_t* image() const {
+        cairo_surface_t* image = cairoImageOf(surface);
+        if (image) cairo_surface_flush(image);
+        return image;
+    }
+};
+
+struct Difference {
+    long long pixels = 0;
+    int firstX = -1, firstY = -1;
+};
+
+// The byte a 24-bit picture leaves unused is not compared.
+Difference compare(cairo_surface_t* a, cairo_surface_t* b, int width, int height) {
+    Difference d;
+    const unsigned char* pa = cairo_image_surface_get_data(a);
+    const unsigned char* pb = cairo_image_surface_get_data(b);
+    const int sa = cairo_image_surface_get_stride(a), sb = cairo_image_surface_get_stride(b);
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* ra = reinterpret_cast<const uint32_t*>(pa + static_cast<size_t>(y) * sa);
+        const uint32_t* rb = reinterpret_cast<const uint32_t*>(pb + static_cast<size_t>(y) * sb);
+        for (int x = 0; x < width; ++x) {
+            if ((ra[x] & 0xFFFFFFu) == (rb[x] & 0xFFFFFFu)) continue;
+            if (d.pixels == 0) d.firstX = x, d.firstY = y;
+            ++d.pixels;
+        }
+    }
+    return d;
+}
+
+TEST(DialBands, TheDialIsTheSameFilledByOneThreadOrSeveral) {
+    SaverSettings settings{};
+    setDefaultSettings(settings);
+    const struct {
+        int width, height;
+    } sizes[] = {
+        {1, 1},       {2, 2},       {3, 5},       {7, 7},       {16, 9},      {31, 33},     {64, 64},
+        {99, 101},    {152, 112},   {200, 1},     {1, 200},     {320, 240},   {457, 301},   {640, 480},
+        {767, 768},   {768, 768},   {800, 600},   {912, 672},   {1023, 767},  {1024, 768},  {1080, 1920},
+        {1280, 1024}, {1366, 768},  {1440, 900},  {1600, 1200}, {1920, 1080}, {1920, 1200}, {2001, 1999},
+        {2560, 1440}, {2560, 1600}, {3000, 2001}, {3440, 1440}, {3840, 2160}, {4096, 2304}, {4096, 4096},
+    };
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        for (const int threads : {2, 3, maxFillThreads}) {
+            SCOPED_TRACE(threads);
+            const Dial one(1, size.width, size.height, settings);
+            const Dial several(threads, size.width, size.height, settings);
+            ASSERT_NE(one.image(), nullptr);
+            ASSERT_NE(several.image(), nullptr);
+            const Difference d = compare(one.image(), several.image(), size.width, size.height);
+            EXPECT_EQ(d.pixels, 0) << "first at " << d.firstX << ", " << d.firstY;
+        }
+    }
+}
+
+// A large picture's copy, shared among threads band by band, holds the
+// source's pixels over the copied width and height and leaves the rest of
+// the target as it was, as one thread's copy does.
+TEST(DialBands, ALargeCopyIsTheSameByOneThreadOrSeveral) {
+    for (const int threads : {1, 3, maxFillThreads}) {
+        SCOPED_TRACE(threads);
+        std::unique_ptr<CairoCanvas> canvas = makeCairoCanvas(threads);
+        CanvasSurface* source = canvas->createSurface(2300, 2100);
+        CanvasSurface* target = canvas->createSurface(2300, 2100);
+        CanvasGraphics* g = canvas->createGraphics(source);
+        CanvasBrush* brush = canvas->createLineBrush(0, 0, 97, 61, 0xFF102030u, 0xFFF0E0D0u);
+        canvas->fillRectangle(g, brush, 0, 0, 2300, 2100);
+        canvas->deleteBrush(brush);
+        canvas->deleteGraphics(g);
+        CanvasGraphics* t = canvas->createGraphics(target);
+        CanvasBrush* grey = canvas->createSolidFill(0xFF777777u);
+        canvas->fillRectangle(t, grey, 0, 0, 2300, 2100);
+        canvas->deleteBrush(grey);
+        canvas->deleteGraphics(t);
+        canvas->copySurface(target, source, 2251, 2099);
+        cairo_surface_t* from = cairoImageOf(source);
+        cairo_surface_t* to = cairoImageOf(target);
+        cairo_surface_flush(to);
+        const int fs = cairo_image_surface_get_stride(from), ts = cairo_image_surface_get_stride(to);
+        long long wrong = 0;
+        for (int y = 0; y < 2100; ++y)
+            for (int x = 0; x < 2300; ++x) {
+                const uint32_t a = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(from) + y * fs)[x];
+                const uint32_t b = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(to) + y * ts)[x];
+                const uint32_t expected = x < 2251 && y < 2099 ? a : 0x777777u;
+                if ((b & 0xFFFFFFu) != (expected & 0xFFFFFFu)) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0);
+        canvas->deleteSurface(target);
+        canvas->deleteSurface(source);
+    }
+}
+
+// The comparison sees a disc that is a pixel off.
+TEST(DialBands, TheComparisonSeesAShiftedDisc) {
+    std::unique_ptr<CairoCanvas> canvas = makeCairoCanvas(maxFillThreads);
+    CanvasSurface* a = canvas->createSurface(600, 600);
+    CanvasSurface* b = canvas->createSurface(600, 600);
+    CanvasBrush* brush = canvas->createLineBrush(0, 0, 600, 600, 0x60000000u, 0xC0000000u);
+    CanvasBrush* white = canvas->createSolidFill(0xFFFFFFFFu);
+    for (CanvasSurface* s : {a, b}) {
+        CanvasGraphics* g = canvas->createGraphics(s);
+        canvas->fillRectangle(g, white, 0, 0, 600, 600);
+        canvas->fillEllipse(g, brush, s == a ? 10 : 11, 10, 580, 580);
+        canvas->deleteGraphics(g);
+    }
+    cairo_surface_flush(cairoImageOf(a));
+    cairo_surface_flush(cairoImageOf(b));
+    EXPECT_GT(compare(cairoImageOf(a), cairoImageOf(b), 600, 600).pixels, 1000);
+    canvas->deleteBrush(white);
+    canvas->deleteBrush(brush);
+    canvas->deleteSurface(b);
+    canvas->deleteSurface(a);
+}
+
+}  // namespace
