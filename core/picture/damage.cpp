@@ -137,12 +137,11 @@ bool captionShownAt(const ClockTime& time, bool fullScreen) { return fullScreen 
 
 namespace {
 
-// The frame for `time` as the screen will show it; state moved on to it.
-// Whether the whole surface must be composed comes back in whole.
-FramePicture advance(DamageState& state, const FrameGeometry& g, const ClockTime& time, int32_t secondsMode,
-                     bool faceDirty, bool captionShown, bool& whole) {
+// The state moved on to next, the frame for `time` as the screen will show
+// it. Whether the whole surface must be composed comes back in whole.
+void advance(DamageState& state, const FrameGeometry& g, const FramePicture& next, const ClockTime& time,
+             bool faceDirty, bool captionShown, bool& whole) {
     whole = !state.havePrevious || faceDirty || captionShown != state.previousCaption;
-    const FramePicture next = framePicture(g, time, secondsMode, captionShown);
     state.havePrevious = true;
     // From the same list: the hands' items do not depend on the caption.
     state.previousHands = clampToSurface(itemsBounds(next, isHandItem), g.surfaceWidth, g.surfaceHeight);
@@ -151,7 +150,6 @@ FramePicture advance(DamageState& state, const FrameGeometry& g, const ClockTime
     state.previousHour = time.hour;
     state.previousMinute = time.minute;
     state.previousPicture = next;
-    return next;
 }
 
 }  // namespace
@@ -160,7 +158,7 @@ IntRect tickDamage(DamageState& state, const FrameGeometry& g, const ClockTime& 
                    bool faceDirty, bool captionShown) {
     const DamageState before = state;
     bool whole = false;
-    advance(state, g, time, secondsMode, faceDirty, captionShown, whole);
+    advance(state, g, framePicture(g, time, secondsMode, captionShown), time, faceDirty, captionShown, whole);
     if (whole) return clampToSurface(IntRect{0, 0, g.surfaceWidth, g.surfaceHeight}, g.surfaceWidth, g.surfaceHeight);
     const bool sameMinute = time.hour == before.previousHour && time.minute == before.previousMinute;
     if (sameMinute) return unionRect(before.previousSecondHand, state.previousSecondHand);
@@ -169,9 +167,14 @@ IntRect tickDamage(DamageState& state, const FrameGeometry& g, const ClockTime& 
 
 DamageRegion tickRegion(DamageState& state, const FrameGeometry& g, const ClockTime& time, int32_t secondsMode,
                         bool faceDirty, bool captionShown) {
+    return regionTo(state, g, framePicture(g, time, secondsMode, captionShown), time, faceDirty, captionShown);
+}
+
+DamageRegion regionTo(DamageState& state, const FrameGeometry& g, const FramePicture& next, const ClockTime& time,
+                      bool faceDirty, bool captionShown) {
     const FramePicture previous = state.previousPicture;
     bool whole = false;
-    const FramePicture next = advance(state, g, time, secondsMode, faceDirty, captionShown, whole);
+    advance(state, g, next, time, faceDirty, captionShown, whole);
     return regionBetween(&previous, next, g, whole);
 }
 
@@ -262,4 +265,15 @@ IntRect regionBounds(const DamageRegion& region) {
     IntRect bounds{0, 0, 0, 0};
     for (const IntRect& r : region.rects) bounds = unionRect(bounds, r);
     return bounds;
+}
+
+std::vector<IntRect> regionPieces(const DamageRegion& region, int maxRows) {
+    const int rows = (std::max)(maxRows / damageBandHeight, 1) * damageBandHeight;
+    std::vector<IntRect> pieces;
+    for (const IntRect& r : region.rects) {
+        if (isEmptyRect(r)) continue;
+        for (int top = r.y; top < r.y + r.height; top += rows)
+            pieces.push_back(IntRect{r.x, top, r.width, (std::min)(rows, r.y + r.height - top)});
+    }
+    return pieces;
 }

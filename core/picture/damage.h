@@ -84,6 +84,11 @@ constexpr int damageBandHeight = 8;
 // to the surface; the whole surface where tickDamage gives it.
 DamageRegion tickRegion(DamageState& state, const FrameGeometry& geometry, const ClockTime& time,
                         int32_t secondsMode, bool faceDirty, bool captionShown);
+// The same for the frame's picture as the caller built it for `time`
+// (framePicture's, the caption in the band it is drawn in), so that a tick
+// builds its list once for the damage and the drawing.
+DamageRegion regionTo(DamageState& state, const FrameGeometry& geometry, const FramePicture& next,
+                      const ClockTime& time, bool faceDirty, bool captionShown);
 // The same for a picture against the previous one, the whole surface when
 // whole is set.
 DamageRegion regionBetween(const FramePicture* previous, const FramePicture& next, const FrameGeometry& geometry,
@@ -91,3 +96,8 @@ DamageRegion regionBetween(const FramePicture* previous, const FramePicture& nex
 // The pixels of all the region's rectangles.
 long long regionArea(const DamageRegion& region);
 IntRect regionBounds(const DamageRegion& region);
+// The region's rectangles cut across into pieces of at most maxRows rows
+// (whole bands, at least one), top to bottom: what a host composes in a
+// buffer that many rows high. A cut across the rows splits no edge, so each
+// piece is as exact as its rectangle.
+std::vector<IntRect> regionPieces(const DamageRegion& region, int maxRows);

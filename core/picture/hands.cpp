@@ -15,6 +15,11 @@ bool meetsAny(const IntRect& bounds, const IntRect* rects, int count) {
 }  // namespace
 
 void drawHandsPass(Canvas& canvas, const HandsPass& pass, const FrameGeometry& g, const ClockTime& time) {
+    drawHandsPass(canvas, pass, g,
+                  framePicture(g, time, pass.secondsMode, pass.fullScreen, pass.captionSize.bandHeight));
+}
+
+void drawHandsPass(Canvas& canvas, const HandsPass& pass, const FrameGeometry& g, const FramePicture& picture) {
     const IntRect surface{0, 0, g.surfaceWidth, g.surfaceHeight};
     const bool whole = pass.rectCount == 1 && containsRect(pass.rects[0], surface);
     if (whole) {
@@ -28,7 +33,6 @@ void drawHandsPass(Canvas& canvas, const HandsPass& pass, const FrameGeometry& g
     // is copied out.
     if (!whole) canvas.setClip(graphics, pass.rects, pass.rectCount);
 
-    const FramePicture picture = framePicture(g, time, pass.secondsMode, pass.fullScreen, pass.captionSize.bandHeight);
     for (int i = 0; i < picture.count; ++i) {
         const PictureItem& item = picture.items[i];
         if (item.shape == ItemShape::Layer) continue;  // copied above
