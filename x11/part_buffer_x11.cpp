@@ -148,8 +148,8 @@ PartSlot placePart(PartBuffer& buffer, int width, int height) {
     return slot;
 }
 
-void queuePart(PartBuffer& buffer, const PartSlot& slot, int width, int height, int toX, int toY) {
-    if (slot.data) buffer.queued.push_back(PartBuffer::Put{slot.x, slot.y, width, height, toX, toY});
+void queuePart(PartBuffer& buffer, const PartSlot& slot, int x, int y, int width, int height, int toX, int toY) {
+    if (slot.data) buffer.queued.push_back(PartBuffer::Put{slot.x + x, slot.y + y, width, height, toX, toY});
 }
 
 void sendParts(PartBuffer& buffer, Drawable drawable, GC gc) {

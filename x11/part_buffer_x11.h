@@ -53,11 +53,13 @@ struct PartSlot {
     int x = 0;
     int y = 0;
 };
-// Room for a part of width x height, waiting for the server first when it
+// Room for a part of width x height (the rows of its slot are the buffer's,
+// stride bytes apart), waiting for the server first when it
 // may still read what the buffer held.
 PartSlot placePart(PartBuffer& buffer, int width, int height);
-// The part in slot goes to (toX, toY) of the drawable with the next send.
-void queuePart(PartBuffer& buffer, const PartSlot& slot, int width, int height, int toX, int toY);
+// The rectangle (x, y, width, height) of the part in slot goes to (toX, toY)
+// of the drawable with the next send.
+void queuePart(PartBuffer& buffer, const PartSlot& slot, int x, int y, int width, int height, int toX, int toY);
 // Sends every queued part and makes the whole buffer free for placing; the
 // shared pixels count as in flight until the server has read them.
 void sendParts(PartBuffer& buffer, Drawable drawable, GC gc);

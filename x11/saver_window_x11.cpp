@@ -199,29 +199,33 @@ void sendQueuedParts(X11Saver& saver) {
 }
 
 // The clock's frame over the plan's region (the bands of the tick, or the
-// whole picture in stripes), each piece composed in the part buffer and
+// whole picture), a stripe of it at a time composed in the part buffer over
+// the stripe's bounds, each item drawn once per stripe, and its rectangles
 // sent from there: no picture of the whole frame is kept.
 void composeAndSend(X11Saver& saver, ClockView& clock, const FramePlan& plan) {
-    for (const IntRect& piece : regionPieces(plan.region, saver.parts.rows)) {
-        PartSlot slot = placePart(saver.parts, piece.width, piece.height);
+    for (const DamageRegion& stripe : regionStripes(plan.region, saver.parts.rows)) {
+        const IntRect bounds = regionBounds(stripe);
+        PartSlot slot = placePart(saver.parts, bounds.width, bounds.height);
         if (!slot.data) {
             sendQueuedParts(saver);
-            slot = placePart(saver.parts, piece.width, piece.height);
+            slot = placePart(saver.parts, bounds.width, bounds.height);
             if (!slot.data) continue;
         }
-        cairo_surface_t* image =
-            cairo_image_surface_create_for_data(slot.data, CAIRO_FORMAT_RGB24, piece.width, piece.height, slot.stride);
-        CanvasSurface* target = cairoCanvas().surfaceOver(image, piece.x, piece.y);
+        cairo_surface_t* image = cairo_image_surface_create_for_data(slot.data, CAIRO_FORMAT_RGB24, bounds.width,
+                                                                     bounds.height, slot.stride);
+        CanvasSurface* target = cairoCanvas().surfaceOver(image, bounds.x, bounds.y);
         composeFramePart(cairoCanvas(), clock.surfaces, saver.settings, saver.state.services, plan,
-                         ORLIVANE_HOME_PAGE, target, &piece, 1);
+                         ORLIVANE_HOME_PAGE, target, stripe.rects.data(), static_cast<int>(stripe.rects.size()));
         cairoCanvas().deleteSurface(target);
         cairo_surface_flush(image);
-        if (saver.directUpload) {
-            queuePart(saver.parts, slot, piece.width, piece.height, clock.rect.x + piece.x, clock.rect.y + piece.y);
-        } else {
-            presentImagePart(saver.surface, image, clock.rect.x, clock.rect.y, piece);
-            emptyParts(saver.parts);
+        for (const IntRect& r : stripe.rects) {
+            if (saver.directUpload)
+                queuePart(saver.parts, slot, r.x - bounds.x, r.y - bounds.y, r.width, r.height, clock.rect.x + r.x,
+                          clock.rect.y + r.y);
+            else
+                presentImagePart(saver.surface, image, clock.rect.x, clock.rect.y, r);
         }
+        if (!saver.directUpload) emptyParts(saver.parts);
         cairo_surface_destroy(image);
     }
 }

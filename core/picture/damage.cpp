@@ -267,13 +267,23 @@ IntRect regionBounds(const DamageRegion& region) {
     return bounds;
 }
 
-std::vector<IntRect> regionPieces(const DamageRegion& region, int maxRows) {
+std::vector<DamageRegion> regionStripes(const DamageRegion& region, int maxRows) {
     const int rows = (std::max)(maxRows / damageBandHeight, 1) * damageBandHeight;
-    std::vector<IntRect> pieces;
-    for (const IntRect& r : region.rects) {
-        if (isEmptyRect(r)) continue;
-        for (int top = r.y; top < r.y + r.height; top += rows)
-            pieces.push_back(IntRect{r.x, top, r.width, (std::min)(rows, r.y + r.height - top)});
+    std::vector<DamageRegion> stripes;
+    const IntRect bounds = regionBounds(region);
+    // The bands start at multiples of their height, and so does each stripe
+    // after the first: one that would start on rows the region leaves
+    // empty starts at its next rectangle instead.
+    for (int top = bounds.y; top < bounds.y + bounds.height;) {
+        DamageRegion stripe;
+        int next = bounds.y + bounds.height;
+        for (const IntRect& r : region.rects) {
+            const IntRect part = intersectRect(r, IntRect{r.x, top, r.width, rows});
+            if (!isEmptyRect(part)) stripe.rects.push_back(part);
+            if (r.y + r.height > top + rows && r.height > 0) next = (std::min)(next, (std::max)(r.y, top + rows));
+        }
+        if (!stripe.rects.empty()) stripes.push_back(stripe);
+        top = next;
     }
-    return pieces;
+    return stripes;
 }

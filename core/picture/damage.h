@@ -96,8 +96,9 @@ DamageRegion regionBetween(const FramePicture* previous, const FramePicture& nex
 // The pixels of all the region's rectangles.
 long long regionArea(const DamageRegion& region);
 IntRect regionBounds(const DamageRegion& region);
-// The region's rectangles cut across into pieces of at most maxRows rows
-// (whole bands, at least one), top to bottom: what a host composes in a
-// buffer that many rows high. A cut across the rows splits no edge, so each
-// piece is as exact as its rectangle.
-std::vector<IntRect> regionPieces(const DamageRegion& region, int maxRows);
+// The region in stripes of at most maxRows rows (whole bands, at least
+// one), top to bottom, each the region's rectangles within those rows: what
+// a host composes at once in a buffer that many rows high, drawing each
+// item once per stripe. A cut across the rows splits no edge, so each
+// stripe is as exact as the region.
+std::vector<DamageRegion> regionStripes(const DamageRegion& region, int maxRows);

@@ -2,9 +2,8 @@
 // Cairo layer, holds exactly the frame composed whole for that time: over
 // runs of seconds that cross a minute, and minute 7's caption coming and
 // going, at several sizes and in every second-hand mode; so does one fed
-// the same damage composed piece by piece in small pictures of their own,
-// with no whole frame kept, as the X11 host sends them (whole paints in
-// stripes);
+// the same damage composed stripe by stripe in small pictures of their
+// own, with no whole frame kept, as the X11 host sends them;
 // ORLIVANE_DAMAGE_FULL_DAY=1 (scripts/test --long) adds a whole simulated day
 // at 1920x1080.
 #include <gtest/gtest.h>
@@ -60,9 +59,9 @@ TEST(FrameAreas, AScreenFedOnlyTheDamageHoldsTheWholeFrame) {
         modes.resize(1);
     }
 
-    // The pieces' height: a few bands, so that the rectangles of a tick and
-    // every whole paint are cut across.
-    const int pieceRows = 3 * damageBandHeight;
+    // The stripes' height: a few bands, so that most ticks and every whole
+    // paint come in several.
+    const int stripeRows = 3 * damageBandHeight;
     int partial = 0, cut = 0;
     for (const Size& size : sizes) {
         for (const int32_t mode : modes) {
@@ -90,20 +89,21 @@ TEST(FrameAreas, AScreenFedOnlyTheDamageHoldsTheWholeFrame) {
 
                 // Half way, the window is exposed: a whole paint.
                 const FramePlan plan = planFrame(parts, settings, frameTime, true, i == times.size() / 2);
-                const std::vector<IntRect> pieces = regionPieces(plan.region, pieceRows);
-                cut += pieces.size() > plan.region.rects.size();
-                for (const IntRect& piece : pieces) {
-                    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, piece.width, piece.height);
+                const std::vector<DamageRegion> stripes = regionStripes(plan.region, stripeRows);
+                cut += stripes.size() > 1;
+                for (const DamageRegion& stripe : stripes) {
+                    const IntRect bounds = regionBounds(stripe);
+                    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, bounds.width, bounds.height);
                     // A colour no frame has, where a pixel left out would show.
                     cairo_t* cr = cairo_create(image);
                     cairo_set_source_rgb(cr, 1, 0, 1);
                     cairo_paint(cr);
                     cairo_destroy(cr);
-                    CanvasSurface* target = canvas.surfaceOver(image, piece.x, piece.y);
+                    CanvasSurface* target = canvas.surfaceOver(image, bounds.x, bounds.y);
                     composeFramePart(canvas, parts, settings, services, plan, "https://home.example", target,
-                                     &piece, 1);
+                                     stripe.rects.data(), static_cast<int>(stripe.rects.size()));
                     canvas.deleteSurface(target);
-                    presentImagePart(partsScreen, image, 0, 0, piece);
+                    for (const IntRect& r : stripe.rects) presentImagePart(partsScreen, image, 0, 0, r);
                     cairo_surface_destroy(image);
                 }
                 frameSent(parts, plan);
@@ -130,7 +130,7 @@ TEST(FrameAreas, AScreenFedOnlyTheDamageHoldsTheWholeFrame) {
         }
     }
     EXPECT_GT(partial, 100) << "most ticks composed only a part";
-    EXPECT_GT(cut, 10) << "pieces cut across rectangles";
+    EXPECT_GT(cut, 10) << "ticks in several stripes";
     const CairoObjectCounts counts = canvas.objectCounts();
     EXPECT_EQ(counts.created, counts.released);
 }
