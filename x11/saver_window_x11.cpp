@@ -8,7 +8,6 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -174,17 +173,10 @@ bool picturesFormat(Display* display, Visual* visual, int depth) {
     return thirtyTwo;
 }
 
-// At most this much memory (a few stripes of a 4K screen) for composing
-// the parts of a paint; a part taller than the buffer is cut across.
-constexpr int partBufferBytes = 1 << 20;
-
-// The part buffer for the window's size, made again for a new size: as wide
-// as the window, and as many whole bands high as the budget allows (the
-// window's height at most). A window shown reduced has no need of one.
+// The part buffer for the window's size, made again for a new size. A
+// window shown reduced has no need of one.
 bool partBufferReady(X11Saver& saver) {
-    const int bandRows = (saver.height + damageBandHeight - 1) / damageBandHeight * damageBandHeight;
-    int rows = partBufferBytes / (4 * std::max(saver.width, 1)) / damageBandHeight * damageBandHeight;
-    rows = std::min(std::max(rows, damageBandHeight), std::max(bandRows, damageBandHeight));
+    const int rows = partBufferRows(saver.width, saver.height);
     if (saver.parts.pixels && saver.parts.width == saver.width && saver.parts.rows == rows) return true;
     const PartSending wanted = saver.directUpload ? PartSending::SharedMemory : PartSending::Memory;
     return openPartBuffer(saver.parts, saver.display, saver.visual, saver.width, rows, wanted);

@@ -1,5 +1,7 @@
 #include "core/picture/frame_cycle.h"
 
+#include <algorithm>
+
 #include "core/picture/frame.h"
 #include "core/picture/geometry.h"
 #include "core/picture/hands.h"
@@ -122,4 +124,10 @@ void composeFramePart(Canvas& canvas, ClockSurfaces& clock, const SaverSettings&
 void frameSent(ClockSurfaces& clock, const FramePlan& plan) {
     clock.shown = plan.shown;
     clock.faceDirty = 0;
+}
+
+int partBufferRows(int width, int height) {
+    const int bands = (std::max)(partBufferBytes / (4 * (std::max)(width, 1)) / damageBandHeight, 1);
+    const int needed = (std::max)((height + damageBandHeight - 1) / damageBandHeight, 1);
+    return (std::min)(bands, needed) * damageBandHeight;
 }

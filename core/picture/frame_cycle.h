@@ -137,3 +137,10 @@ void composeFramePart(Canvas& canvas, ClockSurfaces& clock, const SaverSettings&
                       CanvasSurface* target, const IntRect* rects, int rectCount);
 // The plan's frame has reached the screen.
 void frameSent(ClockSurfaces& clock, const FramePlan& plan);
+
+// The memory a host that composes in parts (composeFramePart) gives the
+// buffer it composes them in, and that buffer's rows for a window of this
+// size, as wide as the window: whole bands, as many as the budget allows,
+// no more than the window needs, one at least.
+constexpr int partBufferBytes = 1 << 20;
+int partBufferRows(int width, int height);
