@@ -258,6 +258,8 @@ void paint(X11Saver& saver, bool whole) {
                 const IntRect shown{clock.rect.x + part.x, clock.rect.y + part.y, part.width, part.height};
                 fpsCovered = fpsCovered || !isEmptyRect(intersectRect(shown, fpsBox));
             }
+        } else {
+            continue;  // no memory to compose in: the screen keeps what it showed, and the next tick sends it
         }
         frameSent(surfaces, plan);
     }

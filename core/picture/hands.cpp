@@ -6,9 +6,9 @@
 
 namespace {
 
-bool meetsAny(const IntRect& bounds, const IntRect* rects, int count) {
+bool meetsAny(const PictureItem& item, const IntRect* rects, int count) {
     for (int i = 0; i < count; ++i)
-        if (!isEmptyRect(intersectRect(bounds, rects[i]))) return true;
+        if (itemMeets(item, rects[i])) return true;
     return false;
 }
 
@@ -36,7 +36,7 @@ void drawHandsPass(Canvas& canvas, const HandsPass& pass, const FrameGeometry& g
     for (int i = 0; i < picture.count; ++i) {
         const PictureItem& item = picture.items[i];
         if (item.shape == ItemShape::Layer) continue;  // copied above
-        if (!whole && !meetsAny(item.bounds, pass.rects, pass.rectCount)) continue;
+        if (!whole && !meetsAny(item, pass.rects, pass.rectCount)) continue;
         switch (item.shape) {
         case ItemShape::Stroke: canvas.drawLine(graphics, item.stroke); break;
         case ItemShape::Disc:
