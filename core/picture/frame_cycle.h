@@ -141,6 +141,8 @@ void frameSent(ClockSurfaces& clock, const FramePlan& plan);
 // The memory a host that composes in parts (composeFramePart) gives the
 // buffer it composes them in, and that buffer's rows for a window of this
 // size, as wide as the window: whole bands, as many as the budget allows,
-// no more than the window needs, one at least.
-constexpr int partBufferBytes = 1 << 20;
+// no more than the window needs, one at least. Half a megabyte holds 64
+// rows at 1920 pixels, 32 at 3840: more stripes cost little (each item is
+// drawn once per stripe), a larger buffer is resident memory.
+constexpr int partBufferBytes = 1 << 19;
 int partBufferRows(int width, int height);

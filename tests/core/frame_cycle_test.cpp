@@ -316,9 +316,9 @@ TEST(PartBuffer, RowsAreWholeBandsWithinTheBudgetAndTheWindow) {
     const struct {
         int width, height, rows;
     } cases[] = {
-        {1920, 1080, 136},  // 1 MiB / 7,680 bytes a row = 136.5 rows
-        {3840, 2160, 64},   // 68.3 rows
-        {800, 600, 320},    // 327.7 rows
+        {1920, 1080, 64},   // 512 KiB / 7,680 bytes a row = 68.3 rows
+        {3840, 2160, 32},   // 34.1 rows
+        {800, 600, 160},    // 163.8 rows
         {200, 100, 104},    // the window's 100 rows in whole bands
         {1, 1, 8},
         {0, 0, 8},
