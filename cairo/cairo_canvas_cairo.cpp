@@ -84,6 +84,10 @@ struct SurfaceRec {
     cairo_surface_t* image = nullptr;
     int width = 0;
     int height = 0;
+    // Where its pixel (0, 0) lies in the picture it is part of (Cairo's
+    // device offset is the opposite).
+    int originX = 0;
+    int originY = 0;
     // The text state a GDI device context keeps.
     FontRec* font = nullptr;  // null: the stock font
     uint32_t textColor = 0xFF000000u;
@@ -325,6 +329,17 @@ public:
         surface->height = height;
         return made(reinterpret_cast<CanvasSurface*>(surface));
     }
+    CanvasSurface* surfaceOver(cairo_surface_t* image, int originX, int originY) override {
+        if (!image || cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) return nullptr;
+        auto* surface = new SurfaceRec;
+        surface->image = cairo_surface_reference(image);
+        surface->width = cairo_image_surface_get_width(image);
+        surface->height = cairo_image_surface_get_height(image);
+        surface->originX = originX;
+        surface->originY = originY;
+        cairo_surface_set_device_offset(image, -originX, -originY);
+        return made(reinterpret_cast<CanvasSurface*>(surface));
+    }
     void deleteSurface(CanvasSurface* surface) override {
         SurfaceRec* s = S(surface);
         if (!s) return;
@@ -372,9 +387,11 @@ public:
         SurfaceRec* t = S(target);
         SurfaceRec* s = S(source);
         if (!t || !s) return;
-        const int left = std::max(area.x, 0), top = std::max(area.y, 0);
-        const int right = std::min({area.x + area.width, t->width, s->width});
-        const int bottom = std::min({area.y + area.height, t->height, s->height});
+        // In the coordinates of the picture both are part of.
+        const int left = std::max({area.x, t->originX, s->originX});
+        const int top = std::max({area.y, t->originY, s->originY});
+        const int right = std::min({area.x + area.width, t->originX + t->width, s->originX + s->width});
+        const int bottom = std::min({area.y + area.height, t->originY + t->height, s->originY + s->height});
         if (right <= left || bottom <= top) return;
         cairo_surface_flush(s->image);
         cairo_surface_flush(t->image);
@@ -385,8 +402,11 @@ public:
         const int toStride = cairo_image_surface_get_stride(t->image);
         const size_t bytes = static_cast<size_t>(right - left) * 4;
         for (int y = top; y < bottom; ++y)
-            std::memcpy(to + static_cast<size_t>(y) * toStride + static_cast<size_t>(left) * 4,
-                        from + static_cast<size_t>(y) * fromStride + static_cast<size_t>(left) * 4, bytes);
+            std::memcpy(to + static_cast<size_t>(y - t->originY) * toStride + static_cast<size_t>(left - t->originX) * 4,
+                        from + static_cast<size_t>(y - s->originY) * fromStride +
+                            static_cast<size_t>(left - s->originX) * 4,
+                        bytes);
+        // Cairo adds the device offset to these.
         cairo_surface_mark_dirty_rectangle(t->image, left, top, right - left, bottom - top);
     }
 

@@ -27,6 +27,12 @@ class CairoCanvas : public Canvas {
 public:
     // What this canvas has made and released so far.
     virtual CairoObjectCounts objectCounts() const = 0;
+    // A picture over an image surface the caller made (over memory of its
+    // own), standing for part of a larger one: its pixel (0, 0) is the
+    // larger one's (originX, originY), and everything drawn or copied into
+    // it is placed in the larger one's coordinates. Holds a reference to
+    // the image until deleteSurface.
+    virtual CanvasSurface* surfaceOver(cairo_surface_t* image, int originX, int originY) = 0;
 };
 
 // fillThreads: how many threads share a large disc's fill, each filling its

@@ -52,9 +52,13 @@ void presentFrameTo(cairo_surface_t* target, const ClockSurfaces& clock, int x, 
 }
 
 void presentFramePart(cairo_surface_t* target, const ClockSurfaces& clock, int x, int y, IntRect part) {
-    cairo_surface_t* frame = cairoImageOf(clock.frameSurface);
-    if (!target || !frame || shownReduced(clock) || part.width <= 0 || part.height <= 0) return;
-    copyOnto(target, frame, x, y, part.x, part.y, part.width, part.height);
+    if (shownReduced(clock)) return;
+    presentImagePart(target, cairoImageOf(clock.frameSurface), x, y, part);
+}
+
+void presentImagePart(cairo_surface_t* target, cairo_surface_t* image, int x, int y, IntRect part) {
+    if (!target || !image || part.width <= 0 || part.height <= 0) return;
+    copyOnto(target, image, x, y, part.x, part.y, part.width, part.height);
     cairo_surface_flush(target);
 }
 

@@ -20,6 +20,9 @@ void presentFrameTo(cairo_surface_t* target, const ClockSurfaces& clock, int x, 
 // frame is shown as it is (not shownReduced). A tick's damage is all that
 // changed on the screen, so the rest need not travel to the X server again.
 void presentFramePart(cairo_surface_t* target, const ClockSurfaces& clock, int x, int y, IntRect part);
+// The same from image, a picture of part of the frame that holds part (a
+// part composed where it is sent from, its device offset the frame's).
+void presentImagePart(cairo_surface_t* target, cairo_surface_t* image, int x, int y, IntRect part);
 
 // One paint of a clock onto target: the frame composed (with the home-page
 // caption where caption is true), copied out, and the dial counted as drawn.

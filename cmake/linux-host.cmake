@@ -2,7 +2,7 @@
 # program, its tools and tests, and where Debian's xscreensaver finds it.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(ORLIVANE_CAIRO_DEPS REQUIRED IMPORTED_TARGET cairo pangocairo fontconfig)
-pkg_check_modules(ORLIVANE_X11_DEPS REQUIRED IMPORTED_TARGET x11 xinerama xrandr cairo-xlib)
+pkg_check_modules(ORLIVANE_X11_DEPS REQUIRED IMPORTED_TARGET x11 xext xinerama xrandr cairo-xlib)
 
 orlivane_platform_sources(cairo ORLIVANE_CAIRO_SOURCES)
 add_library(orlivane_cairo STATIC ${ORLIVANE_CAIRO_SOURCES})

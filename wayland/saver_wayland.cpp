@@ -122,16 +122,16 @@ TickPlan planNow(const WaylandSaver& saver, const ClockTime& now) {
 std::vector<IntRect> drawFrameChange(ClockView& clock, const SaverSettings& settings, const FrameServices& services,
                                      const ClockTime& time) {
     ClockSurfaces& surfaces = clock.surfaces;
-    DamageRegion region = pendingRegion(surfaces, settings, time, clock.caption);
+    FramePlan plan = planFrame(surfaces, settings, time, clock.caption, false);
+    DamageRegion& region = plan.region;
     // A picture composed larger and reduced changes wherever it is reduced:
     // it is composed and shown whole, as the X11 host does.
     const bool reduced = shownReduced(surfaces);
     if (reduced && !region.rects.empty()) region.rects = {IntRect{0, 0, surfaces.surfaceWidth, surfaces.surfaceHeight}};
     if (!region.rects.empty())
-        renderFrameRegion(cairoCanvas(), surfaces, settings, services, time, clock.caption, ORLIVANE_HOME_PAGE,
-                          region.rects.data(), static_cast<int>(region.rects.size()));
-    damageShown(surfaces, settings, time, clock.caption);
-    frameShown(surfaces);
+        composeFramePart(cairoCanvas(), surfaces, settings, services, plan, ORLIVANE_HOME_PAGE, surfaces.frameSurface,
+                         region.rects.data(), static_cast<int>(region.rects.size()));
+    frameSent(surfaces, plan);
     if (reduced && !region.rects.empty()) return {IntRect{0, 0, surfaces.clientWidth, surfaces.clientHeight}};
     return region.rects;
 }

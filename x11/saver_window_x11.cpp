@@ -24,6 +24,7 @@
 #include "cairo/cairo_canvas_cairo.h"
 #include "core/picture/damage.h"
 #include "cairo/surfaces_cairo.h"
+#include "x11/part_buffer_x11.h"
 
 namespace {
 
@@ -63,11 +64,12 @@ struct X11Saver {
     int pendingHeight = 0;
     bool exposedMeanwhile = false;  // an exposure to paint once the queue is drained
     cairo_surface_t* surface = nullptr;  // the window's, for the frames
-    // The frames' pixels go to the window with XPutImage, rectangle by
-    // rectangle, when the window's format is that of the pictures: Cairo
-    // would upload the whole frame for any part of it. Other windows get
-    // them through Cairo.
+    // The frames' pixels go to the window from the part buffer, rectangle
+    // by rectangle, with MIT-SHM or XPutImage when the window's format is
+    // that of the pictures: Cairo would upload a whole image for any part
+    // of it. Other windows get them through Cairo.
     bool directUpload = false;
+    PartBuffer parts;
     GC gc = nullptr;
     SaverSettings settings{};
     SaverState state;
@@ -171,34 +173,53 @@ bool picturesFormat(Display* display, Visual* visual, int depth) {
     return thirtyTwo;
 }
 
-// Rectangles of a clock's frame (surface coordinates) onto the window, each
-// sent alone.
-void showParts(X11Saver& saver, const ClockView& clock, const std::vector<IntRect>& parts) {
-    cairo_surface_t* frame = cairoImageOf(clock.surfaces.frameSurface);
-    if (!frame || parts.empty()) return;
-    if (!saver.directUpload) {
-        for (const IntRect& part : parts)
-            presentFramePart(saver.surface, clock.surfaces, clock.rect.x, clock.rect.y, part);
-        return;
+// The part buffer for the window's size, made again for a new size. A
+// window shown reduced has no need of one.
+bool partBufferReady(X11Saver& saver) {
+    const int rows = partBufferRows(saver.width, saver.height);
+    if (saver.parts.pixels && saver.parts.width == saver.width && saver.parts.rows == rows) return true;
+    const PartSending wanted = saver.directUpload ? PartSending::SharedMemory : PartSending::Memory;
+    return openPartBuffer(saver.parts, saver.display, saver.visual, saver.width, rows, wanted);
+}
+
+void sendQueuedParts(X11Saver& saver) {
+    if (saver.directUpload) {
+        sendParts(saver.parts, saver.window, saver.gc);
+    } else {
+        emptyParts(saver.parts);
     }
-    cairo_surface_flush(frame);
-    const uint32_t one = 1;
-    XImage* image = XCreateImage(saver.display, saver.visual, 24, ZPixmap, 0,
-                                 reinterpret_cast<char*>(cairo_image_surface_get_data(frame)),
-                                 static_cast<unsigned>(clock.surfaces.surfaceWidth),
-                                 static_cast<unsigned>(clock.surfaces.surfaceHeight), 32,
-                                 cairo_image_surface_get_stride(frame));
-    if (!image) return;
-    // The pixels are 32-bit words in this machine's order; Xlib swaps them
-    // for a server of the other order.
-    image->byte_order = *reinterpret_cast<const unsigned char*>(&one) ? LSBFirst : MSBFirst;
-    for (const IntRect& part : parts) {
-        if (part.width <= 0 || part.height <= 0) continue;
-        XPutImage(saver.display, saver.window, saver.gc, image, part.x, part.y, clock.rect.x + part.x,
-                  clock.rect.y + part.y, static_cast<unsigned>(part.width), static_cast<unsigned>(part.height));
+}
+
+// The clock's frame over the plan's region (the bands of the tick, or the
+// whole picture), a stripe of it at a time composed in the part buffer over
+// the stripe's bounds, each item drawn once per stripe, and its rectangles
+// sent from there: no picture of the whole frame is kept.
+void composeAndSend(X11Saver& saver, ClockView& clock, const FramePlan& plan) {
+    for (const DamageRegion& stripe : regionStripes(plan.region, saver.parts.rows)) {
+        const IntRect bounds = regionBounds(stripe);
+        PartSlot slot = placePart(saver.parts, bounds.width, bounds.height);
+        if (!slot.data) {
+            sendQueuedParts(saver);
+            slot = placePart(saver.parts, bounds.width, bounds.height);
+            if (!slot.data) continue;
+        }
+        cairo_surface_t* image = cairo_image_surface_create_for_data(slot.data, CAIRO_FORMAT_RGB24, bounds.width,
+                                                                     bounds.height, slot.stride);
+        CanvasSurface* target = cairoCanvas().surfaceOver(image, bounds.x, bounds.y);
+        composeFramePart(cairoCanvas(), clock.surfaces, saver.settings, saver.state.services, plan,
+                         ORLIVANE_HOME_PAGE, target, stripe.rects.data(), static_cast<int>(stripe.rects.size()));
+        cairoCanvas().deleteSurface(target);
+        cairo_surface_flush(image);
+        for (const IntRect& r : stripe.rects) {
+            if (saver.directUpload)
+                queuePart(saver.parts, slot, r.x - bounds.x, r.y - bounds.y, r.width, r.height, clock.rect.x + r.x,
+                          clock.rect.y + r.y);
+            else
+                presentImagePart(saver.surface, image, clock.rect.x, clock.rect.y, r);
+        }
+        if (!saver.directUpload) emptyParts(saver.parts);
+        cairo_surface_destroy(image);
     }
-    image->data = nullptr;  // Cairo's
-    XDestroyImage(image);
 }
 
 // Composes every clock's frame at one reading of the clock and shows it:
@@ -219,30 +240,30 @@ void paint(X11Saver& saver, bool whole) {
     for (size_t i = 0; i < state.clocks.size() && state.hasSurfaces(); ++i) {
         ClockView& clock = state.clocks[i];
         ClockSurfaces& surfaces = clock.surfaces;
-        DamageRegion region;
-        if (whole || shownReduced(surfaces)) {
-            region.rects.push_back(IntRect{0, 0, surfaces.surfaceWidth, surfaces.surfaceHeight});
-        } else {
-            region = pendingRegion(surfaces, saver.settings, time, clock.caption);
+        const bool reduced = shownReduced(surfaces);
+        FramePlan plan = planFrame(surfaces, saver.settings, time, clock.caption, whole);
+        if (plan.region.rects.empty()) {
+            frameSent(surfaces, plan);
+            continue;
         }
-        if (!region.rects.empty()) {
-            renderFrameRegion(cairoCanvas(), surfaces, saver.settings, state.services, time, clock.caption,
-                              ORLIVANE_HOME_PAGE, region.rects.data(), static_cast<int>(region.rects.size()));
-            if (shownReduced(surfaces)) {
-                presentFrameTo(saver.surface, surfaces, clock.rect.x, clock.rect.y, clock.rect.width,
-                               clock.rect.height);
-                fpsCovered = true;
-            } else {
-                showParts(saver, clock, region.rects);
-                for (const IntRect& part : region.rects) {
-                    const IntRect shown{clock.rect.x + part.x, clock.rect.y + part.y, part.width, part.height};
-                    fpsCovered = fpsCovered || !isEmptyRect(intersectRect(shown, fpsBox));
-                }
+        if (reduced) {
+            plan.region.rects = {IntRect{0, 0, surfaces.surfaceWidth, surfaces.surfaceHeight}};
+            composeFramePart(cairoCanvas(), surfaces, saver.settings, state.services, plan, ORLIVANE_HOME_PAGE,
+                             surfaces.frameSurface, plan.region.rects.data(), 1);
+            presentFrameTo(saver.surface, surfaces, clock.rect.x, clock.rect.y, clock.rect.width, clock.rect.height);
+            fpsCovered = true;
+        } else if (partBufferReady(saver)) {
+            composeAndSend(saver, clock, plan);
+            for (const IntRect& part : plan.region.rects) {
+                const IntRect shown{clock.rect.x + part.x, clock.rect.y + part.y, part.width, part.height};
+                fpsCovered = fpsCovered || !isEmptyRect(intersectRect(shown, fpsBox));
             }
+        } else {
+            continue;  // no memory to compose in: the screen keeps what it showed, and the next tick sends it
         }
-        damageShown(surfaces, saver.settings, time, clock.caption);
-        frameShown(surfaces);
+        frameSent(surfaces, plan);
     }
+    sendQueuedParts(saver);
     if (saver.showFps) {
         const bool newFigures = fpsFrameDrawn(saver.fps, monotonicMicroseconds());
         if (newFigures || fpsCovered) drawFpsOverlay(saver.surface, saver.width, saver.height, saver.fps.text);
@@ -384,7 +405,7 @@ void dispatch(X11Saver& saver, XEvent& e) {
     case FocusIn: onFocusIn(saver, e.xfocus); break;
     case FocusOut: onFocusOut(saver, e.xfocus); break;
     case ClientMessage: onClientMessage(saver, e.xclient); break;
-    default: break;
+    default: partsEvent(saver.parts, e); break;
     }
 }
 
@@ -524,6 +545,7 @@ bool adoptWindow(X11Saver& saver, Window window) {
 void release(X11Saver& saver) {
     releaseClocks(cairoCanvas(), saver.state);
     saver.state.clocks.clear();
+    closePartBuffer(saver.parts);
     if (saver.surface) cairo_surface_destroy(saver.surface);
     saver.surface = nullptr;
     if (saver.gc) XFreeGC(saver.display, saver.gc);
@@ -557,6 +579,7 @@ int runX11Saver(Display* display, const HackOptions& options, const FrameService
     saver.state.settings = &saver.settings;
     saver.state.services = services;
     saver.state.pictureHost = PictureHost::Linux;
+    saver.state.framesKept = FrameKept::WhenReduced;
     saver.state.dpi = x11CaptionDpi(display, saver.screen);
 
     switch (options.target) {

@@ -82,6 +82,12 @@ bool sameSpans(const std::vector<Span>& a, const std::vector<Span>& b) {
 
 bool isEmptyRect(const IntRect& r) { return r.width <= 0 || r.height <= 0; }
 
+bool itemMeets(const PictureItem& item, const IntRect& rect) {
+    if (isEmptyRect(rect) || isEmptyRect(intersectRect(item.bounds, rect))) return false;
+    Span span{0, 0};
+    return spanInRows(item, rect.y, rect.y + rect.height, span) && overlaps(span, Span{rect.x, rect.x + rect.width});
+}
+
 IntRect unionRect(const IntRect& a, const IntRect& b) {
     if (isEmptyRect(a)) return isEmptyRect(b) ? IntRect{0, 0, 0, 0} : b;
     if (isEmptyRect(b)) return a;
@@ -137,12 +143,11 @@ bool captionShownAt(const ClockTime& time, bool fullScreen) { return fullScreen 
 
 namespace {
 
-// The frame for `time` as the screen will show it; state moved on to it.
-// Whether the whole surface must be composed comes back in whole.
-FramePicture advance(DamageState& state, const FrameGeometry& g, const ClockTime& time, int32_t secondsMode,
-                     bool faceDirty, bool captionShown, bool& whole) {
+// The state moved on to next, the frame for `time` as the screen will show
+// it. Whether the whole surface must be composed comes back in whole.
+void advance(DamageState& state, const FrameGeometry& g, const FramePicture& next, const ClockTime& time,
+             bool faceDirty, bool captionShown, bool& whole) {
     whole = !state.havePrevious || faceDirty || captionShown != state.previousCaption;
-    const FramePicture next = framePicture(g, time, secondsMode, captionShown);
     state.havePrevious = true;
     // From the same list: the hands' items do not depend on the caption.
     state.previousHands = clampToSurface(itemsBounds(next, isHandItem), g.surfaceWidth, g.surfaceHeight);
@@ -151,7 +156,6 @@ FramePicture advance(DamageState& state, const FrameGeometry& g, const ClockTime
     state.previousHour = time.hour;
     state.previousMinute = time.minute;
     state.previousPicture = next;
-    return next;
 }
 
 }  // namespace
@@ -160,7 +164,7 @@ IntRect tickDamage(DamageState& state, const FrameGeometry& g, const ClockTime& 
                    bool faceDirty, bool captionShown) {
     const DamageState before = state;
     bool whole = false;
-    advance(state, g, time, secondsMode, faceDirty, captionShown, whole);
+    advance(state, g, framePicture(g, time, secondsMode, captionShown), time, faceDirty, captionShown, whole);
     if (whole) return clampToSurface(IntRect{0, 0, g.surfaceWidth, g.surfaceHeight}, g.surfaceWidth, g.surfaceHeight);
     const bool sameMinute = time.hour == before.previousHour && time.minute == before.previousMinute;
     if (sameMinute) return unionRect(before.previousSecondHand, state.previousSecondHand);
@@ -169,9 +173,14 @@ IntRect tickDamage(DamageState& state, const FrameGeometry& g, const ClockTime& 
 
 DamageRegion tickRegion(DamageState& state, const FrameGeometry& g, const ClockTime& time, int32_t secondsMode,
                         bool faceDirty, bool captionShown) {
+    return regionTo(state, g, framePicture(g, time, secondsMode, captionShown), time, faceDirty, captionShown);
+}
+
+DamageRegion regionTo(DamageState& state, const FrameGeometry& g, const FramePicture& next, const ClockTime& time,
+                      bool faceDirty, bool captionShown) {
     const FramePicture previous = state.previousPicture;
     bool whole = false;
-    const FramePicture next = advance(state, g, time, secondsMode, faceDirty, captionShown, whole);
+    advance(state, g, next, time, faceDirty, captionShown, whole);
     return regionBetween(&previous, next, g, whole);
 }
 
@@ -262,4 +271,25 @@ IntRect regionBounds(const DamageRegion& region) {
     IntRect bounds{0, 0, 0, 0};
     for (const IntRect& r : region.rects) bounds = unionRect(bounds, r);
     return bounds;
+}
+
+std::vector<DamageRegion> regionStripes(const DamageRegion& region, int maxRows) {
+    const int rows = (std::max)(maxRows / damageBandHeight, 1) * damageBandHeight;
+    std::vector<DamageRegion> stripes;
+    const IntRect bounds = regionBounds(region);
+    // The bands start at multiples of their height, and so does each stripe
+    // after the first: one that would start on rows the region leaves
+    // empty starts at its next rectangle instead.
+    for (int top = bounds.y; top < bounds.y + bounds.height;) {
+        DamageRegion stripe;
+        int next = bounds.y + bounds.height;
+        for (const IntRect& r : region.rects) {
+            const IntRect part = intersectRect(r, IntRect{r.x, top, r.width, rows});
+            if (!isEmptyRect(part)) stripe.rects.push_back(part);
+            if (r.y + r.height > top + rows && r.height > 0) next = (std::min)(next, (std::max)(r.y, top + rows));
+        }
+        if (!stripe.rects.empty()) stripes.push_back(stripe);
+        top = next;
+    }
+    return stripes;
 }

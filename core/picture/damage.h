@@ -17,6 +17,9 @@
 
 // A rectangle with no width or no height holds no pixel, wherever it lies.
 bool isEmptyRect(const IntRect& r);
+// False only where the item changes no pixel of rect: outside its bounds,
+// or, for a stroke, beside the columns it may touch within rect's rows.
+bool itemMeets(const PictureItem& item, const IntRect& rect);
 // The smallest rectangle holding both; an empty one adds nothing, and two
 // empty ones give {0, 0, 0, 0}.
 IntRect unionRect(const IntRect& a, const IntRect& b);
@@ -84,6 +87,11 @@ constexpr int damageBandHeight = 8;
 // to the surface; the whole surface where tickDamage gives it.
 DamageRegion tickRegion(DamageState& state, const FrameGeometry& geometry, const ClockTime& time,
                         int32_t secondsMode, bool faceDirty, bool captionShown);
+// The same for the frame's picture as the caller built it for `time`
+// (framePicture's, the caption in the band it is drawn in), so that a tick
+// builds its list once for the damage and the drawing.
+DamageRegion regionTo(DamageState& state, const FrameGeometry& geometry, const FramePicture& next,
+                      const ClockTime& time, bool faceDirty, bool captionShown);
 // The same for a picture against the previous one, the whole surface when
 // whole is set.
 DamageRegion regionBetween(const FramePicture* previous, const FramePicture& next, const FrameGeometry& geometry,
@@ -91,3 +99,9 @@ DamageRegion regionBetween(const FramePicture* previous, const FramePicture& nex
 // The pixels of all the region's rectangles.
 long long regionArea(const DamageRegion& region);
 IntRect regionBounds(const DamageRegion& region);
+// The region in stripes of at most maxRows rows (whole bands, at least
+// one), top to bottom, each the region's rectangles within those rows: what
+// a host composes at once in a buffer that many rows high, drawing each
+// item once per stripe. A cut across the rows splits no edge, so each
+// stripe is as exact as the region.
+std::vector<DamageRegion> regionStripes(const DamageRegion& region, int maxRows);

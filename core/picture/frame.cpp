@@ -24,3 +24,12 @@ void composeFrame(Canvas& canvas, const FrameRequest& request, const SaverSettin
     canvas.deleteBrush(fillBrush);
     canvas.deleteBrush(whiteBrush);
 }
+
+void composeDial(Canvas& canvas, CanvasSurface* faceSurface, const FrameGeometry& geometry,
+                 const char16_t* dateText, const SaverSettings& settings) {
+    CanvasBrush* whiteBrush = canvas.createSolidFill(0xFFFFFFFFu);
+    CanvasBrush* fillBrush = canvas.createSolidFill(0xFF000000u);
+    drawFace(canvas, faceSurface, geometry, dateText, FaceTools{whiteBrush, fillBrush}, settings);
+    canvas.deleteBrush(fillBrush);
+    canvas.deleteBrush(whiteBrush);
+}

@@ -27,3 +27,8 @@ struct FrameRequest {
 // Draws the dial (only while faceDirty is set) and the frame.
 void composeFrame(Canvas& canvas, const FrameRequest& request, const SaverSettings& settings,
                            const ClockTime& time);
+
+// The dial alone, drawn into its surface: what composeFrame does first while
+// the dial is dirty, for a host that then composes the frame in parts.
+void composeDial(Canvas& canvas, CanvasSurface* faceSurface, const FrameGeometry& geometry,
+                 const char16_t* dateText, const SaverSettings& settings);

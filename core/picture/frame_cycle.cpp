@@ -1,7 +1,10 @@
 #include "core/picture/frame_cycle.h"
 
+#include <algorithm>
+
 #include "core/picture/frame.h"
 #include "core/picture/geometry.h"
+#include "core/picture/hands.h"
 #include "core/settings/saver_settings.h"
 
 namespace {
@@ -24,7 +27,7 @@ void heldDate(void* context, const ClockTime& time, char16_t* text, int capacity
 FrameServices HeldClock::services() { return FrameServices{this, heldTime, heldDate}; }
 
 void createClockSurfaces(Canvas& canvas, ClockSurfaces& clock, int clientWidth, int clientHeight, bool preview,
-                         PictureHost host) {
+                         PictureHost host, FrameKept kept) {
     clock.preview = preview;
     clock.clientWidth = clientWidth;
     clock.clientHeight = clientHeight;
@@ -36,7 +39,9 @@ void createClockSurfaces(Canvas& canvas, ClockSurfaces& clock, int clientWidth, 
     // New pictures hold nothing yet: the dial is drawn, the frame is whole.
     clock.faceDirty = 1;
     clock.shown = DamageState{};
-    clock.frameSurface = canvas.createSurface(clock.surfaceWidth, clock.surfaceHeight);
+    clock.frameSurface = kept == FrameKept::EveryClock || shownReduced(clock)
+                             ? canvas.createSurface(clock.surfaceWidth, clock.surfaceHeight)
+                             : nullptr;
     clock.faceSurface = canvas.createSurface(clock.surfaceWidth, clock.surfaceHeight);
 }
 
@@ -78,12 +83,51 @@ void renderFrameRegion(Canvas& canvas, ClockSurfaces& clock, const SaverSettings
 
 DamageRegion pendingRegion(const ClockSurfaces& clock, const SaverSettings& settings, const ClockTime& time,
                            bool caption) {
-    DamageState shown = clock.shown;
-    const FrameGeometry g = computeFrameGeometry(clock.surfaceWidth, clock.surfaceHeight, settings.markersColor);
-    return tickRegion(shown, g, time, settings.secondsMode, clock.faceDirty != 0, captionShownAt(time, caption));
+    return planFrame(clock, settings, time, caption, false).region;
 }
 
 void damageShown(ClockSurfaces& clock, const SaverSettings& settings, const ClockTime& time, bool caption) {
-    const FrameGeometry g = computeFrameGeometry(clock.surfaceWidth, clock.surfaceHeight, settings.markersColor);
-    tickDamage(clock.shown, g, time, settings.secondsMode, clock.faceDirty != 0, captionShownAt(time, caption));
+    clock.shown = planFrame(clock, settings, time, caption, false).shown;
+}
+
+FramePlan planFrame(const ClockSurfaces& clock, const SaverSettings& settings, const ClockTime& time, bool caption,
+                    bool whole) {
+    FramePlan plan;
+    plan.time = time;
+    plan.caption = caption;
+    plan.captionSize = captionSizeFor(clock.dpi, clock.clientHeight, clock.surfaceHeight);
+    plan.geometry = computeFrameGeometry(clock.surfaceWidth, clock.surfaceHeight, settings.markersColor);
+    plan.picture = framePicture(plan.geometry, time, settings.secondsMode, caption, plan.captionSize.bandHeight);
+    plan.shown = clock.shown;
+    plan.region = regionTo(plan.shown, plan.geometry, plan.picture, time, clock.faceDirty != 0 || whole,
+                           captionShownAt(time, caption));
+    return plan;
+}
+
+void composeFramePart(Canvas& canvas, ClockSurfaces& clock, const SaverSettings& settings,
+                      const FrameServices& services, const FramePlan& plan, const char* captionText,
+                      CanvasSurface* target, const IntRect* rects, int rectCount) {
+    if (clock.surfaceWidth <= 0 || clock.surfaceHeight <= 0 || rectCount <= 0 || !target) return;
+    if (clock.faceDirty != 0) {
+        char16_t dateText[dateTextUnits] = {0};
+        if (settings.logoMode == LogoDate) services.shortDate(plan.time, dateText, dateTextUnits);
+        composeDial(canvas, clock.faceSurface, plan.geometry, dateText, settings);
+        clock.faceDirty = 0;
+    }
+    CanvasBrush* fillBrush = canvas.createSolidFill(0xFF000000u);
+    const HandsPass pass{clock.faceSurface, target,  fillBrush, settings.secondsMode, plan.caption,
+                         captionText,       rects,   rectCount, plan.captionSize};
+    drawHandsPass(canvas, pass, plan.geometry, plan.picture);
+    canvas.deleteBrush(fillBrush);
+}
+
+void frameSent(ClockSurfaces& clock, const FramePlan& plan) {
+    clock.shown = plan.shown;
+    clock.faceDirty = 0;
+}
+
+int partBufferRows(int width, int height) {
+    const int bands = (std::max)(partBufferBytes / (4 * (std::max)(width, 1)) / damageBandHeight, 1);
+    const int needed = (std::max)((height + damageBandHeight - 1) / damageBandHeight, 1);
+    return (std::min)(bands, needed) * damageBandHeight;
 }

@@ -61,8 +61,13 @@ struct ClockSurfaces {
 // host's rule: larger than the area where the dial would crowd, so that the
 // frame is reduced with filtering when it is shown; an area without width
 // or height gets pictures without pixels, and no frame is drawn into them.
+// A host that composes the frame straight into what it sends (composeFramePart)
+// needs no whole frame where the frame is shown as it is; a frame reduced
+// for the screen is composed whole all the same.
+enum class FrameKept { EveryClock, WhenReduced };
+
 void createClockSurfaces(Canvas& canvas, ClockSurfaces& clock, int clientWidth, int clientHeight, bool preview,
-                         PictureHost host = PictureHost::Windows);
+                         PictureHost host = PictureHost::Windows, FrameKept kept = FrameKept::EveryClock);
 // The frame reaches the screen reduced to the client size, with averaging:
 // in preview, and wherever the pictures are larger than the area.
 inline bool shownReduced(const ClockSurfaces& clock) {
@@ -103,3 +108,41 @@ DamageRegion pendingRegion(const ClockSurfaces& clock, const SaverSettings& sett
                            bool caption);
 // The frame for `time` has reached the screen (at least its pending damage).
 void damageShown(ClockSurfaces& clock, const SaverSettings& settings, const ClockTime& time, bool caption);
+
+// One tick of a clock worked out once: the frame for `time` as a picture
+// (the list of what it draws) over its geometry, what it changes against
+// what the screen shows (pendingRegion's bands, or the whole surface), and
+// what the screen will show once it is sent. The drawing and the damage of
+// the tick both read it.
+struct FramePlan {
+    ClockTime time{};
+    bool caption = false;  // the clock's caption flag, as given to renderFrame
+    CaptionSize captionSize = standardCaptionSize;
+    FrameGeometry geometry{};
+    FramePicture picture;
+    DamageRegion region;
+    DamageState shown;
+};
+// whole: the host shows the whole picture (first shown, exposed, resized).
+FramePlan planFrame(const ClockSurfaces& clock, const SaverSettings& settings, const ClockTime& time, bool caption,
+                    bool whole);
+// The plan's frame over rects (pieces of plan.region: its rectangles, or
+// parts of them cut across their rows), composed into target, a picture of
+// part of the surface (canvas-made with an origin, or the frame surface):
+// the dial's pixels copied in and the items that meet the rectangles drawn
+// once, clipped to them. The dial is drawn first while it is dirty, and
+// then counts as drawn. The pixels are the whole frame's.
+void composeFramePart(Canvas& canvas, ClockSurfaces& clock, const SaverSettings& settings,
+                      const FrameServices& services, const FramePlan& plan, const char* captionText,
+                      CanvasSurface* target, const IntRect* rects, int rectCount);
+// The plan's frame has reached the screen.
+void frameSent(ClockSurfaces& clock, const FramePlan& plan);
+
+// The memory a host that composes in parts (composeFramePart) gives the
+// buffer it composes them in, and that buffer's rows for a window of this
+// size, as wide as the window: whole bands, as many as the budget allows,
+// no more than the window needs, one at least. Half a megabyte holds 64
+// rows at 1920 pixels, 32 at 3840: more stripes cost little (each item is
+// drawn once per stripe), a larger buffer is resident memory.
+constexpr int partBufferBytes = 1 << 19;
+int partBufferRows(int width, int height);

@@ -6,15 +6,20 @@
 
 namespace {
 
-bool meetsAny(const IntRect& bounds, const IntRect* rects, int count) {
+bool meetsAny(const PictureItem& item, const IntRect* rects, int count) {
     for (int i = 0; i < count; ++i)
-        if (!isEmptyRect(intersectRect(bounds, rects[i]))) return true;
+        if (itemMeets(item, rects[i])) return true;
     return false;
 }
 
 }  // namespace
 
 void drawHandsPass(Canvas& canvas, const HandsPass& pass, const FrameGeometry& g, const ClockTime& time) {
+    drawHandsPass(canvas, pass, g,
+                  framePicture(g, time, pass.secondsMode, pass.fullScreen, pass.captionSize.bandHeight));
+}
+
+void drawHandsPass(Canvas& canvas, const HandsPass& pass, const FrameGeometry& g, const FramePicture& picture) {
     const IntRect surface{0, 0, g.surfaceWidth, g.surfaceHeight};
     const bool whole = pass.rectCount == 1 && containsRect(pass.rects[0], surface);
     if (whole) {
@@ -28,11 +33,10 @@ void drawHandsPass(Canvas& canvas, const HandsPass& pass, const FrameGeometry& g
     // is copied out.
     if (!whole) canvas.setClip(graphics, pass.rects, pass.rectCount);
 
-    const FramePicture picture = framePicture(g, time, pass.secondsMode, pass.fullScreen, pass.captionSize.bandHeight);
     for (int i = 0; i < picture.count; ++i) {
         const PictureItem& item = picture.items[i];
         if (item.shape == ItemShape::Layer) continue;  // copied above
-        if (!whole && !meetsAny(item.bounds, pass.rects, pass.rectCount)) continue;
+        if (!whole && !meetsAny(item, pass.rects, pass.rectCount)) continue;
         switch (item.shape) {
         case ItemShape::Stroke: canvas.drawLine(graphics, item.stroke); break;
         case ItemShape::Disc:

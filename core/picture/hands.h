@@ -27,3 +27,9 @@ struct HandsPass {
 };
 
 void drawHandsPass(Canvas& canvas, const HandsPass& pass, const FrameGeometry& geometry, const ClockTime& time);
+// The same with the frame's picture as the caller built it (framePicture's
+// for the pass's time, seconds mode, caption and band). The frame surface
+// may be a picture of part of the surface only (a buffer with an origin):
+// the rectangles, in the surface's pixels, lie within it.
+void drawHandsPass(Canvas& canvas, const HandsPass& pass, const FrameGeometry& geometry,
+                   const FramePicture& picture);

@@ -17,7 +17,8 @@ void layOutClocks(Canvas& canvas, SaverState& state, const std::vector<Viewport>
         ClockView& clock = state.clocks[i];
         clock.rect = viewports[i].rect;
         clock.caption = viewports[i].caption && !preview;
-        createClockSurfaces(canvas, clock.surfaces, clock.rect.width, clock.rect.height, preview, state.pictureHost);
+        createClockSurfaces(canvas, clock.surfaces, clock.rect.width, clock.rect.height, preview, state.pictureHost,
+                            state.framesKept);
         clock.surfaces.dpi = state.dpi;
     }
 }

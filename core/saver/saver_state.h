@@ -28,6 +28,7 @@ struct SaverState {
     FrameServices services{};                 // the frame's clock and date
     std::vector<ClockView> clocks;            // their pictures and faceDirty
     PictureHost pictureHost = PictureHost::Windows;  // whose rule sizes the pictures
+    FrameKept framesKept = FrameKept::EveryClock;    // whether a frame shown as it is has a picture
     int dpi = 96;                                     // the screen's, for the caption
     // The parts of the window that no clock covers, painted black by the
     // host (see uncoveredAreas).

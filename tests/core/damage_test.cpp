@@ -436,3 +436,126 @@ TEST(TickDamage, CoversBothFramesStrokesOverRunsOfTicks) {
 }
 
 }  // namespace
+
+namespace {
+
+// The distance from the segment to the continuous area of the rectangle's
+// pixels, [x, x + width] x [y, y + height]; 0 where they meet.
+double segmentToRect(double x1, double y1, double x2, double y2, const IntRect& r) {
+    const double left = r.x, top = r.y, right = r.x + r.width, bottom = r.y + r.height;
+    const auto inside = [&](double x, double y) { return x >= left && x <= right && y >= top && y <= bottom; };
+    const auto pointToSegment = [&](double px, double py) {
+        const double dx = x2 - x1, dy = y2 - y1, length2 = dx * dx + dy * dy;
+        const double t = length2 > 0 ? std::clamp(((px - x1) * dx + (py - y1) * dy) / length2, 0.0, 1.0) : 0.0;
+        return std::hypot(px - (x1 + t * dx), py - (y1 + t * dy));
+    };
+    if (inside(x1, y1) || inside(x2, y2)) return 0;
+    // Crossing a side: sampled finely enough for the whole-pixel sides here.
+    for (int i = 0; i <= 4096; ++i) {
+        const double t = i / 4096.0;
+        if (inside(x1 + (x2 - x1) * t, y1 + (y2 - y1) * t)) return 0;
+    }
+    double d = std::min({pointToSegment(left, top), pointToSegment(right, top), pointToSegment(left, bottom),
+                         pointToSegment(right, bottom)});
+    const auto pointToRect = [&](double px, double py) {
+        return std::hypot(std::max({left - px, 0.0, px - right}), std::max({top - py, 0.0, py - bottom}));
+    };
+    return std::min({d, pointToRect(x1, y1), pointToRect(x2, y2)});
+}
+
+}  // namespace
+
+// An item is passed over only where it cannot touch the rectangle: a
+// stroke's outline lies within half its width of its segment (every cap
+// does), and the drawing reaches a pixel at most beyond it. Where the
+// segment crosses the rectangle it always meets.
+TEST(ItemMeets, PassesOverOnlyRectanglesAStrokeCannotTouch) {
+    std::mt19937 rng(20261219);
+    long long passedOver = 0, crossing = 0;
+    for (const Size size : {Size{1920, 1080}, Size{3840, 2160}, Size{640, 480}, Size{13, 7}}) {
+        const FrameGeometry g = computeFrameGeometry(size.width, size.height, 0x00C8C8C8);
+        for (const ClockTime& time : testTimes(rng, 20)) {
+            const FramePicture picture = framePicture(g, time, SecondsNormal, true);
+            for (int i = 0; i < picture.count; ++i) {
+                const PictureItem& item = picture.items[i];
+                for (int k = 0; k < 200; ++k) {
+                    const IntRect r{item.bounds.x + static_cast<int>(rng() % (item.bounds.width + 1)) - 4,
+                                    item.bounds.y + static_cast<int>(rng() % (item.bounds.height + 1)) - 4,
+                                    static_cast<int>(rng() % 24) + 1, static_cast<int>(rng() % 16) + 1};
+                    const bool meets = itemMeets(item, r);
+                    if (isEmptyRect(intersectRect(item.bounds, r))) {
+                        ASSERT_FALSE(meets) << "outside the item's bounds " << show(r);
+                        continue;
+                    }
+                    if (item.shape != ItemShape::Stroke) {
+                        ASSERT_TRUE(meets) << "taken by its bounds " << show(r);
+                        continue;
+                    }
+                    const StrokeShape& s = item.stroke;
+                    const double distance = segmentToRect(s.x1, s.y1, s.x2, s.y2, r);
+                    if (!meets) {
+                        ++passedOver;
+                        ASSERT_GT(distance, s.width / 2.0 + 1) << "passed over " << show(r);
+                    }
+                    if (distance == 0) {
+                        ++crossing;
+                        ASSERT_TRUE(meets) << "the stroke crosses " << show(r);
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(passedOver, 1000) << "a stroke's bounds hold rectangles it cannot touch";
+    EXPECT_GT(crossing, 1000);
+}
+
+TEST(RegionStripes, WholeBandsAtMostTheRowsAskedTopToBottom) {
+    const struct {
+        const char* what;
+        std::vector<IntRect> rects;
+        int maxRows;
+        std::vector<std::vector<IntRect>> stripes;
+    } cases[] = {
+        {"a whole surface in stripes, the last shorter", {{0, 0, 100, 50}}, 16,
+         {{{0, 0, 100, 16}}, {{0, 16, 100, 16}}, {{0, 32, 100, 16}}, {{0, 48, 100, 2}}}},
+        {"rows the region leaves empty start no stripe", {{10, 0, 5, 8}, {30, 0, 5, 8}, {10, 40, 5, 16}}, 16,
+         {{{10, 0, 5, 8}, {30, 0, 5, 8}}, {{10, 40, 5, 16}}}},
+        {"a tall rectangle cut across, a short one beside it",
+         {{0, 0, 4, 40}, {8, 8, 4, 8}},
+         16,
+         {{{0, 0, 4, 16}, {8, 8, 4, 8}}, {{0, 16, 4, 16}}, {{0, 32, 4, 8}}}},
+        {"rows rounded down to whole bands", {{0, 0, 4, 40}}, 20, {{{0, 0, 4, 16}}, {{0, 16, 4, 16}}, {{0, 32, 4, 8}}}},
+        {"one band at least", {{0, 8, 4, 16}}, 3, {{{0, 8, 4, 8}}, {{0, 16, 4, 8}}}},
+        {"all of it in one", {{0, 8, 4, 16}, {6, 40, 2, 8}}, 64, {{{0, 8, 4, 16}, {6, 40, 2, 8}}}},
+        {"nothing", {}, 16, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DamageRegion region;
+        region.rects = c.rects;
+        const std::vector<DamageRegion> stripes = regionStripes(region, c.maxRows);
+        ASSERT_EQ(stripes.size(), c.stripes.size());
+        for (size_t i = 0; i < stripes.size(); ++i) {
+            ASSERT_EQ(stripes[i].rects.size(), c.stripes[i].size()) << "stripe " << i;
+            for (size_t k = 0; k < stripes[i].rects.size(); ++k)
+                EXPECT_EQ(show(stripes[i].rects[k]), show(c.stripes[i][k])) << "stripe " << i;
+        }
+    }
+}
+
+// Over real ticks: the stripes hold the pixels of the region, within their rows.
+TEST(RegionStripes, HoldTheTicksRegionsPixels) {
+    const FrameGeometry g = computeFrameGeometry(1920, 1080, 0x00C8C8C8);
+    DamageState state;
+    for (int s = 0; s < 70; ++s) {
+        const DamageRegion region = tickRegion(state, g, at(10, 9 + s / 60, s % 60), SecondsNormal, false, false);
+        long long area = 0;
+        for (const DamageRegion& stripe : regionStripes(region, 40)) {
+            const IntRect bounds = regionBounds(stripe);
+            EXPECT_LE(bounds.height, 40);
+            EXPECT_EQ(bounds.y % damageBandHeight, 0);
+            area += regionArea(stripe);
+        }
+        EXPECT_EQ(area, regionArea(region)) << "second " << s;
+    }
+}

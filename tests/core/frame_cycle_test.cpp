@@ -253,3 +253,77 @@ TEST_F(FrameCycle, TheTimeIsReadBeforeThePicturesAreLookedAt) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string rects(const std::vector<IntRect>& list) {
+    std::string text;
+    for (const IntRect& r : list)
+        text += "{" + std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.width) + "," +
+                std::to_string(r.height) + "}";
+    return text;
+}
+
+}  // namespace
+
+// A host that composes the frame in parts where it sends them: no whole
+// frame where the frame is shown as it is, one where it is reduced; one plan
+// per tick, with the time the host read; the dial drawn once, with the first
+// part; the damage moved on only when the frame is sent.
+TEST_F(FrameCycle, AFrameInPartsKeepsNoWholeFrameAndDrawsTheDialOnce) {
+    settings.logoMode = LogoDate;
+    ClockSurfaces preview;
+    createClockSurfaces(canvas, preview, 152, 112, true, PictureHost::Linux, FrameKept::WhenReduced);
+    EXPECT_NE(preview.frameSurface, nullptr) << "a reduced frame is composed whole";
+    releaseClockSurfaces(canvas, preview);
+    createClockSurfaces(canvas, clock, 1920, 1080, false, PictureHost::Linux, FrameKept::WhenReduced);
+    EXPECT_EQ(clock.frameSurface, nullptr);
+    ASSERT_NE(clock.faceSurface, nullptr);
+
+    canvas.clear();
+    const FramePlan first = planFrame(clock, settings, testClock.time, true, false);
+    EXPECT_EQ(rects(first.region.rects), "{0,0,1920,1080}") << "new pictures are sent whole";
+    CanvasSurface* part = canvas.createSurface(1920, 540);  // where the host composes, in two stripes
+    const IntRect top{0, 0, 1920, 540}, bottom{0, 540, 1920, 540};
+    composeFramePart(canvas, clock, settings, services, first, "https://home.example", part, &top, 1);
+    composeFramePart(canvas, clock, settings, services, first, "https://home.example", part, &bottom, 1);
+    EXPECT_EQ(canvas.count("fillRectangle"), 1) << "the dial, once";
+    EXPECT_EQ(testClock.dateRequests.size(), 1u);
+    EXPECT_EQ(canvas.count("copySurfaceArea"), 2) << "the dial's pixels into each stripe";
+    EXPECT_EQ(testClock.reads, 0) << "the plan carries the time the host read";
+    const FramePlan resent = planFrame(clock, settings, testClock.time, true, false);
+    EXPECT_EQ(rects(resent.region.rects), "{0,0,1920,1080}") << "nothing counts as shown before it is sent";
+    frameSent(clock, first);
+    EXPECT_EQ(clock.faceDirty, 0);
+
+    testClock.time.second = 59;
+    const FramePlan next = planFrame(clock, settings, testClock.time, true, false);
+    EXPECT_EQ(rects(next.region.rects), rects(pendingRegion(clock, settings, testClock.time, true).rects));
+    EXPECT_GT(next.region.rects.size(), 1u);
+    EXPECT_LT(regionArea(next.region), 1920LL * 1080 / 8) << "a second's bands";
+    EXPECT_EQ(rects(planFrame(clock, settings, testClock.time, true, true).region.rects), "{0,0,1920,1080}")
+        << "the host asks for the whole picture (an exposure)";
+    canvas.clear();
+    composeFramePart(canvas, clock, settings, services, next, "https://home.example", part,
+                     next.region.rects.data(), static_cast<int>(next.region.rects.size()));
+    EXPECT_EQ(canvas.count("fillRectangle"), 0) << "the cached dial is only copied";
+    EXPECT_EQ(canvas.count("copySurfaceArea"), static_cast<int>(next.region.rects.size()));
+    EXPECT_EQ(canvas.count("setClip"), 1);
+    canvas.deleteSurface(part);
+}
+
+TEST(PartBuffer, RowsAreWholeBandsWithinTheBudgetAndTheWindow) {
+    const struct {
+        int width, height, rows;
+    } cases[] = {
+        {1920, 1080, 64},   // 512 KiB / 7,680 bytes a row = 68.3 rows
+        {3840, 2160, 32},   // 34.1 rows
+        {800, 600, 160},    // 163.8 rows
+        {200, 100, 104},    // the window's 100 rows in whole bands
+        {1, 1, 8},
+        {0, 0, 8},
+        {1 << 20, 4, 8},    // one band even beyond the budget
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(partBufferRows(c.width, c.height), c.rows) << c.width << "x" << c.height;
+}

@@ -1,7 +1,9 @@
 // A screen fed only each tick's damage, composed area by area through the
 // Cairo layer, holds exactly the frame composed whole for that time: over
 // runs of seconds that cross a minute, and minute 7's caption coming and
-// going, at several sizes and in every second-hand mode;
+// going, at several sizes and in every second-hand mode; so does one fed
+// the same damage composed stripe by stripe in small pictures of their
+// own, with no whole frame kept, as the X11 host sends them;
 // ORLIVANE_DAMAGE_FULL_DAY=1 (scripts/test --long) adds a whole simulated day
 // at 1920x1080.
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <cstring>
 
 #include "cairo/cairo_canvas_cairo.h"
+#include "cairo/surfaces_cairo.h"
 #include "core/picture/damage.h"
 #include "core/picture/frame_cycle.h"
 #include "core/settings/saver_settings.h"
@@ -56,17 +59,24 @@ TEST(FrameAreas, AScreenFedOnlyTheDamageHoldsTheWholeFrame) {
         modes.resize(1);
     }
 
-    int partial = 0;
+    // The stripes' height: a few bands, so that most ticks and every whole
+    // paint come in several.
+    const int stripeRows = 3 * damageBandHeight;
+    int partial = 0, cut = 0;
     for (const Size& size : sizes) {
         for (const int32_t mode : modes) {
             SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << " seconds mode " << mode);
             SaverSettings settings{};
             setDefaultSettings(settings);
             settings.secondsMode = mode;
-            ClockSurfaces clock, whole;  // composed area by area, and whole
+            ClockSurfaces clock, whole, parts;  // composed area by area, whole, and in pieces
             createClockSurfaces(canvas, clock, size.width, size.height, false);
             createClockSurfaces(canvas, whole, size.width, size.height, false);
+            createClockSurfaces(canvas, parts, size.width, size.height, false, PictureHost::Windows,
+                                FrameKept::WhenReduced);
+            ASSERT_EQ(parts.frameSurface, nullptr) << "no whole frame where it is shown as it is";
             cairo_surface_t* screen = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.width, size.height);
+            cairo_surface_t* partsScreen = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.width, size.height);
             for (size_t i = 0; i < times.size(); ++i) {
                 frameTime = times[i];
                 const DamageRegion region = pendingRegion(clock, settings, frameTime, true);
@@ -77,21 +87,50 @@ TEST(FrameAreas, AScreenFedOnlyTheDamageHoldsTheWholeFrame) {
                 damageShown(clock, settings, frameTime, true);
                 frameShown(clock);
 
+                // Half way, the window is exposed: a whole paint.
+                const FramePlan plan = planFrame(parts, settings, frameTime, true, i == times.size() / 2);
+                const std::vector<DamageRegion> stripes = regionStripes(plan.region, stripeRows);
+                cut += stripes.size() > 1;
+                for (const DamageRegion& stripe : stripes) {
+                    const IntRect bounds = regionBounds(stripe);
+                    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, bounds.width, bounds.height);
+                    // A colour no frame has, where a pixel left out would show.
+                    cairo_t* cr = cairo_create(image);
+                    cairo_set_source_rgb(cr, 1, 0, 1);
+                    cairo_paint(cr);
+                    cairo_destroy(cr);
+                    CanvasSurface* target = canvas.surfaceOver(image, bounds.x, bounds.y);
+                    composeFramePart(canvas, parts, settings, services, plan, "https://home.example", target,
+                                     stripe.rects.data(), static_cast<int>(stripe.rects.size()));
+                    canvas.deleteSurface(target);
+                    for (const IntRect& r : stripe.rects) presentImagePart(partsScreen, image, 0, 0, r);
+                    cairo_surface_destroy(image);
+                }
+                frameSent(parts, plan);
+
                 renderFrame(canvas, whole, settings, services, true, "https://home.example");
                 frameShown(whole);
-                const Picture seen = pictureOf(screen);
+                const Picture seen = pictureOf(screen), seenInPieces = pictureOf(partsScreen);
                 const Picture expected = pictureOf(cairoImageOf(whole.frameSurface));
-                int differ = 0;
-                for (size_t p = 0; p < seen.pixels.size(); ++p) differ += seen.pixels[p] != expected.pixels[p];
+                int differ = 0, differInPieces = 0;
+                for (size_t p = 0; p < seen.pixels.size(); ++p) {
+                    differ += seen.pixels[p] != expected.pixels[p];
+                    differInPieces += seenInPieces.pixels[p] != expected.pixels[p];
+                }
                 EXPECT_EQ(differ, 0) << "at " << frameTime.hour << ":" << frameTime.minute << ":" << frameTime.second;
-                if (differ != 0) break;
+                EXPECT_EQ(differInPieces, 0) << "in pieces at " << frameTime.hour << ":" << frameTime.minute << ":"
+                                             << frameTime.second;
+                if (differ != 0 || differInPieces != 0) break;
             }
             cairo_surface_destroy(screen);
+            cairo_surface_destroy(partsScreen);
             releaseClockSurfaces(canvas, clock);
             releaseClockSurfaces(canvas, whole);
+            releaseClockSurfaces(canvas, parts);
         }
     }
     EXPECT_GT(partial, 100) << "most ticks composed only a part";
+    EXPECT_GT(cut, 10) << "ticks in several stripes";
     const CairoObjectCounts counts = canvas.objectCounts();
     EXPECT_EQ(counts.created, counts.released);
 }

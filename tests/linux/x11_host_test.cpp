@@ -347,33 +347,46 @@ TEST_F(X11Host, OutsideEveryMonitorIsBlackAlsoAfterTheLayoutChanges) {
 
 // Ticks send only what changed to the X server: whenever the screen is
 // looked at, it holds exactly the frame of one second, with no hand left
-// where an earlier second had it, also across the turn of a minute. The
-// clock runs here, from 10:09:57 on; the seconds it may show are known.
+// where an earlier second had it, also across the turn of a minute; through
+// shared memory, and through XPutImage where the server has no MIT-SHM.
+// The clock runs here, from 10:09:57 on; the seconds it may show are known.
 TEST_F(X11Host, AfterEveryTickTheScreenHoldsExactlyOneSecondsFrame) {
-    PrivateXServer server({"-screen", "0", "800x600x24"});
-    ASSERT_TRUE(server.ready());
     std::vector<Picture> frames;  // 10:09:57 to 10:10:12
     for (int s = 0; s < 16; ++s) {
         const int second = 57 + s;
         frames.push_back(expectedFrame(800, 600, false, clockAt(10, 9 + second / 60, second % 60)));
     }
-    start(server, {"-fullscreen"}, {}, "@2026-03-04 10:09:57");
-    const Window root = DefaultRootWindow(server.display);
-    std::vector<int> seen;
-    for (int look = 0; look < 8; ++look) {
-        sleepMs(700);
-        const Picture screen = windowPicture(server.display, root, 0, 0, 800, 600);
-        int which = -1;
-        for (size_t i = 0; i < frames.size() && which < 0; ++i)
-            if (screen.pixels == frames[i].pixels) which = static_cast<int>(i);
-        if (which < 0) savePng(screen, "/tmp/orlivane-tick-seen.png");
-        EXPECT_GE(which, 0) << "look " << look << ": the screen is no second's frame (/tmp/orlivane-tick-seen.png)";
-        seen.push_back(which);
+    const struct {
+        const char* what;
+        std::vector<std::string> serverArguments;
+    } servers[] = {
+        {"MIT-SHM", {"-screen", "0", "800x600x24"}},
+        {"no MIT-SHM", {"-extension", "MIT-SHM", "-screen", "0", "800x600x24"}},
+    };
+    for (const auto& c : servers) {
+        SCOPED_TRACE(c.what);
+        PrivateXServer server(c.serverArguments);
+        ASSERT_TRUE(server.ready());
+        start(server, {"-fullscreen"}, {}, "@2026-03-04 10:09:57");
+        const Window root = DefaultRootWindow(server.display);
+        std::vector<int> seen;
+        for (int look = 0; look < 8; ++look) {
+            sleepMs(700);
+            const Picture screen = windowPicture(server.display, root, 0, 0, 800, 600);
+            int which = -1;
+            for (size_t i = 0; i < frames.size() && which < 0; ++i)
+                if (screen.pixels == frames[i].pixels) which = static_cast<int>(i);
+            if (which < 0) savePng(screen, "/tmp/orlivane-tick-seen.png");
+            EXPECT_GE(which, 0) << "look " << look << ": the screen is no second's frame (/tmp/orlivane-tick-seen.png)";
+            seen.push_back(which);
+        }
+        ASSERT_TRUE(running(pid));
+        // The clock went on: later looks show later seconds, past the minute.
+        EXPECT_LT(seen.front(), seen.back());
+        EXPECT_GE(seen.back(), 4) << "10:10:01 or later";
+        stopProcess(pid);
+        pid = -1;
     }
-    ASSERT_TRUE(running(pid));
-    // The clock went on: later looks show later seconds, past the minute.
-    EXPECT_LT(seen.front(), seen.back());
-    EXPECT_GE(seen.back(), 4) << "10:10:01 or later";
 }
 
 // The clock jumps while the saver runs (libfaketime reads the time from a

@@ -92,10 +92,12 @@ int main(int argc, char** argv) {
     }
 
     // Ticks as the native host makes them: the tick plan asked each second
-    // and its answer carried out, only the bands of rectangles the changed
-    // strokes cross composed and sent, over two minutes (a new minute moves
-    // every hand); beside the pixels that really change from one frame to
-    // the next, found by comparing whole frames.
+    // and its answer carried out, one frame plan built, only the bands of
+    // rectangles the changed strokes cross composed, a stripe at a time in
+    // a buffer of the host's size (partBufferRows) with no whole frame, over
+    // two minutes (a new minute moves every hand); beside the pixels that
+    // really change from one frame to the next, found by comparing whole
+    // frames. The sending is timed by tools/measure/measure-linux.
     for (const auto& size : {std::pair<int, int>{1920, 1080}, std::pair<int, int>{3840, 2160}}) {
         const int width = size.first, height = size.second;
         const TickSize tickSize{width, height};
@@ -104,11 +106,25 @@ int main(int argc, char** argv) {
         bench.time.second = 0;
         const FrameServices services = bench.services();
         ClockSurfaces clock, whole;
-        createClockSurfaces(canvas, clock, width, height, false);
+        createClockSurfaces(canvas, clock, width, height, false, PictureHost::Linux, FrameKept::WhenReduced);
         createClockSurfaces(canvas, whole, width, height, false);
-        renderFrame(canvas, clock, settings, services, true, ORLIVANE_HOME_PAGE);
-        damageShown(clock, settings, bench.time, true);
-        frameShown(clock);
+        const int rows = partBufferRows(width, height);
+        std::vector<unsigned char> buffer(static_cast<size_t>(width) * 4 * rows);
+        const auto compose = [&](const FramePlan& plan) {
+            for (const DamageRegion& stripe : regionStripes(plan.region, rows)) {
+                const IntRect bounds = regionBounds(stripe);
+                cairo_surface_t* image = cairo_image_surface_create_for_data(buffer.data(), CAIRO_FORMAT_RGB24,
+                                                                             bounds.width, bounds.height, width * 4);
+                CanvasSurface* target = canvas.surfaceOver(image, bounds.x, bounds.y);
+                composeFramePart(canvas, clock, settings, services, plan, ORLIVANE_HOME_PAGE, target,
+                                 stripe.rects.data(), static_cast<int>(stripe.rects.size()));
+                canvas.deleteSurface(target);
+                cairo_surface_flush(image);
+                cairo_surface_destroy(image);
+            }
+            frameSent(clock, plan);
+        };
+        compose(planFrame(clock, settings, bench.time, true, true));
         renderFrame(canvas, whole, settings, services, true, ORLIVANE_HOME_PAGE);
         frameShown(whole);
         ShownFrame shown = shownFrame(bench.time, settings.secondsMode, tickSize);
@@ -136,13 +152,10 @@ int main(int argc, char** argv) {
                 planTick(TickInput{shown, bench.time, settings.secondsMode, settings.logoMode, tickSize, x11TickTimer});
             if (!plan.repaint) continue;
             if (plan.redrawDial) clock.faceDirty = 1;
-            const DamageRegion region = pendingRegion(clock, settings, bench.time, true);
-            renderFrameRegion(canvas, clock, settings, services, bench.time, true, ORLIVANE_HOME_PAGE,
-                              region.rects.data(), static_cast<int>(region.rects.size()));
-            cairo_surface_flush(cairoImageOf(clock.frameSurface));
+            const FramePlan framePlan = planFrame(clock, settings, bench.time, true, false);
+            compose(framePlan);
             tick.push_back(nowMs() - t0);
-            damageShown(clock, settings, bench.time, true);
-            frameShown(clock);
+            const DamageRegion& region = framePlan.region;
             shown = shownFrame(bench.time, settings.secondsMode, tickSize);
             renderFrame(canvas, whole, settings, services, true, ORLIVANE_HOME_PAGE);
             read(after);
@@ -156,10 +169,10 @@ int main(int argc, char** argv) {
             if (changed > 0) ratio.push_back(double(composed) / double(changed));
         }
         std::sort(ratio.begin(), ratio.end());
-        std::printf("%dx%d damage tick %.3f ms (median of %d); per tick %lld KB composed and sent in %.1f "
+        std::printf("%dx%d damage tick %.3f ms (median of %d, stripes of %d rows); per tick %lld KB composed and sent in %.1f "
                     "rectangles, %lld KB of pixels changed: composed/changed %.2f overall, per tick median %.2f, "
                     "max %.2f\n",
-                    width, height, median(tick), ticks, composedAll * 4 / 1024 / ticks, double(rectsAll) / ticks,
+                    width, height, median(tick), ticks, rows, composedAll * 4 / 1024 / ticks, double(rectsAll) / ticks,
                     changedAll * 4 / 1024 / ticks, double(composedAll) / double(changedAll),
                     ratio.empty() ? 0.0 : ratio[ratio.size() / 2], ratio.empty() ? 0.0 : ratio.back());
         releaseClockSurfaces(canvas, clock);
