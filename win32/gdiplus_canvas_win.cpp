@@ -86,6 +86,23 @@ UINT textAlign(TextAnchor anchor) { return anchor == TextAnchor::BaselineCenter 
 COLORREF colorref(uint32_t argb) { return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF); }
 
 
+// The font a picture's device context holds between the texts drawn there:
+// the system font as the context starts with, but of a quality that says
+// all. Wine's GDI+ saves and restores the context around almost every
+// stroke, each restore selects the font again, and for a font of default
+// quality Wine's X11 driver then asks Xlib for the desktop's anti-aliasing
+// setting, which without X resources reads ~/.Xdefaults again every time.
+// No text is drawn in this font: each text selects its own.
+HFONT pictureFont() {
+    static const ScopedGdiObject font([] {
+        LOGFONTW system{};
+        GetObjectW(GetStockObject(SYSTEM_FONT), sizeof system, &system);
+        system.lfQuality = NONANTIALIASED_QUALITY;
+        return static_cast<HGDIOBJ>(CreateFontIndirectW(&system));
+    }());
+    return static_cast<HFONT>(font.object);
+}
+
 class GdiplusCanvas final : public Canvas {
 public:
     explicit GdiplusCanvas(HDC referenceDC) : reference(referenceDC) {}
@@ -98,9 +115,14 @@ public:
             delete picture;
             return nullptr;
         }
+        if (HFONT font = pictureFont()) SelectObject(picture->dc, font);
         return canvasSurface(picture);
     }
-    void deleteSurface(CanvasSurface* surface) override { delete reinterpret_cast<MemoryBitmap*>(surface); }
+    void deleteSurface(CanvasSurface* surface) override {
+        // The shared font is not the context's to take along.
+        if (HDC dc = surfaceDC(surface)) SelectObject(dc, GetStockObject(SYSTEM_FONT));
+        delete reinterpret_cast<MemoryBitmap*>(surface);
+    }
 
     void copySurface(CanvasSurface* target, CanvasSurface* source, int width, int height) override {
         BitBlt(surfaceDC(target), 0, 0, width, height, surfaceDC(source), 0, 0, SRCCOPY);
