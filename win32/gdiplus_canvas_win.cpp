@@ -86,23 +86,6 @@ UINT textAlign(TextAnchor anchor) { return anchor == TextAnchor::BaselineCenter 
 COLORREF colorref(uint32_t argb) { return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF); }
 
 
-// The font a picture's device context holds between the texts drawn there:
-// the system font as the context starts with, but of a quality that says
-// all. Wine's GDI+ saves and restores the context around almost every
-// stroke, each restore selects the font again, and for a font of default
-// quality Wine's X11 driver then asks Xlib for the desktop's anti-aliasing
-// setting, which without X resources reads ~/.Xdefaults again every time.
-// No text is drawn in this font: each text selects its own.
-HFONT pictureFont() {
-    static const ScopedGdiObject font([] {
-        LOGFONTW system{};
-        GetObjectW(GetStockObject(SYSTEM_FONT), sizeof system, &system);
-        system.lfQuality = NONANTIALIASED_QUALITY;
-        return static_cast<HGDIOBJ>(CreateFontIndirectW(&system));
-    }());
-    return static_cast<HFONT>(font.object);
-}
-
 class GdiplusCanvas final : public Canvas {
 public:
     explicit GdiplusCanvas(HDC referenceDC) : reference(referenceDC) {}
@@ -311,6 +294,21 @@ private:
 }  // namespace
 
 DrawingObjectCounts drawingObjectCounts() { return counts; }
+
+// The system font as a device context starts with, at a quality that says
+// all. Wine's GDI+ saves and restores the context around almost every
+// stroke, each restore selects the font again, and for a font of default
+// quality Wine's X11 driver then asks Xlib for the desktop's anti-aliasing
+// setting, which without X resources reads ~/.Xdefaults again every time.
+HFONT pictureFont() {
+    static const ScopedGdiObject font([] {
+        LOGFONTW system{};
+        GetObjectW(GetStockObject(SYSTEM_FONT), sizeof system, &system);
+        system.lfQuality = NONANTIALIASED_QUALITY;
+        return static_cast<HGDIOBJ>(CreateFontIndirectW(&system));
+    }());
+    return static_cast<HFONT>(font.object);
+}
 
 Canvas& gdiplusCanvas() {
     static GdiplusCanvas canvas(nullptr);
