@@ -215,29 +215,31 @@ TEST_F(ConfigureMode, ANumberThatNamesNoWindowShowsTheDialogWithoutOwner) {
     }
 }
 
+struct OwnedDialogSearch {
+    DWORD processId;
+    HWND owner;
+    HWND found;
+};
+
+BOOL CALLBACK matchOwnedDialog(HWND window, LPARAM parameter) {
+    OwnedDialogSearch& search = *reinterpret_cast<OwnedDialogSearch*>(parameter);
+    DWORD id = 0;
+    char className[16] = "";
+    GetWindowThreadProcessId(window, &id);
+    GetClassNameA(window, className, sizeof className);
+    if (id != search.processId || lstrcmpA(className, "#32770") != 0 || GetWindow(window, GW_OWNER) != search.owner ||
+        !IsWindowVisible(window))
+        return TRUE;
+    search.found = window;
+    return FALSE;
+}
+
 // A dialog window of the process that the given window owns, within the time.
 HWND waitForOwnedDialog(DWORD processId, HWND ownerWindow, DWORD timeoutMs) {
-    struct Search {
-        DWORD processId;
-        HWND owner;
-        HWND found;
-    } search{processId, ownerWindow, nullptr};
+    OwnedDialogSearch search{processId, ownerWindow, nullptr};
     const DWORD start = GetTickCount();
     while (!search.found && GetTickCount() - start < timeoutMs) {
-        EnumWindows(
-            [](HWND window, LPARAM parameter) -> BOOL {
-                Search& s = *reinterpret_cast<Search*>(parameter);
-                DWORD id = 0;
-                char className[16] = "";
-                GetWindowThreadProcessId(window, &id);
-                GetClassNameA(window, className, sizeof className);
-                if (id != s.processId || lstrcmpA(className, "#32770") != 0 || GetWindow(window, GW_OWNER) != s.owner ||
-                    !IsWindowVisible(window))
-                    return TRUE;
-                s.found = window;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&search));
+        EnumWindows(matchOwnedDialog, reinterpret_cast<LPARAM>(&search));
         if (!search.found) pumpMessagesFor(50);
     }
     return search.found;
