@@ -37,10 +37,12 @@ struct FontChooserRequest {
 // The request of the settings dialog's "Select" button.
 extern const FontChooserRequest fontChooserRequest;
 
-// ChooseColorA unless a test puts its own answer in.
+// ChooseColorA (comdlg32 loaded at the first call) unless a test puts its
+// own answer in.
 using ChooseColorCall = BOOL(WINAPI*)(LPCHOOSECOLORA);
 extern ChooseColorCall chooseColorCall;
 
-// ShellExecuteA unless a test records the call instead of starting a browser.
+// ShellExecuteA (shell32 loaded at the first call) unless a test records the
+// call instead of starting a browser.
 using ShellExecuteCall = HINSTANCE(WINAPI*)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT);
 extern ShellExecuteCall shellExecuteCall;

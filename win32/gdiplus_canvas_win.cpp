@@ -20,16 +20,45 @@ namespace {
 
 DrawingObjectCounts counts{};
 
-// A graphics and the device context it draws on, whose clip the text
-// drawn there while the graphics is clipped obeys too.
+template <typename T>
+T counted(T object) {
+    if (object) ++counts.gdiplusCreated;
+    return object;
+}
+void releasedOne(const void* object) {
+    if (object) ++counts.gdiplusReleased;
+}
+
+// A graphics and the device context it draws on. The clip is the device
+// context's, which GDI+ takes over when it makes the graphics from it and
+// the text GDI draws there obeys too; so the GDI+ graphics is made at the
+// first drawing, after the clip is set. A GDI+ clip of its own would cost,
+// under Wine, a device context made and dropped for every stroke to turn
+// it into a GDI region again.
 struct GraphicsRec {
-    Gdiplus::GpGraphics* graphics;
+    Gdiplus::GpGraphics* graphics;  // null until the first drawing
     HDC dc;
     bool clipped;
     Gdiplus::GpPen* pen;  // made for its first line; each line sets what it needs
 };
 GraphicsRec* Rec(CanvasGraphics* graphics) { return reinterpret_cast<GraphicsRec*>(graphics); }
-Gdiplus::GpGraphics* G(CanvasGraphics* graphics) { return graphics ? Rec(graphics)->graphics : nullptr; }
+
+// The GDI+ graphics over the device context as it is clipped now.
+Gdiplus::GpGraphics* G(CanvasGraphics* graphics) {
+    if (!graphics) return nullptr;
+    GraphicsRec* g = Rec(graphics);
+    if (!g->graphics) {
+        Gdiplus::GpGraphics* made = nullptr;
+        if (gp::GdipCreateFromHDC(g->dc, &made) != Gdiplus::Ok || !made) return nullptr;
+        gp::GdipSetSmoothingMode(made, Gdiplus::SmoothingModeHighQuality);
+        g->graphics = counted(made);
+    }
+    return g->graphics;
+}
+void dropGraphics(GraphicsRec* g) {
+    if (g->graphics && gp::GdipDeleteGraphics(g->graphics) == Gdiplus::Ok) releasedOne(g->graphics);
+    g->graphics = nullptr;
+}
 Gdiplus::GpBrush* B(CanvasBrush* brush) { return reinterpret_cast<Gdiplus::GpBrush*>(brush); }
 Gdiplus::GpPath* Path(CanvasPath* path) { return reinterpret_cast<Gdiplus::GpPath*>(path); }
 Gdiplus::GpFontFamily* F(CanvasFontFamily* family) { return reinterpret_cast<Gdiplus::GpFontFamily*>(family); }
@@ -56,14 +85,6 @@ UINT textAlign(TextAnchor anchor) { return anchor == TextAnchor::BaselineCenter 
 // ARGB 0xAARRGGBB to COLORREF 0x00BBGGRR; GDI text has no alpha.
 COLORREF colorref(uint32_t argb) { return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF); }
 
-template <typename T>
-T counted(T object) {
-    if (object) ++counts.gdiplusCreated;
-    return object;
-}
-void releasedOne(const void* object) {
-    if (object) ++counts.gdiplusReleased;
-}
 
 class GdiplusCanvas final : public Canvas {
 public:
@@ -77,9 +98,14 @@ public:
             delete picture;
             return nullptr;
         }
+        if (HFONT font = pictureFont()) SelectObject(picture->dc, font);
         return canvasSurface(picture);
     }
-    void deleteSurface(CanvasSurface* surface) override { delete reinterpret_cast<MemoryBitmap*>(surface); }
+    void deleteSurface(CanvasSurface* surface) override {
+        // The shared font is not the context's to take along.
+        if (HDC dc = surfaceDC(surface)) SelectObject(dc, GetStockObject(SYSTEM_FONT));
+        delete reinterpret_cast<MemoryBitmap*>(surface);
+    }
 
     void copySurface(CanvasSurface* target, CanvasSurface* source, int width, int height) override {
         BitBlt(surfaceDC(target), 0, 0, width, height, surfaceDC(source), 0, 0, SRCCOPY);
@@ -90,37 +116,26 @@ public:
     }
 
     CanvasGraphics* createGraphics(CanvasSurface* surface) override {
-        Gdiplus::GpGraphics* graphics = nullptr;
-        gp::GdipCreateFromHDC(surfaceDC(surface), &graphics);
-        if (!counted(graphics)) return nullptr;
-        gp::GdipSetSmoothingMode(graphics, Gdiplus::SmoothingModeHighQuality);
-        return reinterpret_cast<CanvasGraphics*>(new GraphicsRec{graphics, surfaceDC(surface), false, nullptr});
+        HDC dc = surfaceDC(surface);
+        if (!dc) return nullptr;
+        return reinterpret_cast<CanvasGraphics*>(new GraphicsRec{nullptr, dc, false, nullptr});
     }
-    // The union of the rectangles, as one GDI region: GDI+ takes it as its
-    // clip in one piece (a union built rectangle by rectangle is a tree that
-    // Wine's GDI+ turns into a region again for every stroke), and it is the
-    // device context's clip for the text GDI draws there. One rectangle
-    // stays a rectangle clip.
+    // The union of the rectangles, as the device context's one clip region,
+    // for GDI+ and for the text GDI draws there alike. A GDI+ graphics made
+    // before keeps the clip it was made with, so it goes, and the next
+    // drawing makes one that takes this clip.
     void setClip(CanvasGraphics* graphics, const IntRect* rects, int count) override {
         GraphicsRec* g = Rec(graphics);
         if (!g) return;
         HRGN region = CreateRectRgn(0, 0, 0, 0);
-        int used = 0;
-        IntRect only{0, 0, 0, 0};
         for (int i = 0; i < count; ++i) {
             const IntRect& r = rects[i];
             if (r.width <= 0 || r.height <= 0) continue;
             HRGN part = CreateRectRgn(r.x, r.y, r.x + r.width, r.y + r.height);
             CombineRgn(region, region, part, RGN_OR);
             DeleteObject(part);
-            only = r;
-            ++used;
         }
-        if (used <= 1) {
-            gp::GdipSetClipRectI(g->graphics, only.x, only.y, only.width, only.height, Gdiplus::CombineModeReplace);
-        } else {
-            gp::GdipSetClipHrgn(g->graphics, region, Gdiplus::CombineModeReplace);
-        }
+        dropGraphics(g);
         SelectClipRgn(g->dc, region);
         DeleteObject(region);
         g->clipped = true;
@@ -128,7 +143,7 @@ public:
     void deleteGraphics(CanvasGraphics* graphics) override {
         GraphicsRec* g = Rec(graphics);
         if (!g) return;
-        if (gp::GdipDeleteGraphics(g->graphics) == Gdiplus::Ok) releasedOne(g->graphics);
+        dropGraphics(g);
         if (g->clipped) SelectClipRgn(g->dc, nullptr);
         if (g->pen && gp::GdipDeletePen(g->pen) == Gdiplus::Ok) releasedOne(g->pen);
         delete g;
@@ -279,6 +294,21 @@ private:
 }  // namespace
 
 DrawingObjectCounts drawingObjectCounts() { return counts; }
+
+// The system font as a device context starts with, at a quality that says
+// all. Wine's GDI+ saves and restores the context around almost every
+// stroke, each restore selects the font again, and for a font of default
+// quality Wine's X11 driver then asks Xlib for the desktop's anti-aliasing
+// setting, which without X resources reads ~/.Xdefaults again every time.
+HFONT pictureFont() {
+    static const ScopedGdiObject font([] {
+        LOGFONTW system{};
+        GetObjectW(GetStockObject(SYSTEM_FONT), sizeof system, &system);
+        system.lfQuality = NONANTIALIASED_QUALITY;
+        return static_cast<HGDIOBJ>(CreateFontIndirectW(&system));
+    }());
+    return static_cast<HFONT>(font.object);
+}
 
 Canvas& gdiplusCanvas() {
     static GdiplusCanvas canvas(nullptr);

@@ -28,6 +28,12 @@ inline HDC surfaceDC(CanvasSurface* surface) {
     return surface ? reinterpret_cast<MemoryBitmap*>(surface)->dc : nullptr;
 }
 
+// The font a picture's device context holds between the texts drawn there,
+// never drawn with itself: the system font at a quality that keeps Wine's
+// X11 driver from asking the desktop's anti-aliasing setting each time the
+// context is restored. Made once, for the process's life.
+HFONT pictureFont();
+
 // The process's drawing layer: its pictures are compatible with the screen.
 Canvas& gdiplusCanvas();
 // One whose pictures are compatible with the given device context instead.

@@ -109,6 +109,12 @@ void armTimer(SaverWindow& saver, int32_t delayMs) {
 
 LRESULT onCreate(SaverWindow& saver) {
     SaverState& state = saver.state;
+    // The window's own device context holds the pictures' font, so that no
+    // paint selects the stock font again (gdiplus_canvas_win.h).
+    {
+        ScopedWindowDC dc(saver.window);
+        if (dc.dc) SelectObject(dc.dc, pictureFont());
+    }
     layOut(saver);
     const ClockTime now = state.services.now();
     armTimer(saver, planNow(saver, now).delayMs);
@@ -384,7 +390,9 @@ LRESULT CALLBACK saverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
 ATOM registerSaverClass(HINSTANCE instance) {
     WNDCLASSEXA windowClass = {};
     windowClass.cbSize = sizeof windowClass;
-    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    // A device context of its own keeps its font from paint to paint (see
+    // onCreate).
+    windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
     windowClass.lpfnWndProc = saverWindowProc;
     windowClass.hInstance = instance;
     windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_SAVER));

@@ -17,8 +17,35 @@
 #include "win32/dialog_state_win.h"
 #include "win32/scoped_gdi_win.h"
 
-ChooseColorCall chooseColorCall = ChooseColorA;
-ShellExecuteCall shellExecuteCall = ShellExecuteA;
+namespace {
+
+// comdlg32 and shell32 serve the settings dialog alone, so they are loaded
+// when it first calls them, not with every start of the saver: comdlg32
+// brings the print spooler, and under Wine the spooler brings CUPS, TLS and
+// Kerberos libraries, megabytes of resident memory a running saver never
+// uses. Each stays loaded for the process's life once it is.
+template <typename Call>
+Call systemCall(const char* dll, const char* name) {
+    HMODULE module = LoadLibraryA(dll);
+    return module ? reinterpret_cast<Call>(reinterpret_cast<void (*)()>(GetProcAddress(module, name))) : nullptr;
+}
+
+BOOL WINAPI systemChooseColor(LPCHOOSECOLORA request) {
+    static const ChooseColorCall call = systemCall<ChooseColorCall>("comdlg32.dll", "ChooseColorA");
+    return call ? call(request) : FALSE;
+}
+
+HINSTANCE WINAPI systemShellExecute(HWND window, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory,
+                                    INT show) {
+    static const ShellExecuteCall call = systemCall<ShellExecuteCall>("shell32.dll", "ShellExecuteA");
+    if (!call) return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(SE_ERR_DLLNOTFOUND));
+    return call(window, verb, file, parameters, directory, show);
+}
+
+}  // namespace
+
+ChooseColorCall chooseColorCall = systemChooseColor;
+ShellExecuteCall shellExecuteCall = systemShellExecute;
 
 const FontChooserRequest fontChooserRequest = {"I III V VII XI XI", 0, 0, IDC_FONT_NAME};
 
@@ -239,6 +266,11 @@ void runSettingsDialog(HWND owner) {
         // The other process shows no dialog after all (it may hang): the
         // user asked for settings, so show them.
     }
+    // The dialogs' controls are the manifest's common controls 6, whose
+    // classes comctl32 registers when it loads. comdlg32 and shell32 used
+    // to bring it in at start-up; they are loaded later now (systemCall),
+    // and systems before Vista do not load it for a dialog by themselves.
+    LoadLibraryA("comctl32.dll");
     DialogBoxParamA(app.instance, MAKEINTRESOURCEA(IDD_SETTINGS), owner, settingsDialogProc, 0);
     if (claim) CloseHandle(claim);
 }

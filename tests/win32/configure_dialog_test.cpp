@@ -215,6 +215,57 @@ TEST_F(ConfigureMode, ANumberThatNamesNoWindowShowsTheDialogWithoutOwner) {
     }
 }
 
+struct OwnedDialogSearch {
+    DWORD processId;
+    HWND owner;
+    HWND found;
+};
+
+BOOL CALLBACK matchOwnedDialog(HWND window, LPARAM parameter) {
+    OwnedDialogSearch& search = *reinterpret_cast<OwnedDialogSearch*>(parameter);
+    DWORD id = 0;
+    char className[16] = "";
+    GetWindowThreadProcessId(window, &id);
+    GetClassNameA(window, className, sizeof className);
+    if (id != search.processId || lstrcmpA(className, "#32770") != 0 || GetWindow(window, GW_OWNER) != search.owner ||
+        !IsWindowVisible(window))
+        return TRUE;
+    search.found = window;
+    return FALSE;
+}
+
+// A dialog window of the process that the given window owns, within the time.
+HWND waitForOwnedDialog(DWORD processId, HWND ownerWindow, DWORD timeoutMs) {
+    OwnedDialogSearch search{processId, ownerWindow, nullptr};
+    const DWORD start = GetTickCount();
+    while (!search.found && GetTickCount() - start < timeoutMs) {
+        EnumWindows(matchOwnedDialog, reinterpret_cast<LPARAM>(&search));
+        if (!search.found) pumpMessagesFor(50);
+    }
+    return search.found;
+}
+
+// The colour button opens the system's colour dialog over the settings:
+// the saver loads the common dialogs only when they are first asked for,
+// and cancelling the colour changes nothing that is saved.
+TEST_F(ConfigureMode, TheColourButtonOpensTheSystemColourDialogOverTheSettings) {
+    const int markersColorButton = 1043;  // IDC_MARKERS_COLOR
+    HWND dialog = startDialog("/c:" + std::to_string(numberOf(owner)));
+    ASSERT_NE(dialog, nullptr);
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(markersColorButton, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, markersColorButton)));
+    HWND colours = waitForOwnedDialog(process.id, dialog, 20000);
+    ASSERT_NE(colours, nullptr) << "no colour dialog appeared over the settings";
+    EXPECT_FALSE(IsWindowEnabled(dialog)) << "the colour dialog is modal to the settings";
+    PostMessageA(colours, WM_COMMAND, IDCANCEL, 0);
+    for (int i = 0; i < 100 && IsWindow(colours); ++i) pumpMessagesFor(50);
+    EXPECT_FALSE(IsWindow(colours));
+    cancel(dialog);
+    HKEY key = nullptr;
+    EXPECT_NE(RegOpenKeyExW(HKEY_CURRENT_USER, orlivaneKeyPath, 0, KEY_READ, &key), ERROR_SUCCESS) << "nothing saved";
+    if (key) RegCloseKey(key);
+}
+
 // A second start while the dialog is open brings that dialog to the front
 // and ends, instead of opening another whose "OK" would overwrite the
 // first one's choice.

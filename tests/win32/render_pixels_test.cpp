@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "win32/gdiplus_canvas_win.h"
 #include "core/picture/geometry.h"
@@ -260,6 +261,93 @@ TEST_F(RenderPixels, PreviewSurfaceSizes) {
         releaseClockSurfaces(gdiplusCanvas(), clock);
     }
     ReleaseDC(nullptr, screen);
+}
+
+// What the drawing layer's clip promises: drawing through a clipped
+// graphics changes only pixels inside the rectangles, and inside them gives
+// the pixels the unclipped drawing gives. The clip is the device context's,
+// taken over by a GDI+ graphics made at the first drawing; a clip set after
+// a drawing replaces the one before it.
+struct ClipCase {
+    const char* what;
+    std::vector<IntRect> rects;
+    bool drawnBefore;  // one stroke already drawn unclipped when the clip is set
+};
+
+void drawTestItems(Canvas& canvas, CanvasGraphics* graphics, CanvasBrush* brush) {
+    canvas.drawLine(graphics, LineStroke{20, 30, 180, 110, 14, LineCap::Round, LineCap::Triangle, 0xFF103070u});
+    canvas.drawLine(graphics, LineStroke{30, 120, 170, 20, 20, LineCap::Flat, LineCap::Round, 0x20000000u});
+    canvas.setSolidFillColor(brush, 0xFF000000u);
+    canvas.fillEllipse(graphics, brush, 80, 50, 40, 40);
+    canvas.setSolidFillColor(brush, 0x20000000u);
+    canvas.fillEllipse(graphics, brush, 90, 60, 40, 40);
+}
+
+// A white surface, with a green stroke across it unless it is to stay plain.
+CanvasSurface* groundSurface(Canvas& canvas, int width, int height, bool withStroke) {
+    CanvasSurface* surface = canvas.createSurface(width, height);
+    CanvasGraphics* graphics = canvas.createGraphics(surface);
+    CanvasBrush* white = canvas.createSolidFill(0xFFFFFFFFu);
+    canvas.fillRectangle(graphics, white, 0, 0, width, height);
+    if (withStroke) canvas.drawLine(graphics, LineStroke{0, 0, 200, 140, 30, LineCap::Flat, LineCap::Flat, 0xFF00FF00u});
+    canvas.deleteBrush(white);
+    canvas.deleteGraphics(graphics);
+    return surface;
+}
+
+bool inside(const std::vector<IntRect>& rects, int x, int y) {
+    for (const IntRect& r : rects)
+        if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height) return true;
+    return false;
+}
+
+TEST_F(RenderPixels, ClippedDrawingChangesOnlyThePixelsInsideTheRectangles) {
+    const int width = 200, height = 140;
+    const ClipCase cases[] = {
+        {"one rectangle", {{60, 40, 50, 30}}, false},
+        {"bands apart and touching", {{10, 20, 40, 12}, {50, 20, 30, 12}, {90, 70, 60, 25}, {0, 130, 200, 10}}, false},
+        {"no rectangle", {}, false},
+        {"empty rectangles only", {{30, 30, 0, 20}, {40, 40, 20, 0}}, false},
+        {"set after a drawing", {{100, 0, 100, 140}, {0, 0, 20, 20}}, true},
+    };
+    Canvas& canvas = gdiplusCanvas();
+    CanvasBrush* brush = canvas.createSolidFill(0xFF000000u);
+    for (const ClipCase& c : cases) {
+        // The reference: the same ground, the same items, no clip.
+        CanvasSurface* whole = groundSurface(canvas, width, height, c.drawnBefore);
+        CanvasGraphics* unclipped = canvas.createGraphics(whole);
+        drawTestItems(canvas, unclipped, brush);
+        canvas.deleteGraphics(unclipped);
+        const FrameImage expected = readImage(surfaceDC(whole), width, height);
+        canvas.deleteSurface(whole);
+
+        CanvasSurface* surface = groundSurface(canvas, width, height, false);
+        CanvasGraphics* graphics = canvas.createGraphics(surface);
+        if (c.drawnBefore) canvas.drawLine(graphics, LineStroke{0, 0, 200, 140, 30, LineCap::Flat, LineCap::Flat, 0xFF00FF00u});
+        const FrameImage before = readImage(surfaceDC(surface), width, height);
+        canvas.setClip(graphics, c.rects.data(), static_cast<int>(c.rects.size()));
+        drawTestItems(canvas, graphics, brush);
+        canvas.deleteGraphics(graphics);
+        const FrameImage got = readImage(surfaceDC(surface), width, height);
+        canvas.deleteSurface(surface);
+
+        int changedByItems = 0, wrong = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const bool in = inside(c.rects, x, y);
+                changedByItems += in && expected.at(x, y) != before.at(x, y);
+                const uint32_t want = in ? expected.at(x, y) : before.at(x, y);
+                if (got.at(x, y) != want && ++wrong <= 3)
+                    ADD_FAILURE() << c.what << ": pixel (" << x << ", " << y << ") " << std::hex << got.at(x, y)
+                                  << ", expected " << want;
+            }
+        EXPECT_EQ(wrong, 0) << c.what;
+        // Where there are rectangles, the items do reach into them.
+        if (!c.rects.empty() && c.rects[0].width > 0 && c.rects[0].height > 0) {
+            EXPECT_GT(changedByItems, 50) << c.what;
+        }
+    }
+    canvas.deleteBrush(brush);
 }
 
 TEST_F(RenderPixels, ThousandFramesLeaveNoDrawingObjectAlive) {
