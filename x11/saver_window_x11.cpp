@@ -596,10 +596,6 @@ int runX11Saver(Display* display, const HackOptions& options, const FrameService
         }
         break;
     }
-    // A window it is given, or the root, keeps its own visual.
-    const bool ownWindow = options.target == HackTarget::OwnWindow || options.target == HackTarget::FullScreen;
-    if (!ownWindow && options.visual.kind != HackVisualKind::Default)
-        std::fputs("orlivane: ignoring -visual: the clock draws with the visual of the window it is given\n", stderr);
     saver.surface = cairo_xlib_surface_create(display, saver.window, saver.visual, saver.width, saver.height);
     saver.gc = XCreateGC(display, saver.window, 0, nullptr);
     saver.directUpload = picturesFormat(display, saver.visual, saver.depth);

@@ -518,5 +518,9 @@ HackCommand parseHackCommandLine(int argc, const char* const* argv, const char* 
     } else {
         o.target = HackTarget::OwnWindow;
     }
+    // A window it is given, or the root, keeps its own visual.
+    if ((o.target == HackTarget::Root || o.target == HackTarget::GivenWindow) &&
+        o.visual.kind != HackVisualKind::Default)
+        parse.warn("ignoring -visual: the clock draws with the visual of the window it is given");
     return command;
 }

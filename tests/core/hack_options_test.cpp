@@ -378,6 +378,39 @@ TEST(HackOptions, TheStandardHackOptionsAreTakenWithoutAWarning) {
     }
 }
 
+// A window the hack is given, or the root, is drawn with its own visual:
+// a -visual other than the default is warned about there, and only there.
+TEST(HackOptions, AVisualIsWarnedAboutOnlyWhereTheWindowIsNotItsOwn) {
+    const std::string ignored =
+        "orlivane: ignoring -visual: the clock draws with the visual of the window it is given";
+    const struct {
+        std::vector<std::string> words;
+        const char* environmentWindow;
+        bool warned;
+    } cases[] = {
+        {{"-root", "-visual", "TrueColor"}, nullptr, true},
+        {{"-window-id", "0x400001", "-visual", "0x21"}, nullptr, true},
+        {{"-visual", "PseudoColor"}, "0x400001", true},  // xscreensaver's window
+        {{"-root", "-visual", "default"}, nullptr, false},
+        {{"-root", "-visual", "best"}, nullptr, false},
+        {{"-fullscreen", "-visual", "TrueColor"}, nullptr, false},
+        {{"-window", "-visual", "0x21"}, nullptr, false},
+        {{"-visual", "TrueColor"}, nullptr, false},  // a window of its own
+    };
+    for (const auto& c : cases) {
+        std::string line;
+        for (const std::string& w : c.words) line += w + " ";
+        SCOPED_TRACE(line + (c.environmentWindow ? "with XSCREENSAVER_WINDOW" : ""));
+        const HackCommand command = parse(c.words, c.environmentWindow);
+        EXPECT_TRUE(command.runs);
+        if (c.warned) {
+            EXPECT_EQ(command.warnings, std::vector<std::string>{ignored});
+        } else {
+            EXPECT_TRUE(command.warnings.empty());
+        }
+    }
+}
+
 TEST(HackOptions, VersionAndHelpGoToStandardOutputAndEndWithExitCode0) {
     const HackCommand version = parse({"--root", "-version"});
     EXPECT_FALSE(version.runs);
