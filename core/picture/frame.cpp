@@ -19,17 +19,11 @@ void composeFrame(Canvas& canvas, const FrameRequest& request, const SaverSettin
     const HandsPass pass{request.faceSurface, request.frameSurface, fillBrush,         settings.secondsMode,
                          request.fullScreen,  request.captionText,  request.rects,     request.rectCount,
                          request.captionSize};
-    drawHandsPass(canvas, pass, geometry, time);
+    if (request.picture)
+        drawHandsPass(canvas, pass, geometry, *request.picture);
+    else
+        drawHandsPass(canvas, pass, geometry, time);
 
-    canvas.deleteBrush(fillBrush);
-    canvas.deleteBrush(whiteBrush);
-}
-
-void composeDial(Canvas& canvas, CanvasSurface* faceSurface, const FrameGeometry& geometry,
-                 const char16_t* dateText, const SaverSettings& settings) {
-    CanvasBrush* whiteBrush = canvas.createSolidFill(0xFFFFFFFFu);
-    CanvasBrush* fillBrush = canvas.createSolidFill(0xFF000000u);
-    drawFace(canvas, faceSurface, geometry, dateText, FaceTools{whiteBrush, fillBrush}, settings);
     canvas.deleteBrush(fillBrush);
     canvas.deleteBrush(whiteBrush);
 }

@@ -8,6 +8,7 @@
 #include "core/picture/geometry.h"
 
 struct SaverSettings;
+struct FramePicture;
 
 struct FrameRequest {
     CanvasSurface* faceSurface;
@@ -22,13 +23,12 @@ struct FrameRequest {
     const IntRect* rects;
     int rectCount;
     CaptionSize captionSize = standardCaptionSize;
+    // The frame's list as the caller built it for `time` over this size (a
+    // host's plan of its tick); null: built here.
+    const FramePicture* picture = nullptr;
 };
 
 // Draws the dial (only while faceDirty is set) and the frame.
 void composeFrame(Canvas& canvas, const FrameRequest& request, const SaverSettings& settings,
                            const ClockTime& time);
 
-// The dial alone, drawn into its surface: what composeFrame does first while
-// the dial is dirty, for a host that then composes the frame in parts.
-void composeDial(Canvas& canvas, CanvasSurface* faceSurface, const FrameGeometry& geometry,
-                 const char16_t* dateText, const SaverSettings& settings);

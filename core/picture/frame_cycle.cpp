@@ -4,7 +4,6 @@
 
 #include "core/picture/frame.h"
 #include "core/picture/geometry.h"
-#include "core/picture/hands.h"
 #include "core/settings/saver_settings.h"
 
 namespace {
@@ -108,17 +107,14 @@ void composeFramePart(Canvas& canvas, ClockSurfaces& clock, const SaverSettings&
                       const FrameServices& services, const FramePlan& plan, const char* captionText,
                       CanvasSurface* target, const IntRect* rects, int rectCount) {
     if (clock.surfaceWidth <= 0 || clock.surfaceHeight <= 0 || rectCount <= 0 || !target) return;
-    if (clock.faceDirty != 0) {
-        char16_t dateText[dateTextUnits] = {0};
-        if (settings.logoMode == LogoDate) services.shortDate(plan.time, dateText, dateTextUnits);
-        composeDial(canvas, clock.faceSurface, plan.geometry, dateText, settings);
-        clock.faceDirty = 0;
-    }
-    CanvasBrush* fillBrush = canvas.createSolidFill(0xFF000000u);
-    const HandsPass pass{clock.faceSurface, target,  fillBrush, settings.secondsMode, plan.caption,
-                         captionText,       rects,   rectCount, plan.captionSize};
-    drawHandsPass(canvas, pass, plan.geometry, plan.picture);
-    canvas.deleteBrush(fillBrush);
+    char16_t dateText[dateTextUnits] = {0};
+    if (clock.faceDirty != 0 && settings.logoMode == LogoDate) services.shortDate(plan.time, dateText, dateTextUnits);
+    FrameRequest request{clock.faceSurface, target,     clock.surfaceWidth, clock.surfaceHeight, clock.faceDirty,
+                         plan.caption,      captionText, dateText,          rects,               rectCount,
+                         plan.captionSize};
+    request.picture = &plan.picture;
+    composeFrame(canvas, request, settings, plan.time);
+    clock.faceDirty = 0;
 }
 
 void frameSent(ClockSurfaces& clock, const FramePlan& plan) {
