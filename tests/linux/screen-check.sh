@@ -12,7 +12,10 @@
 xvfb_pid=""
 private_xvfb_start() {
   local number_file=$1/display
-  Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$number_file" </dev/null >/dev/null 2>&1 &
+  # -noreset: without it the server starts over each time its last client
+  # leaves, and hangs up on whoever connects meanwhile; a short-lived probe
+  # (xscreensaver-command, import) would then race the program under test.
+  Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3>"$number_file" </dev/null >/dev/null 2>&1 &
   xvfb_pid=$!
   local _
   for _ in $(seq 1 100); do [ -s "$number_file" ] && break; sleep 0.05; done

@@ -188,7 +188,7 @@ def daemon_argv(line):
 
 # --- a private X server -------------------------------------------------------
 read_end, write_end = os.pipe()
-xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-br", "-screen", "0", "640x480x24"],
+xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-noreset", "-br", "-screen", "0", "640x480x24"],
                         pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 os.close(write_end)
 number = b""
