@@ -67,6 +67,10 @@ struct Pane {
     int bufferWidth = 0;
     int bufferHeight = 0;
     std::unique_ptr<ShmBuffer> buffers[2];
+    // The buffer attached last: it holds the whole of the frame the screen
+    // shows, which a buffer that missed part of it copies from. Null until
+    // a frame of the present layout is attached.
+    ShmBuffer* shown = nullptr;
     bool paintWanted = false;  // a tick came while the compositor was not ready for a frame
 };
 
@@ -115,25 +119,48 @@ TickPlan planNow(const WaylandSaver& saver, const ClockTime& now) {
                               TickSize{}, x11TickTimer});
 }
 
-// The frame of one clock for `time`, drawn where it changes against what
-// the screen shows: the bands of rectangles the changed items cross, as the
-// X11 host composes them. Gives those rectangles in the buffer's pixels
-// (none when nothing changed).
-std::vector<IntRect> drawFrameChange(ClockView& clock, const SaverSettings& settings, const FrameServices& services,
-                                     const ClockTime& time) {
+// The frame of one clock for `time`, composed straight into the buffer to
+// be attached, where it changes against what the screen shows: the bands of
+// rectangles the changed items cross, as the X11 host composes them. The
+// buffer is first brought up to the frame the screen shows, where it missed
+// it, by copies from the buffer attached last; with none attached since the
+// layout it gets the whole frame. No whole frame is kept besides the
+// buffers, except for a picture shown reduced, which is composed whole and
+// reduced into the buffer. Gives the rectangles that differ from the frame
+// the screen shows (none when nothing changed), in the buffer's pixels.
+std::vector<IntRect> drawFrameChange(Pane& pane, ShmBuffer& buffer, ClockView& clock, const SaverSettings& settings,
+                                     const FrameServices& services, const ClockTime& time) {
     ClockSurfaces& surfaces = clock.surfaces;
-    FramePlan plan = planFrame(surfaces, settings, time, clock.caption, false);
-    DamageRegion& region = plan.region;
-    // A picture composed larger and reduced changes wherever it is reduced:
-    // it is composed and shown whole, as the X11 host does.
-    const bool reduced = shownReduced(surfaces);
-    if (reduced && !region.rects.empty()) region.rects = {IntRect{0, 0, surfaces.surfaceWidth, surfaces.surfaceHeight}};
-    if (!region.rects.empty())
+    const IntRect whole{0, 0, surfaces.surfaceWidth, surfaces.surfaceHeight};
+    const bool source = pane.shown && pane.shown != &buffer;
+    FramePlan plan = planFrame(surfaces, settings, time, clock.caption, !buffer.missed.empty() && !source);
+    std::vector<IntRect>& change = plan.region.rects;
+    if (change.empty()) {
+        frameSent(surfaces, plan);
+        return {};
+    }
+    if (shownReduced(surfaces)) {
+        // A picture composed larger and reduced changes wherever it is
+        // reduced: it is composed and shown whole, as the X11 host does.
+        // Without the memory for its frame the screen keeps what it shows,
+        // and a later tick sends the change.
+        if (!surfaces.frameSurface) return {};
+        change = {whole};
         composeFramePart(cairoCanvas(), surfaces, settings, services, plan, ORLIVANE_HOME_PAGE, surfaces.frameSurface,
-                         region.rects.data(), static_cast<int>(region.rects.size()));
+                         change.data(), 1);
+        presentFrameTo(buffer.image(), surfaces, 0, 0, surfaces.clientWidth, surfaces.clientHeight);
+        frameSent(surfaces, plan);
+        return {IntRect{0, 0, surfaces.clientWidth, surfaces.clientHeight}};
+    }
+    if (source)
+        for (const IntRect& part : buffer.missed) presentImagePart(buffer.image(), pane.shown->image(), 0, 0, part);
+    CanvasSurface* target = cairoCanvas().surfaceOver(buffer.image(), 0, 0);
+    composeFramePart(cairoCanvas(), surfaces, settings, services, plan, ORLIVANE_HOME_PAGE, target, change.data(),
+                     static_cast<int>(change.size()));
+    cairoCanvas().deleteSurface(target);
+    cairo_surface_flush(buffer.image());
     frameSent(surfaces, plan);
-    if (reduced && !region.rects.empty()) return {IntRect{0, 0, surfaces.clientWidth, surfaces.clientHeight}};
-    return region.rects;
+    return change;
 }
 
 // The next tick, counted on the monotonic clock, which no change of the
@@ -176,21 +203,13 @@ void paintPane(WaylandSaver& saver, Pane& pane) {
     }
     pane.paintWanted = false;
     ClockView& clock = saver.state.clocks[index];
-    if (!clock.surfaces.frameSurface) return;
+    if (!clock.surfaces.faceSurface) return;
     const ClockTime time = saver.state.services.now();
-    const std::vector<IntRect> change = drawFrameChange(clock, saver.settings, saver.state.services, time);
+    const std::vector<IntRect> change = drawFrameChange(pane, *buffer, clock, saver.settings, saver.state.services, time);
     // Nothing changed: the buffer on the screen holds this frame already. A
     // free buffer that missed something is brought up to date with the
     // next change, when it is attached.
     if (change.empty()) return;
-    // The frame surface holds the whole frame: what the buffer missed is
-    // copied from it rectangle by rectangle, as the change is.
-    if (shownReduced(clock.surfaces)) {
-        presentFrameTo(buffer->image(), clock.surfaces, 0, 0, clock.surfaces.clientWidth, clock.surfaces.clientHeight);
-    } else {
-        for (const IntRect& part : buffer->missed) presentFramePart(buffer->image(), clock.surfaces, 0, 0, part);
-        for (const IntRect& part : change) presentFramePart(buffer->image(), clock.surfaces, 0, 0, part);
-    }
     buffer->missed.clear();
     for (auto& other : pane.buffers)
         if (other && other.get() != buffer)
@@ -198,6 +217,7 @@ void paintPane(WaylandSaver& saver, Pane& pane) {
 
     wl_surface_attach(pane.surface, buffer->buffer(), 0, 0);
     buffer->busy = true;
+    pane.shown = buffer;
     // The compositor shows the other buffer's picture until now: only the
     // change differs from it.
     if (wl_surface_get_version(pane.surface) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION) {
@@ -262,9 +282,11 @@ void layOut(WaylandSaver& saver) {
         viewports.push_back(Viewport{ScreenRect{0, 0, width, height}, i == 0});
     }
     layOutClocks(cairoCanvas(), saver.state, viewports);
-    for (auto& pane : saver.panes)
+    for (auto& pane : saver.panes) {
+        pane->shown = nullptr;
         for (auto& buffer : pane->buffers)
             if (buffer) buffer->missed = {IntRect{0, 0, buffer->width(), buffer->height()}};
+    }
     paintAll(saver);
 }
 
@@ -745,6 +767,7 @@ int runWaylandSaver(wl_display* display, WaylandTarget target, const SaverSettin
     // Outputs are sized by the native hosts' rule, so that a clock here is
     // the X11 host's to the byte.
     saver.state.pictureHost = PictureHost::Linux;
+    saver.state.framesKept = FrameKept::WhenReduced;
     saver.state.settings = &saver.settings;
     saver.state.services = services;
     if (target == WaylandTarget::Window) saver.xkb = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
