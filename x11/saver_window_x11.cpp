@@ -519,7 +519,6 @@ void createOwnWindow(X11Saver& saver) {
     } else {
         XSetWMProtocols(d, saver.window, &saver.wmDeleteWindow, 1);
     }
-    XMapRaised(d, saver.window);
 }
 
 // A window someone else made, or the root: its size and visual, and its
@@ -603,8 +602,13 @@ int runX11Saver(Display* display, const HackOptions& options, const FrameService
     saver.state.lastCursorPos = pointerNow(saver);
     armTimer(saver, planNow(saver, saver.state.services.now()).delayMs);
     // A window of its own is painted when it is first exposed; one that
-    // exists already is painted at once.
-    if (!saver.ownsWindow) paintAll(saver);
+    // exists already is painted at once. Its own is mapped only now: the
+    // round trips above would each wait while the server maps it and
+    // paints its background (33 MB of black at 3840 x 2160).
+    if (saver.ownsWindow)
+        XMapRaised(display, saver.window);
+    else
+        paintAll(saver);
 
     const int connection = ConnectionNumber(display);
     while (!saver.ended) {
