@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -98,6 +99,14 @@ struct HeldFill {
     std::function<void(cairo_t*)> shape;
 };
 
+// A band of whole rows of a picture, top included, bottom not.
+struct RowBand {
+    int top;
+    int bottom;
+};
+
+struct HeldRun;
+
 struct SurfaceRec {
     cairo_surface_t* image = nullptr;
     int width = 0;
@@ -117,6 +126,8 @@ struct SurfaceRec {
     // Fills not yet on the pixels, in order, and the threads to run them.
     std::vector<HeldFill> held;
     int heldThreads = 1;
+    // Those on their way now, started before: they come before held.
+    std::unique_ptr<HeldRun> run;
 };
 
 struct GraphicsRec {
@@ -247,11 +258,6 @@ void ellipsePath(cairo_t* cr, int x, int y, int width, int height) {
 
 // --- the canvas ----------------------------------------------------------------
 
-// A band of whole rows of a picture, top included, bottom not.
-struct RowBand {
-    int top;
-    int bottom;
-};
 
 // Runs work(band) for each band: the first on the calling thread, each
 // other on a thread of its own (or on the calling thread too when the
@@ -278,31 +284,29 @@ cairo_surface_t* aliasOf(cairo_surface_t* image) {
                                                cairo_image_surface_get_stride(image));
 }
 
-// Puts a picture's held fills on its pixels, in the order they were asked
-// for. Each band of rows (the width of the picture) is a Cairo surface of
-// its own over the same pixels, clipped to the band, and takes every fill
-// in turn. Cairo works a fill out row by row from the shape's edges (its
-// coverage, and the runs of pixels it composites, which a gradient's values
-// depend on), and a clip whose sides run along the picture's rows and sides
-// changes neither in any row it keeps: each band holds the pixels the
-// fills give the whole picture, whichever thread fills it.
-void runHeld(SurfaceRec* s) {
-    if (!s || s->held.empty()) return;
+// A picture's held fills on their way to its pixels, in the order they
+// were asked for. Each band of rows (the width of the picture) is a Cairo
+// surface of its own over the same pixels, clipped to the band, and takes
+// every fill in turn. Cairo works a fill out row by row from the shape's
+// edges (its coverage, and the runs of pixels it composites, which a
+// gradient's values depend on), and a clip whose sides run along the
+// picture's rows and sides changes neither in any row it keeps: each band
+// holds the pixels the fills give the whole picture, whichever thread
+// fills it.
+struct HeldRun {
+    cairo_surface_t* image = nullptr;
+    int width = 0;
     std::vector<HeldFill> fills;
-    fills.swap(s->held);
-    cairo_surface_flush(s->image);
     std::vector<RowBand> bands;
-    for (int top = 0; top < s->height;) {
-        const int bottom = s->height - top < 2 * heldBandRows ? s->height : top + heldBandRows;
-        bands.push_back(RowBand{top, bottom});
-        top = bottom;
-    }
     std::atomic<size_t> next{0};
-    const auto work = [&] {
+    std::vector<std::thread> threads;
+
+    // Fills bands until none is left to take.
+    void work() {
         for (size_t i = next++; i < bands.size(); i = next++) {
-            cairo_surface_t* alias = aliasOf(s->image);
+            cairo_surface_t* alias = aliasOf(image);
             cairo_t* own = cairo_create(alias);
-            cairo_rectangle(own, 0, bands[i].top, s->width, bands[i].bottom - bands[i].top);
+            cairo_rectangle(own, 0, bands[i].top, width, bands[i].bottom - bands[i].top);
             cairo_clip(own);
             for (const HeldFill& fill : fills) {
                 cairo_save(own);
@@ -318,19 +322,51 @@ void runHeld(SurfaceRec* s) {
             cairo_destroy(own);
             cairo_surface_destroy(alias);
         }
-    };
-    const int threads = std::min<int>(s->heldThreads, static_cast<int>(bands.size()));
-    std::vector<std::thread> helpers;
-    for (int i = 1; i < threads; ++i) {
+    }
+    ~HeldRun() {
+        for (std::thread& thread : threads) thread.join();
+    }
+};
+
+// The held fills start on this many threads of their own (fewer when the
+// system makes no more; none at all, and they wait for finishHeld).
+void startHeld(SurfaceRec* s, int threads) {
+    if (!s || s->held.empty() || s->run) return;
+    auto run = std::make_unique<HeldRun>();
+    run->image = s->image;
+    run->width = s->width;
+    run->fills.swap(s->held);
+    for (int top = 0; top < s->height;) {
+        const int bottom = s->height - top < 2 * heldBandRows ? s->height : top + heldBandRows;
+        run->bands.push_back(RowBand{top, bottom});
+        top = bottom;
+    }
+    cairo_surface_flush(s->image);
+    HeldRun* r = run.get();
+    for (int i = 0; i < std::min<int>(threads, static_cast<int>(r->bands.size())); ++i) {
         try {
-            helpers.emplace_back(work);
+            r->threads.emplace_back([r] { r->work(); });
         } catch (const std::system_error&) {
-            break;  // the threads made so far, and this one, share the bands
+            break;  // the threads made so far, and the caller of finishHeld, share the bands
         }
     }
-    work();
-    for (std::thread& helper : helpers) helper.join();
+    s->run = std::move(run);
+}
+
+// The fills on their way done, the calling thread taking bands too.
+void finishHeld(SurfaceRec* s) {
+    if (!s || !s->run) return;
+    s->run->work();
+    s->run.reset();  // joins its threads
     cairo_surface_mark_dirty(s->image);
+}
+
+// Every fill of the picture on its pixels, now.
+void runHeld(SurfaceRec* s) {
+    if (!s) return;
+    finishHeld(s);
+    startHeld(s, s->heldThreads - 1);
+    finishHeld(s);
 }
 
 class CairoCanvasImpl final : public CairoCanvas {
@@ -387,6 +423,8 @@ public:
     void deleteSurface(CanvasSurface* surface) override {
         SurfaceRec* s = S(surface);
         if (!s) return;
+        finishHeld(s);  // its threads are done with the pixels
+        holding.erase(std::remove(holding.begin(), holding.end(), s), holding.end());
         cairo_surface_destroy(s->image);  // with the fills it still held
         delete s;
         ++counts.released;
@@ -619,6 +657,7 @@ public:
     }
 
     CanvasFontFamily* createFontFamily(const char16_t* name) override {
+        startHeldFills();
         waitForFonts();
         const std::string family = utf8FromUtf16(name, -1);
         if (!familyInstalled(family)) return nullptr;
@@ -639,6 +678,7 @@ public:
 
     void addPathString(CanvasPath* path, const char16_t* text, int length, CanvasFontFamily* family, float emSize, IntRect layout, CanvasStringFormat* format) override {
         if (!Path(path) || !F(family) || !text || !(emSize > 0)) return;
+        startHeldFills();
         waitForFonts();
         const std::string utf8 = utf8FromUtf16(text, length);
         if (utf8.empty()) return;
@@ -702,6 +742,7 @@ public:
     }
 
     CanvasFont* createFont(const FontRequest& request) override {
+        startHeldFills();
         waitForFonts();
         FontRec* font = makeFont(request, sameFace(request));
         liveFonts.push_back(font);
@@ -801,6 +842,16 @@ private:
     std::thread fontStart;
     // The fonts createFont made and deleteFont has not released.
     std::vector<FontRec*> liveFonts;
+    // The pictures that may hold fills not yet started.
+    std::vector<SurfaceRec*> holding;
+
+    // Work on fonts and text outlines needs no pixels: the held fills start
+    // on their threads meanwhile (the dial's discs while its numerals' fonts
+    // are made).
+    void startHeldFills() {
+        for (SurfaceRec* s : holding) startHeld(s, s->heldThreads);
+        holding.clear();
+    }
 
     static int threadsFor(int asked) {
         if (asked > 0) return std::min(asked, maxFillThreads);
@@ -835,7 +886,9 @@ private:
     static bool holdable(const GraphicsRec* g) {
         return !g->clipped && g->surface->originX == 0 && g->surface->originY == 0 && g->surface->heldThreads > 1;
     }
-    static void hold(GraphicsRec* g, std::function<void(cairo_t*)> shape) {
+    void hold(GraphicsRec* g, std::function<void(cairo_t*)> shape) {
+        if (g->surface->held.empty() && std::find(holding.begin(), holding.end(), g->surface) == holding.end())
+            holding.push_back(g->surface);
         HeldFill fill;
         cairo_get_matrix(g->cr, &fill.matrix);
         fill.antialias = cairo_get_antialias(g->cr);
