@@ -19,8 +19,11 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -38,6 +41,11 @@ constexpr int stockFontHeight = 16;
 // A disc is shared among threads from this many rows of pixels on, each
 // band at least this high: below it a thread costs more than it saves.
 constexpr int bandRowsAtLeast = 128;
+// The held fills of a picture run in bands this many rows high (the last
+// one higher): every fill in turn over one band, whose pixels stay in the
+// core's cache meanwhile, and the bands handed to the threads one by one,
+// so that a thread given the narrow top of a disc takes another.
+constexpr int heldBandRows = 64;
 // A copy only from this many pixels a band on: a small window's frame,
 // copied whole at every tick, stays on the calling thread.
 constexpr int copyBandPixelsAtLeast = 1 << 20;
@@ -80,6 +88,25 @@ struct FontRec {
     double turnRadians = 0;  // Cairo's angle: clockwise on screen positive
 };
 
+// A fill held back (see CairoCanvasImpl::hold): the graphics' state when
+// it was asked for, and the shape, which sets its path and source and fills.
+struct HeldFill {
+    cairo_matrix_t matrix;
+    cairo_antialias_t antialias;
+    cairo_fill_rule_t fillRule;
+    cairo_operator_t op;
+    double tolerance;
+    std::function<void(cairo_t*)> shape;
+};
+
+// A band of whole rows of a picture, top included, bottom not.
+struct RowBand {
+    int top;
+    int bottom;
+};
+
+struct HeldRun;
+
 struct SurfaceRec {
     cairo_surface_t* image = nullptr;
     int width = 0;
@@ -96,6 +123,11 @@ struct SurfaceRec {
     // The clip of the graphics drawing on it now, which text obeys too;
     // empty: none.
     std::vector<IntRect> clip;
+    // Fills not yet on the pixels, in order, and the threads to run them.
+    std::vector<HeldFill> held;
+    int heldThreads = 1;
+    // Those on their way now, started before: they come before held.
+    std::unique_ptr<HeldRun> run;
 };
 
 struct GraphicsRec {
@@ -226,11 +258,6 @@ void ellipsePath(cairo_t* cr, int x, int y, int width, int height) {
 
 // --- the canvas ----------------------------------------------------------------
 
-// A band of whole rows of a picture, top included, bottom not.
-struct RowBand {
-    int top;
-    int bottom;
-};
 
 // Runs work(band) for each band: the first on the calling thread, each
 // other on a thread of its own (or on the calling thread too when the
@@ -257,37 +284,89 @@ cairo_surface_t* aliasOf(cairo_surface_t* image) {
                                                cairo_image_surface_get_stride(image));
 }
 
-// The fill of one shape shared among threads: each fills the whole shape
-// through a Cairo surface of its own over the same pixels, clipped to its
-// own band of rows the width of the picture. Cairo works a fill out row by
-// row from the shape's edges (its coverage, and the runs of pixels it
-// composites, which a gradient's values depend on), and a clip whose sides
-// run along the picture's rows and sides changes neither in any row it
-// keeps: the bands hold the pixels of one fill by one thread.
-template <typename Shape>
-void fillInBands(cairo_t* cr, cairo_surface_t* image, const std::vector<RowBand>& bands, const Shape& shape) {
-    cairo_surface_flush(image);
-    cairo_matrix_t matrix;
-    cairo_get_matrix(cr, &matrix);
-    const cairo_antialias_t antialias = cairo_get_antialias(cr);
-    const cairo_fill_rule_t rule = cairo_get_fill_rule(cr);
-    const cairo_operator_t op = cairo_get_operator(cr);
-    const double tolerance = cairo_get_tolerance(cr);
-    inBands(bands, [&](const RowBand& band) {
-        cairo_surface_t* alias = aliasOf(image);
-        cairo_t* own = cairo_create(alias);
-        cairo_rectangle(own, 0, band.top, cairo_image_surface_get_width(image), band.bottom - band.top);
-        cairo_clip(own);
-        cairo_set_matrix(own, &matrix);
-        cairo_set_antialias(own, antialias);
-        cairo_set_fill_rule(own, rule);
-        cairo_set_operator(own, op);
-        cairo_set_tolerance(own, tolerance);
-        shape(own);
-        cairo_destroy(own);
-        cairo_surface_destroy(alias);
-    });
-    cairo_surface_mark_dirty(image);
+// A picture's held fills on their way to its pixels, in the order they
+// were asked for. Each band of rows (the width of the picture) is a Cairo
+// surface of its own over the same pixels, clipped to the band, and takes
+// every fill in turn. Cairo works a fill out row by row from the shape's
+// edges (its coverage, and the runs of pixels it composites, which a
+// gradient's values depend on), and a clip whose sides run along the
+// picture's rows and sides changes neither in any row it keeps: each band
+// holds the pixels the fills give the whole picture, whichever thread
+// fills it.
+struct HeldRun {
+    cairo_surface_t* image = nullptr;
+    int width = 0;
+    std::vector<HeldFill> fills;
+    std::vector<RowBand> bands;
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> threads;
+
+    // Fills bands until none is left to take.
+    void work() {
+        for (size_t i = next++; i < bands.size(); i = next++) {
+            cairo_surface_t* alias = aliasOf(image);
+            cairo_t* own = cairo_create(alias);
+            cairo_rectangle(own, 0, bands[i].top, width, bands[i].bottom - bands[i].top);
+            cairo_clip(own);
+            for (const HeldFill& fill : fills) {
+                cairo_save(own);
+                cairo_set_matrix(own, &fill.matrix);
+                cairo_set_antialias(own, fill.antialias);
+                cairo_set_fill_rule(own, fill.fillRule);
+                cairo_set_operator(own, fill.op);
+                cairo_set_tolerance(own, fill.tolerance);
+                cairo_new_path(own);
+                fill.shape(own);
+                cairo_restore(own);
+            }
+            cairo_destroy(own);
+            cairo_surface_destroy(alias);
+        }
+    }
+    ~HeldRun() {
+        for (std::thread& thread : threads) thread.join();
+    }
+};
+
+// The held fills start on this many threads of their own (fewer when the
+// system makes no more; none at all, and they wait for finishHeld).
+void startHeld(SurfaceRec* s, int threads) {
+    if (!s || s->held.empty() || s->run) return;
+    auto run = std::make_unique<HeldRun>();
+    run->image = s->image;
+    run->width = s->width;
+    run->fills.swap(s->held);
+    for (int top = 0; top < s->height;) {
+        const int bottom = s->height - top < 2 * heldBandRows ? s->height : top + heldBandRows;
+        run->bands.push_back(RowBand{top, bottom});
+        top = bottom;
+    }
+    cairo_surface_flush(s->image);
+    HeldRun* r = run.get();
+    for (int i = 0; i < std::min<int>(threads, static_cast<int>(r->bands.size())); ++i) {
+        try {
+            r->threads.emplace_back([r] { r->work(); });
+        } catch (const std::system_error&) {
+            break;  // the threads made so far, and the caller of finishHeld, share the bands
+        }
+    }
+    s->run = std::move(run);
+}
+
+// The fills on their way done, the calling thread taking bands too.
+void finishHeld(SurfaceRec* s) {
+    if (!s || !s->run) return;
+    s->run->work();
+    s->run.reset();  // joins its threads
+    cairo_surface_mark_dirty(s->image);
+}
+
+// Every fill of the picture on its pixels, now.
+void runHeld(SurfaceRec* s) {
+    if (!s) return;
+    finishHeld(s);
+    startHeld(s, s->heldThreads - 1);
+    finishHeld(s);
 }
 
 class CairoCanvasImpl final : public CairoCanvas {
@@ -327,6 +406,7 @@ public:
         surface->image = image;
         surface->width = width;
         surface->height = height;
+        surface->heldThreads = fillThreads;
         return made(reinterpret_cast<CanvasSurface*>(surface));
     }
     CanvasSurface* surfaceOver(cairo_surface_t* image, int originX, int originY) override {
@@ -343,7 +423,9 @@ public:
     void deleteSurface(CanvasSurface* surface) override {
         SurfaceRec* s = S(surface);
         if (!s) return;
-        cairo_surface_destroy(s->image);
+        finishHeld(s);  // its threads are done with the pixels
+        holding.erase(std::remove(holding.begin(), holding.end(), s), holding.end());
+        cairo_surface_destroy(s->image);  // with the fills it still held
         delete s;
         ++counts.released;
     }
@@ -353,6 +435,8 @@ public:
         SurfaceRec* t = S(target);
         SurfaceRec* s = S(source);
         if (!t || !s || width <= 0 || height <= 0) return;
+        runHeld(s);
+        runHeld(t);
         const int rowsAtLeast = std::max(bandRowsAtLeast, copyBandPixelsAtLeast / width);
         const std::vector<RowBand> bands = rowBands(0, std::min(height, t->height), t->height, rowsAtLeast);
         if (bands.size() > 1) {
@@ -387,6 +471,8 @@ public:
         SurfaceRec* t = S(target);
         SurfaceRec* s = S(source);
         if (!t || !s) return;
+        runHeld(s);
+        runHeld(t);
         // In the coordinates of the picture both are part of.
         const int left = std::max({area.x, t->originX, s->originX});
         const int top = std::max({area.y, t->originY, s->originY});
@@ -428,6 +514,7 @@ public:
     void setClip(CanvasGraphics* graphics, const IntRect* rects, int count) override {
         GraphicsRec* g = G(graphics);
         if (!g) return;
+        runHeld(g->surface);
         cairo_matrix_t matrix;
         cairo_get_matrix(g->cr, &matrix);
         cairo_identity_matrix(g->cr);
@@ -452,6 +539,7 @@ public:
     void deleteGraphics(CanvasGraphics* graphics) override {
         GraphicsRec* g = G(graphics);
         if (!g) return;
+        runHeld(g->surface);
         cairo_destroy(g->cr);
         if (g->clipped) g->surface->clip.clear();
         delete g;
@@ -486,55 +574,70 @@ public:
 
     void fillRectangle(CanvasGraphics* graphics, CanvasBrush* brush, int x, int y, int width, int height) override {
         if (!G(graphics) || !B(brush) || width <= 0 || height <= 0) return;
-        cairo_t* cr = G(graphics)->cr;
-        const BrushRec* b = B(brush);
-        cairo_new_path(cr);
-        const std::vector<RowBand> bands = bandsFor(G(graphics), y, height);
-        if (bands.size() > 1) {
-            fillInBands(cr, G(graphics)->surface->image, bands, [&](cairo_t* own) {
-                cairo_rectangle(own, x - gdiplusPixelOffset, y - gdiplusPixelOffset, width, height);
-                fillWith(own, b);
-            });
-            return;
-        }
-        cairo_rectangle(cr, x - gdiplusPixelOffset, y - gdiplusPixelOffset, width, height);
-        fillWith(cr, b);
+        const BrushRec b = *B(brush);
+        fillShape(G(graphics), y, height, [=](cairo_t* cr) {
+            cairo_rectangle(cr, x - gdiplusPixelOffset, y - gdiplusPixelOffset, width, height);
+            fillWith(cr, &b);
+        });
     }
     void fillEllipse(CanvasGraphics* graphics, CanvasBrush* brush, int x, int y, int width, int height) override {
         if (!G(graphics) || !B(brush) || width <= 0 || height <= 0) return;
-        cairo_t* cr = G(graphics)->cr;
-        const BrushRec* b = B(brush);
-        const std::vector<RowBand> bands = bandsFor(G(graphics), y, height);
-        if (bands.size() > 1) {
-            cairo_new_path(cr);
-            fillInBands(cr, G(graphics)->surface->image, bands, [&](cairo_t* own) {
-                ellipsePath(own, x, y, width, height);
-                fillWith(own, b);
-            });
-            return;
-        }
-        ellipsePath(cr, x, y, width, height);
-        fillWith(cr, b);
+        const BrushRec b = *B(brush);
+        fillShape(G(graphics), y, height, [=](cairo_t* cr) {
+            ellipsePath(cr, x, y, width, height);
+            fillWith(cr, &b);
+        });
     }
     void drawEllipse(CanvasGraphics* graphics, int x, int y, int width, int height, float lineWidth,
                      uint32_t argb) override {
-        if (!G(graphics) || width <= 0 || height <= 0) return;
-        cairo_t* cr = G(graphics)->cr;
-        ellipsePath(cr, x, y, width, height);
-        cairo_set_line_width(cr, strokeWidth(lineWidth));
-        setSourceArgb(cr, argb);
-        cairo_stroke(cr);
+        GraphicsRec* g = G(graphics);
+        if (!g || width <= 0 || height <= 0) return;
+        const double w = strokeWidth(lineWidth);
+        const cairo_line_join_t join = cairo_get_line_join(g->cr);
+        const cairo_line_cap_t cap = cairo_get_line_cap(g->cr);
+        const double miterLimit = cairo_get_miter_limit(g->cr);
+        const auto shape = [=](cairo_t* cr) {
+            ellipsePath(cr, x, y, width, height);
+            cairo_set_line_join(cr, join);
+            cairo_set_line_cap(cr, cap);
+            cairo_set_miter_limit(cr, miterLimit);
+            cairo_set_line_width(cr, w);
+            setSourceArgb(cr, argb);
+            cairo_stroke(cr);
+        };
+        // The dial's rings go in the bands with the discs and ticks before them.
+        if (!g->surface->held.empty() && holdable(g)) {
+            hold(g, shape);
+            return;
+        }
+        shape(g->cr);
     }
     void drawLine(CanvasGraphics* graphics, const LineStroke& stroke) override {
-        if (!G(graphics)) return;
+        GraphicsRec* g = G(graphics);
+        if (!g) return;
         const double x1 = stroke.x1, y1 = stroke.y1, x2 = stroke.x2, y2 = stroke.y2;
-        cairo_t* cr = G(graphics)->cr;
+        cairo_t* cr = g->cr;
+        const double width = strokeWidth(stroke.width);
+        const LineCap startCap = stroke.startCap, endCap = stroke.endCap;
+        const uint32_t argb = stroke.argb;
+        const auto shape = [=](cairo_t* own) {
+            lineOutline(own, x1, y1, x2, y2, width, startCap, endCap);
+            setSourceArgb(own, argb);
+            cairo_fill(own);
+        };
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        // After a held fill, so as to keep their order, and with the rest
+        // of them: the dial's ticks go in the bands with its discs.
+        if (!g->surface->held.empty() && holdable(g)) {
+            hold(g, shape);
+            return;
+        }
         // An upright line with flat caps is a box to Cairo, which it fills
         // by another rule when the clip holds several rectangles: each
         // rectangle of the clip then takes its part alone.
-        const bool box = (x1 == x2 || y1 == y2) && stroke.startCap == LineCap::Flat && stroke.endCap == LineCap::Flat;
-        const std::vector<IntRect>& clip = G(graphics)->surface->clip;
-        if (box && G(graphics)->clipped && clip.size() > 1) {
+        const bool box = (x1 == x2 || y1 == y2) && startCap == LineCap::Flat && endCap == LineCap::Flat;
+        const std::vector<IntRect>& clip = g->surface->clip;
+        if (box && g->clipped && clip.size() > 1) {
             for (const IntRect& r : clip) {
                 cairo_save(cr);
                 cairo_reset_clip(cr);
@@ -545,21 +648,16 @@ public:
                 cairo_rectangle(cr, r.x, r.y, r.width, r.height);
                 cairo_clip(cr);
                 cairo_set_matrix(cr, &matrix);
-                lineOutline(cr, x1, y1, x2, y2, strokeWidth(stroke.width), stroke.startCap, stroke.endCap);
-                setSourceArgb(cr, stroke.argb);
-                cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-                cairo_fill(cr);
+                shape(cr);
                 cairo_restore(cr);
             }
             return;
         }
-        lineOutline(cr, x1, y1, x2, y2, strokeWidth(stroke.width), stroke.startCap, stroke.endCap);
-        setSourceArgb(cr, stroke.argb);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-        cairo_fill(cr);
+        shape(cr);
     }
 
     CanvasFontFamily* createFontFamily(const char16_t* name) override {
+        startHeldFills();
         waitForFonts();
         const std::string family = utf8FromUtf16(name, -1);
         if (!familyInstalled(family)) return nullptr;
@@ -580,6 +678,7 @@ public:
 
     void addPathString(CanvasPath* path, const char16_t* text, int length, CanvasFontFamily* family, float emSize, IntRect layout, CanvasStringFormat* format) override {
         if (!Path(path) || !F(family) || !text || !(emSize > 0)) return;
+        startHeldFills();
         waitForFonts();
         const std::string utf8 = utf8FromUtf16(text, length);
         if (utf8.empty()) return;
@@ -619,6 +718,7 @@ public:
     }
     void fillPath(CanvasGraphics* graphics, CanvasBrush* brush, CanvasPath* path) override {
         if (!G(graphics) || !B(brush) || !Path(path)) return;
+        runHeld(G(graphics)->surface);
         cairo_t* cr = G(graphics)->cr;
         appendPath(cr, Path(path));
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
@@ -626,6 +726,7 @@ public:
     }
     void drawPath(CanvasGraphics* graphics, CanvasPath* path, float lineWidth, uint32_t argb) override {
         if (!G(graphics) || !Path(path)) return;
+        runHeld(G(graphics)->surface);
         cairo_t* cr = G(graphics)->cr;
         appendPath(cr, Path(path));
         cairo_set_line_width(cr, strokeWidth(lineWidth));
@@ -641,6 +742,7 @@ public:
     }
 
     CanvasFont* createFont(const FontRequest& request) override {
+        startHeldFills();
         waitForFonts();
         FontRec* font = makeFont(request, sameFace(request));
         liveFonts.push_back(font);
@@ -677,6 +779,7 @@ public:
     void textOut(CanvasSurface* surface, int x, int y, const char* text, int length) override {
         SurfaceRec* s = S(surface);
         if (!s || !text || length <= 0) return;
+        runHeld(s);
         waitForFonts();
         const FontRec* font = fontOf(s);
         PangoLayout* pango = textLayout(font, utf8FromLatin1(text, length));
@@ -704,6 +807,7 @@ public:
     void drawText(CanvasSurface* surface, const char* text, int length, IntRect band) override {
         SurfaceRec* s = S(surface);
         if (!s || !text) return;
+        runHeld(s);
         const std::string utf8 = utf8FromLatin1(text, length);
         if (utf8.empty()) return;
         waitForFonts();
@@ -738,6 +842,16 @@ private:
     std::thread fontStart;
     // The fonts createFont made and deleteFont has not released.
     std::vector<FontRec*> liveFonts;
+    // The pictures that may hold fills not yet started.
+    std::vector<SurfaceRec*> holding;
+
+    // Work on fonts and text outlines needs no pixels: the held fills start
+    // on their threads meanwhile (the dial's discs while its numerals' fonts
+    // are made).
+    void startHeldFills() {
+        for (SurfaceRec* s : holding) startHeld(s, s->heldThreads);
+        holding.clear();
+    }
 
     static int threadsFor(int asked) {
         if (asked > 0) return std::min(asked, maxFillThreads);
@@ -764,14 +878,41 @@ private:
         if (fontStart.joinable()) fontStart.join();
     }
 
-    // The bands of rows a fill of the rows from y, height high (the drawing
-    // layer's coordinates), is shared in: one, the whole picture, when it is
-    // not worth sharing or the graphics has a clip of its own.
-    std::vector<RowBand> bandsFor(const GraphicsRec* g, int y, int height) const {
+    // A fill of a large picture through a graphics without a clip is held
+    // back, and so is every fill after it, until something else is drawn on
+    // the picture or its pixels are asked for: then they run together, band
+    // by band, shared among the fill threads (runHeld). A picture with its
+    // own origin is part of another and not held for.
+    static bool holdable(const GraphicsRec* g) {
+        return !g->clipped && g->surface->originX == 0 && g->surface->originY == 0 && g->surface->heldThreads > 1;
+    }
+    void hold(GraphicsRec* g, std::function<void(cairo_t*)> shape) {
+        if (g->surface->held.empty() && std::find(holding.begin(), holding.end(), g->surface) == holding.end())
+            holding.push_back(g->surface);
+        HeldFill fill;
+        cairo_get_matrix(g->cr, &fill.matrix);
+        fill.antialias = cairo_get_antialias(g->cr);
+        fill.fillRule = cairo_get_fill_rule(g->cr);
+        fill.op = cairo_get_operator(g->cr);
+        fill.tolerance = cairo_get_tolerance(g->cr);
+        fill.shape = std::move(shape);
+        g->surface->held.push_back(std::move(fill));
+    }
+    // The fill of a shape over the rows from y, height high (the drawing
+    // layer's coordinates), held when the picture is large enough to share
+    // it (every row an outline from y - 0.5 to y + height - 0.5 may tint),
+    // else at once, after the fills held before.
+    template <typename Shape>
+    void fillShape(GraphicsRec* g, int y, int height, const Shape& shape) {
         const int pictureRows = g->surface->height;
-        if (g->clipped) return {RowBand{0, pictureRows}};
-        // Every row an outline from y - 0.5 to y + height - 0.5 may tint.
-        return rowBands(std::max(0, y - 1), std::min(pictureRows, y + height + 1), pictureRows, bandRowsAtLeast);
+        const int rows = std::min(pictureRows, y + height + 1) - std::max(0, y - 1);
+        if (holdable(g) && (!g->surface->held.empty() || std::min(fillThreads, rows / bandRowsAtLeast) > 1)) {
+            hold(g, shape);
+            return;
+        }
+        runHeld(g->surface);
+        cairo_new_path(g->cr);
+        shape(g->cr);
     }
     // The rows from top to bottom in as many bands as there are fill
     // threads, each at least rowsAtLeast high; one band, the whole
@@ -914,7 +1055,11 @@ private:
 
 }  // namespace
 
-cairo_surface_t* cairoImageOf(CanvasSurface* surface) { return S(surface) ? S(surface)->image : nullptr; }
+cairo_surface_t* cairoImageOf(CanvasSurface* surface) {
+    if (!S(surface)) return nullptr;
+    runHeld(S(surface));
+    return S(surface)->image;
+}
 
 std::unique_ptr<CairoCanvas> makeCairoCanvas(int fillThreads) { return std::make_unique<CairoCanvasImpl>(fillThreads); }
 

@@ -35,10 +35,10 @@ public:
     virtual CanvasSurface* surfaceOver(cairo_surface_t* image, int originX, int originY) = 0;
 };
 
-// fillThreads: how many threads share a large disc's fill, each filling its
-// own band of rows (1: the calling thread alone; 0: one per core, at most
-// maxFillThreads). The pixels are the same either way.
-constexpr int maxFillThreads = 4;
+// fillThreads: how many threads share the fills of a large picture, each
+// filling its own bands of rows (1: the calling thread alone; 0: one per
+// core, at most maxFillThreads). The pixels are the same either way.
+constexpr int maxFillThreads = 8;
 std::unique_ptr<CairoCanvas> makeCairoCanvas(int fillThreads = 0);
 // The process's drawing layer. Its fonts start up on a thread of their own
 // from the first call on, while the pictures are made and drawn; the first

@@ -84,6 +84,10 @@ struct X11Saver {
     bool ended = false;
     int exitCode = 0;
     timespec nextTick{};
+    // The dials were drawn for this day while the window was being mapped,
+    // and no frame has been painted since.
+    bool dialsAhead = false;
+    ClockTime dialsDay{};
 };
 
 // Input ends the saver only in its own full-screen window; drawn into a
@@ -232,6 +236,11 @@ void paint(X11Saver& saver, bool whole) {
     if (!saver.surface || saver.ended) return;
     SaverState& state = saver.state;
     const ClockTime time = state.services.now();
+    if (saver.dialsAhead) {
+        saver.dialsAhead = false;
+        const ClockTime& d = saver.dialsDay;
+        if (d.year != time.year || d.month != time.month || d.day != time.day) markDialsDirty(state);
+    }
     if (whole) paintUncovered(saver);
     // The -fps overlay is drawn again where the frame covered it, and when
     // its figures change.
@@ -519,7 +528,6 @@ void createOwnWindow(X11Saver& saver) {
     } else {
         XSetWMProtocols(d, saver.window, &saver.wmDeleteWindow, 1);
     }
-    XMapRaised(d, saver.window);
 }
 
 // A window someone else made, or the root: its size and visual, and its
@@ -603,8 +611,21 @@ int runX11Saver(Display* display, const HackOptions& options, const FrameService
     saver.state.lastCursorPos = pointerNow(saver);
     armTimer(saver, planNow(saver, saver.state.services.now()).delayMs);
     // A window of its own is painted when it is first exposed; one that
-    // exists already is painted at once.
-    if (!saver.ownsWindow) paintAll(saver);
+    // exists already is painted at once. Its own is mapped only now: the
+    // round trips above would each wait while the server maps it and
+    // paints its background (33 MB of black at 3840 x 2160).
+    if (saver.ownsWindow) {
+        XMapRaised(display, saver.window);
+        XFlush(display);
+        // The dials are drawn while the server maps the window, paints its
+        // background and sends the exposure.
+        saver.dialsDay = saver.state.services.now();
+        for (ClockView& clock : saver.state.clocks)
+            drawDialAhead(cairoCanvas(), clock.surfaces, saver.settings, saver.state.services, saver.dialsDay);
+        saver.dialsAhead = true;
+    } else {
+        paintAll(saver);
+    }
 
     const int connection = ConnectionNumber(display);
     while (!saver.ended) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/picture/face.h"
 #include "core/picture/frame.h"
 #include "core/picture/geometry.h"
 #include "core/settings/saver_settings.h"
@@ -78,6 +79,20 @@ void renderFrameRegion(Canvas& canvas, ClockSurfaces& clock, const SaverSettings
                                rects,             rectCount,
                                captionSizeFor(clock.dpi, clock.clientHeight, clock.surfaceHeight)};
     composeFrame(canvas, request, settings, time);
+}
+
+void drawDialAhead(Canvas& canvas, ClockSurfaces& clock, const SaverSettings& settings, const FrameServices& services,
+                   const ClockTime& time) {
+    if (clock.faceDirty == 0 || clock.surfaceWidth <= 0 || clock.surfaceHeight <= 0 || !clock.faceSurface) return;
+    char16_t dateText[dateTextUnits] = {0};
+    if (settings.logoMode == LogoDate) services.shortDate(time, dateText, dateTextUnits);
+    const FrameGeometry geometry = computeFrameGeometry(clock.surfaceWidth, clock.surfaceHeight, settings.markersColor);
+    CanvasBrush* whiteBrush = canvas.createSolidFill(0xFFFFFFFFu);
+    CanvasBrush* fillBrush = canvas.createSolidFill(0xFF000000u);
+    drawFace(canvas, clock.faceSurface, geometry, dateText, FaceTools{whiteBrush, fillBrush}, settings);
+    canvas.deleteBrush(fillBrush);
+    canvas.deleteBrush(whiteBrush);
+    clock.faceDirty = 0;
 }
 
 DamageRegion pendingRegion(const ClockSurfaces& clock, const SaverSettings& settings, const ClockTime& time,

@@ -95,6 +95,12 @@ void renderFrameArea(Canvas& canvas, ClockSurfaces& clock, const SaverSettings& 
 void renderFrameRegion(Canvas& canvas, ClockSurfaces& clock, const SaverSettings& settings,
                        const FrameServices& services, const ClockTime& time, bool caption, const char* captionText,
                        const IntRect* rects, int rectCount);
+// Draws the dial now while it is dirty, with the date of `time`, and counts
+// it as drawn: a host that waits for its window to be shown draws it
+// meanwhile, and the frame after only copies it. Should the day change
+// before that frame, the host marks the dial dirty again.
+void drawDialAhead(Canvas& canvas, ClockSurfaces& clock, const SaverSettings& settings, const FrameServices& services,
+                   const ClockTime& time);
 // The frame has reached the screen: the dial counts as drawn.
 inline void frameShown(ClockSurfaces& clock) { clock.faceDirty = 0; }
 

@@ -131,6 +131,43 @@ TEST_F(FrameCycle, TheDialIsDrawnWhileDirtyAndTheDateOnlyThen) {
     EXPECT_EQ(testClock.reads, 2) << "every frame reads the time once";
 }
 
+// A dial drawn ahead (while the host waits for its window) carries the
+// date of the time it was given, counts as drawn, and the frame composed
+// after it only copies it; a clean dial, or an empty picture, is not drawn.
+TEST_F(FrameCycle, ADialDrawnAheadIsDrawnOnceWithItsDate) {
+    settings.logoMode = LogoDate;
+    createClockSurfaces(canvas, clock, 1920, 1080, false, PictureHost::Linux, FrameKept::WhenReduced);
+    canvas.clear();
+    drawDialAhead(canvas, clock, settings, services, testClock.time);
+    EXPECT_EQ(canvas.count("fillRectangle"), 1) << "the dial's ground";
+    ASSERT_EQ(testClock.dateRequests.size(), 1u);
+    EXPECT_EQ(testClock.dateRequests[0].time.day, 31);
+    EXPECT_EQ(canvas.only("addPathString").at(0).wideText, u"31/12/2027");
+    EXPECT_EQ(clock.faceDirty, 0);
+    EXPECT_EQ(testClock.reads, 0) << "the time is the host's";
+
+    canvas.clear();
+    drawDialAhead(canvas, clock, settings, services, testClock.time);
+    EXPECT_TRUE(canvas.calls.empty()) << "a clean dial is not drawn again";
+
+    const FramePlan plan = planFrame(clock, settings, testClock.time, true, true);
+    CanvasSurface* part = canvas.createSurface(1920, 1080);
+    composeFramePart(canvas, clock, settings, services, plan, "https://home.example", part, plan.region.rects.data(),
+                     static_cast<int>(plan.region.rects.size()));
+    EXPECT_EQ(canvas.count("fillRectangle"), 0) << "the frame copies the dial drawn ahead";
+    EXPECT_GE(canvas.count("copySurfaceArea") + canvas.count("copySurface"), 1);
+    EXPECT_EQ(testClock.dateRequests.size(), 1u);
+    canvas.deleteSurface(part);
+
+    ClockSurfaces empty;
+    createClockSurfaces(canvas, empty, 0, 0, true, PictureHost::Linux, FrameKept::WhenReduced);
+    canvas.clear();
+    drawDialAhead(canvas, empty, settings, services, testClock.time);
+    EXPECT_TRUE(canvas.calls.empty()) << "an empty picture has no dial";
+    EXPECT_EQ(empty.faceDirty, 1);
+    releaseClockSurfaces(canvas, empty);
+}
+
 TEST_F(FrameCycle, NoDateIsFormattedOutsideTheDateMode) {
     for (int32_t mode : {int32_t(LogoOff), int32_t(LogoText), int32_t(7)}) {
         SCOPED_TRACE(mode);

@@ -76,7 +76,7 @@ TEST(DialBands, TheDialIsTheSameFilledByOneThreadOrSeveral) {
     };
     for (const auto& size : sizes) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
-        for (const int threads : {2, 3, maxFillThreads}) {
+        for (const int threads : {2, 3, 5, maxFillThreads}) {
             SCOPED_TRACE(threads);
             const Dial one(1, size.width, size.height, settings);
             const Dial several(threads, size.width, size.height, settings);
@@ -123,6 +123,98 @@ TEST(DialBands, ALargeCopyIsTheSameByOneThreadOrSeveral) {
         EXPECT_EQ(wrong, 0);
         canvas->deleteSurface(target);
         canvas->deleteSurface(source);
+    }
+}
+
+// Large fills are held and run together later: whatever reads or draws on
+// the picture next finds them done, in their order, as one thread leaves
+// them. Each case draws a few large fills (a gradient disc over the ground,
+// a translucent one over it), then one thing that reads or draws, and
+// compares the pixels it gives with one thread's.
+TEST(DialBands, WhatFollowsHeldFillsFindsThemDone) {
+    constexpr int width = 1500, height = 1100;
+    enum class Next { ReadPixels, CopyArea, CopyWhole, Text, ClippedLine, UnclippedLine, Ring, TextPath, Deleted };
+    const struct {
+        const char* name;
+        Next next;
+    } cases[] = {
+        {"the pixels read", Next::ReadPixels}, {"a copy of an area", Next::CopyArea},
+        {"a whole copy", Next::CopyWhole},     {"text", Next::Text},
+        {"a line through a clip", Next::ClippedLine}, {"a line without one", Next::UnclippedLine},
+        {"a ring", Next::Ring},                {"a text outline filled", Next::TextPath},
+        {"the graphics deleted", Next::Deleted},
+    };
+    const auto draw = [&](CairoCanvas& canvas, Next next, CanvasSurface* picture, CanvasSurface* copy) {
+        CanvasGraphics* g = canvas.createGraphics(picture);
+        CanvasBrush* white = canvas.createSolidFill(0xFFFFFFFFu);
+        CanvasBrush* shade = canvas.createLineBrush(100, 50, 1300, 1050, 0x60000000u, 0xC0000000u);
+        CanvasBrush* tint = canvas.createSolidFill(0x803060C0u);
+        canvas.fillRectangle(g, white, 0, 0, width, height);
+        canvas.fillEllipse(g, shade, 100, 50, 1200, 1000);
+        canvas.fillEllipse(g, tint, 300, 200, 900, 800);
+        // The brushes change and go at once: the held fills keep their own.
+        canvas.setLineColors(shade, 0xFF000000u, 0xFF000000u);
+        canvas.setSolidFillColor(tint, 0xFFFF0000u);
+        canvas.deleteBrush(shade);
+        canvas.deleteBrush(tint);
+        canvas.deleteBrush(white);
+        const IntRect area{200, 300, 900, 400};
+        switch (next) {
+        case Next::ReadPixels: break;
+        case Next::CopyArea: canvas.copySurfaceArea(copy, picture, area); break;
+        case Next::CopyWhole: canvas.copySurface(copy, picture, width, height); break;
+        case Next::Text:
+            canvas.setBkMode(picture, TextBackground::Transparent);
+            canvas.textOut(picture, 700, 560, "XII", 3);
+            break;
+        case Next::ClippedLine:
+            canvas.setClip(g, &area, 1);
+            canvas.drawLine(g, LineStroke{150, 150, 1350, 950, 9, LineCap::Round, LineCap::Triangle, 0x80000000u});
+            break;
+        case Next::UnclippedLine:
+            canvas.drawLine(g, LineStroke{150, 150, 1350, 950, 9, LineCap::Round, LineCap::Triangle, 0x80000000u});
+            break;
+        case Next::Ring: canvas.drawEllipse(g, 250, 150, 1000, 800, 3.0f, 0xFF000000u); break;
+        case Next::TextPath: {
+            CanvasFontFamily* family = canvas.createFontFamily(u"sans-serif");
+            if (!family) family = canvas.createFontFamily(u"DejaVu Sans");
+            CanvasPath* path = canvas.createPath();
+            canvas.addPathString(path, u"Orlivane", -1, family, 120.0f, IntRect{200, 400, 1100, 300}, nullptr);
+            CanvasBrush* black = canvas.createSolidFill(0xFF000000u);
+            canvas.fillPath(g, black, path);
+            canvas.deleteBrush(black);
+            canvas.deletePath(path);
+            if (family) canvas.deleteFontFamily(family);
+            break;
+        }
+        case Next::Deleted: canvas.deleteGraphics(g); return;
+        }
+        // Read before the graphics goes, which would run them anyway.
+        (void)cairoImageOf(picture);
+        (void)cairoImageOf(copy);
+        canvas.deleteGraphics(g);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CairoCanvas> one = makeCairoCanvas(1);
+        std::unique_ptr<CairoCanvas> several = makeCairoCanvas(maxFillThreads);
+        CanvasSurface* pictures[2] = {one->createSurface(width, height), several->createSurface(width, height)};
+        CanvasSurface* copies[2] = {one->createSurface(width, height), several->createSurface(width, height)};
+        for (int k = 0; k < 2; ++k) {
+            CairoCanvas& canvas = k == 0 ? *one : *several;
+            CanvasGraphics* g = canvas.createGraphics(copies[k]);
+            CanvasBrush* grey = canvas.createSolidFill(0xFF777777u);
+            canvas.fillRectangle(g, grey, 0, 0, width, height);
+            canvas.deleteBrush(grey);
+            canvas.deleteGraphics(g);
+            draw(canvas, c.next, pictures[k], copies[k]);
+        }
+        EXPECT_EQ(compare(cairoImageOf(pictures[0]), cairoImageOf(pictures[1]), width, height).pixels, 0);
+        EXPECT_EQ(compare(cairoImageOf(copies[0]), cairoImageOf(copies[1]), width, height).pixels, 0);
+        for (int k = 0; k < 2; ++k) {
+            (k == 0 ? *one : *several).deleteSurface(copies[k]);
+            (k == 0 ? *one : *several).deleteSurface(pictures[k]);
+        }
     }
 }
 
