@@ -99,7 +99,7 @@ FramePlan planFrame(const ClockSurfaces& clock, const SaverSettings& settings, c
     plan.geometry = computeFrameGeometry(clock.surfaceWidth, clock.surfaceHeight, settings.markersColor);
     plan.picture = framePicture(plan.geometry, time, settings.secondsMode, caption, plan.captionSize.bandHeight);
     plan.shown = clock.shown;
-    plan.region = regionTo(plan.shown, plan.geometry, plan.picture, time, clock.faceDirty != 0 || whole,
+    plan.region = regionTo(plan.shown, plan.geometry, plan.picture, clock.faceDirty != 0 || whole,
                            captionShownAt(time, caption));
     return plan;
 }
