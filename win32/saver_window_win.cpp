@@ -97,6 +97,36 @@ TickPlan planNow(const SaverWindow& saver, const ClockTime& now) {
                               clientSize(saver.window), windowsTickTimer});
 }
 
+// The region's rectangles in the window's client coordinates.
+void addRects(std::vector<RECT>& rects, const ClockView& clock, const DamageRegion& region) {
+    for (const IntRect& r : region.rects)
+        rects.push_back(RECT{clock.rect.x + r.x, clock.rect.y + r.y, clock.rect.x + r.x + r.width,
+                             clock.rect.y + r.y + r.height});
+}
+
+// Adds the rectangles to the update region, as one region: one call, one
+// update.
+void invalidateRects(HWND window, const std::vector<RECT>& rects) {
+    if (rects.empty()) return;
+    std::vector<unsigned char> bytes(sizeof(RGNDATAHEADER) + rects.size() * sizeof(RECT));
+    auto* data = reinterpret_cast<RGNDATA*>(bytes.data());
+    data->rdh.dwSize = sizeof(RGNDATAHEADER);
+    data->rdh.iType = RDH_RECTANGLES;
+    data->rdh.nCount = static_cast<DWORD>(rects.size());
+    data->rdh.nRgnSize = static_cast<DWORD>(rects.size() * sizeof(RECT));
+    RECT bounds = rects.front();
+    for (const RECT& r : rects) UnionRect(&bounds, &bounds, &r);
+    data->rdh.rcBound = bounds;
+    std::memcpy(data->Buffer, rects.data(), rects.size() * sizeof(RECT));
+    HRGN region = ExtCreateRegion(nullptr, static_cast<DWORD>(bytes.size()), data);
+    if (region) {
+        InvalidateRgn(window, region, FALSE);
+        DeleteObject(region);
+    } else {
+        for (const RECT& r : rects) InvalidateRect(window, &r, FALSE);
+    }
+}
+
 // Timer 1 fires a margin after each whole second of the local clock. It
 // repeats by itself, so it is armed again only when the plan's delay
 // differs from the one it runs with: after a tick that drifted off the
@@ -139,7 +169,7 @@ LRESULT onTimer(SaverWindow& saver) {
     if (plan.redrawDial) markDialsDirty(state);
     // The preview is small: it is painted whole, reduced as one picture.
     if (state.fullScreen())
-        invalidateDamage(saver, now);
+        planTickPaint(saver, now);
     else
         InvalidateRect(saver.window, nullptr, FALSE);
     state.shown = shownFrame(now, state.settings->secondsMode, clientSize(saver.window));
@@ -187,19 +217,34 @@ LRESULT onPaint(SaverWindow& saver) {
         EndPaint(saver.window, &paint);
         return 0;
     }
-    // The frame's time is read first, and what it changes is added to the
-    // region to paint: whatever asked for this paint, what it draws then
-    // matches what is shown around it.
-    const ClockTime time = state.services.now();
-    if (!saver.window) return 0;  // the clock's read ended the saver
-    invalidateDamage(saver, time);
+    // Each clock draws the frame its tick planned. A paint the system asks
+    // for without one (the first, an uncovered window, new pictures or
+    // settings) reads the time and plans the frame itself, and what that
+    // changes is added to the region to paint: whatever asked for this
+    // paint, what it draws then matches what is shown around it.
+    std::vector<RECT> changed;
+    bool timeRead = false;
+    ClockTime now{};
+    for (size_t i = 0; i < state.clocks.size(); ++i) {
+        ClockView& clock = state.clocks[i];
+        if (!clock.surfaces.frameSurface || heldPlan(clock, *state.settings)) continue;
+        if (!timeRead) {
+            now = state.services.now();
+            timeRead = true;
+            if (!saver.window) return 0;  // the clock's read ended the saver
+            if (!state.hasSurfaces()) break;
+        }
+        clock.planned = planFrame(clock.surfaces, *state.settings, now, clock.caption, false);
+        addRects(changed, clock, clock.planned->region);
+    }
+    invalidateRects(saver.window, changed);
     // Each rectangle of the update region, not its bounding box: the bands
     // of a tick lie apart along the hands.
     const std::vector<RECT> rects = updateRects(saver.window);
     PAINTSTRUCT paint;
     HDC target = BeginPaint(saver.window, &paint);
     paintUncovered(state, target, paint.rcPaint);
-    paintClocks(state, target, rects, time);
+    paintClocks(state, target, rects);
     EndPaint(saver.window, &paint);
     return 0;
 }
@@ -296,43 +341,23 @@ LRESULT onNcDestroy(SaverWindow& saver, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-void invalidateDamage(SaverWindow& saver, const ClockTime& time) {
-    const SaverState& state = saver.state;
+void planTickPaint(SaverWindow& saver, const ClockTime& time) {
+    SaverState& state = saver.state;
     std::vector<RECT> rects;
-    for (const ClockView& clock : state.clocks) {
+    for (ClockView& clock : state.clocks) {
         if (!clock.surfaces.frameSurface) continue;
-        const DamageRegion damage = pendingRegion(clock.surfaces, *state.settings, time, clock.caption);
-        for (const IntRect& r : damage.rects)
-            rects.push_back(RECT{clock.rect.x + r.x, clock.rect.y + r.y, clock.rect.x + r.x + r.width,
-                                 clock.rect.y + r.y + r.height});
+        addRects(rects, clock, keepTickPlan(clock, *state.settings, time));
     }
-    if (rects.empty()) return;
-    // One region for the whole tick: one call, one update.
-    std::vector<unsigned char> bytes(sizeof(RGNDATAHEADER) + rects.size() * sizeof(RECT));
-    auto* data = reinterpret_cast<RGNDATA*>(bytes.data());
-    data->rdh.dwSize = sizeof(RGNDATAHEADER);
-    data->rdh.iType = RDH_RECTANGLES;
-    data->rdh.nCount = static_cast<DWORD>(rects.size());
-    data->rdh.nRgnSize = static_cast<DWORD>(rects.size() * sizeof(RECT));
-    RECT bounds = rects.front();
-    for (const RECT& r : rects) UnionRect(&bounds, &bounds, &r);
-    data->rdh.rcBound = bounds;
-    std::memcpy(data->Buffer, rects.data(), rects.size() * sizeof(RECT));
-    HRGN region = ExtCreateRegion(nullptr, static_cast<DWORD>(bytes.size()), data);
-    if (region) {
-        InvalidateRgn(saver.window, region, FALSE);
-        DeleteObject(region);
-    } else {
-        for (const RECT& r : rects) InvalidateRect(saver.window, &r, FALSE);
-    }
+    invalidateRects(saver.window, rects);
 }
 
-void paintClocks(SaverState& state, HDC target, const std::vector<RECT>& paintRects, const ClockTime& time) {
+void paintClocks(SaverState& state, HDC target, const std::vector<RECT>& paintRects) {
     // By index: a frame that ends the saver releases the pictures under it.
     std::vector<IntRect> inClock;
     for (size_t i = 0; i < state.clocks.size() && state.hasSurfaces(); ++i) {
         ClockView& clock = state.clocks[i];
         ClockSurfaces& surfaces = clock.surfaces;
+        if (!clock.planned) continue;
         inClock.clear();
         for (const RECT& p : paintRects) {
             const IntRect part = intersectRect(
@@ -340,15 +365,17 @@ void paintClocks(SaverState& state, HDC target, const std::vector<RECT>& paintRe
                 IntRect{0, 0, surfaces.surfaceWidth, surfaces.surfaceHeight});
             if (!isEmptyRect(part)) inClock.push_back(part);
         }
-        if (inClock.empty()) continue;
-        renderFrameRegion(gdiplusCanvas(), surfaces, *state.settings, state.services, time, clock.caption,
-                          ORLIVANE_HOME_PAGE, inClock.data(), static_cast<int>(inClock.size()));
+        if (inClock.empty()) {
+            planPainted(clock, false);
+            continue;
+        }
+        composeFramePart(gdiplusCanvas(), surfaces, *state.settings, state.services, *clock.planned,
+                         ORLIVANE_HOME_PAGE, surfaces.frameSurface, inClock.data(), static_cast<int>(inClock.size()));
         if (!state.hasSurfaces()) break;
         for (const IntRect& part : inClock)
             BitBlt(target, clock.rect.x + part.x, clock.rect.y + part.y, part.width, part.height,
                    surfaceDC(surfaces.frameSurface), part.x, part.y, SRCCOPY);
-        damageShown(surfaces, *state.settings, time, clock.caption);
-        frameShown(surfaces);
+        planPainted(clock, true);
     }
 }
 

@@ -51,12 +51,13 @@ LRESULT CALLBACK saverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
 // Releases the surfaces (once) and posts the quit message with exit code 0.
 void closeSaver(SaverWindow& saver);
 
-// The full-screen window paints only what moves. invalidateDamage adds to
-// the window's update region, as one region, the bands of rectangles the
-// frame for `time` changes on each clock; paintClocks composes for `time`
-// what the rectangles of the update region (client coordinates, disjoint)
-// hold of each clock and copies each of them alone to target. WM_PAINT does
-// both, reading the time first, so every paint follows its own update
-// region, whatever asked for it.
-void invalidateDamage(SaverWindow& saver, const ClockTime& time);
-void paintClocks(SaverState& state, HDC target, const std::vector<RECT>& paintRects, const ClockTime& time);
+// The full-screen window paints only what moves. planTickPaint plans each
+// clock's frame for the tick's `time` once, keeps the plan with the clock
+// (ClockView::planned) and adds to the window's update region, as one
+// region, the bands of rectangles it changes. WM_PAINT draws each clock's
+// kept plan, or one it makes for a paint no tick asked for, and
+// paintClocks composes what the rectangles of the update region (client
+// coordinates, disjoint) hold of each clock from its plan, copies each of
+// them alone to target and counts the plan shown.
+void planTickPaint(SaverWindow& saver, const ClockTime& time);
+void paintClocks(SaverState& state, HDC target, const std::vector<RECT>& paintRects);

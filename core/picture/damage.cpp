@@ -7,10 +7,6 @@
 
 namespace {
 
-bool isSecondHand(const PictureItem& item) {
-    return item.part == PicturePart::Second || item.part == PicturePart::SecondShadow;
-}
-
 // A run of columns [left, right) within one band's rows.
 struct Span {
     int left;
@@ -119,69 +115,22 @@ bool containsRect(const IntRect& outer, const IntRect& inner) {
            inner.y + inner.height <= outer.y + outer.height;
 }
 
-namespace {
-
-// The union of the bounds of the picture's items that keep says.
-IntRect itemsBounds(const FramePicture& picture, bool (*keep)(const PictureItem&)) {
-    IntRect bounds{0, 0, 0, 0};
-    for (int i = 0; i < picture.count; ++i)
-        if (keep(picture.items[i])) bounds = unionRect(bounds, picture.items[i].bounds);
-    return bounds;
-}
-
-}  // namespace
-
-IntRect handsBounds(const FrameGeometry& g, const ClockTime& time, int32_t secondsMode) {
-    return itemsBounds(framePicture(g, time, secondsMode, false), isHandItem);
-}
-
-IntRect secondHandBounds(const FrameGeometry& g, const ClockTime& time, int32_t secondsMode) {
-    return itemsBounds(framePicture(g, time, secondsMode, false), isSecondHand);
-}
-
 bool captionShownAt(const ClockTime& time, bool fullScreen) { return fullScreen && time.minute == 7; }
-
-namespace {
-
-// The state moved on to next, the frame for `time` as the screen will show
-// it. Whether the whole surface must be composed comes back in whole.
-void advance(DamageState& state, const FrameGeometry& g, const FramePicture& next, const ClockTime& time,
-             bool faceDirty, bool captionShown, bool& whole) {
-    whole = !state.havePrevious || faceDirty || captionShown != state.previousCaption;
-    state.havePrevious = true;
-    // From the same list: the hands' items do not depend on the caption.
-    state.previousHands = clampToSurface(itemsBounds(next, isHandItem), g.surfaceWidth, g.surfaceHeight);
-    state.previousSecondHand = clampToSurface(itemsBounds(next, isSecondHand), g.surfaceWidth, g.surfaceHeight);
-    state.previousCaption = captionShown;
-    state.previousHour = time.hour;
-    state.previousMinute = time.minute;
-    state.previousPicture = next;
-}
-
-}  // namespace
-
-IntRect tickDamage(DamageState& state, const FrameGeometry& g, const ClockTime& time, int32_t secondsMode,
-                   bool faceDirty, bool captionShown) {
-    const DamageState before = state;
-    bool whole = false;
-    advance(state, g, framePicture(g, time, secondsMode, captionShown), time, faceDirty, captionShown, whole);
-    if (whole) return clampToSurface(IntRect{0, 0, g.surfaceWidth, g.surfaceHeight}, g.surfaceWidth, g.surfaceHeight);
-    const bool sameMinute = time.hour == before.previousHour && time.minute == before.previousMinute;
-    if (sameMinute) return unionRect(before.previousSecondHand, state.previousSecondHand);
-    return unionRect(before.previousHands, state.previousHands);
-}
 
 DamageRegion tickRegion(DamageState& state, const FrameGeometry& g, const ClockTime& time, int32_t secondsMode,
                         bool faceDirty, bool captionShown) {
-    return regionTo(state, g, framePicture(g, time, secondsMode, captionShown), time, faceDirty, captionShown);
+    return regionTo(state, g, framePicture(g, time, secondsMode, captionShown), faceDirty, captionShown);
 }
 
-DamageRegion regionTo(DamageState& state, const FrameGeometry& g, const FramePicture& next, const ClockTime& time,
-                      bool faceDirty, bool captionShown) {
-    const FramePicture previous = state.previousPicture;
-    bool whole = false;
-    advance(state, g, next, time, faceDirty, captionShown, whole);
-    return regionBetween(&previous, next, g, whole);
+DamageRegion regionTo(DamageState& state, const FrameGeometry& g, const FramePicture& next, bool faceDirty,
+                      bool captionShown) {
+    const bool whole = !state.havePrevious || faceDirty || captionShown != state.previousCaption;
+    DamageRegion region = regionBetween(&state.previousPicture, next, g, whole);
+    // The state moves on to next, the frame as the screen will show it.
+    state.havePrevious = true;
+    state.previousCaption = captionShown;
+    state.previousPicture = next;
+    return region;
 }
 
 DamageRegion regionBetween(const FramePicture* previous, const FramePicture& next, const FrameGeometry& g,

@@ -30,16 +30,6 @@ IntRect clampToSurface(const IntRect& r, int surfaceWidth, int surfaceHeight);
 // Every pixel of inner lies in outer (an empty inner always does).
 bool containsRect(const IntRect& outer, const IntRect& inner);
 
-// The pixels one frame's hands may touch: shadows at shadowOffset, hour and
-// minute bodies with their inlays, the second needle, counterweight and
-// inlay (none when secondsMode is Off), the centre cap and its shadow; the
-// caption is not included. Widened by antialiasMargin on every side and not
-// clamped, so it may reach past the surface's edges on small surfaces.
-IntRect handsBounds(const FrameGeometry& geometry, const ClockTime& time, int32_t secondsMode);
-// The same for the second hand alone (needle, counterweight, inlay and its
-// shadow): within a minute it is all that moves. Empty when secondsMode is Off.
-IntRect secondHandBounds(const FrameGeometry& geometry, const ClockTime& time, int32_t secondsMode);
-
 // The home-page caption is part of a frame only in minute 7 of the
 // full-screen saver.
 bool captionShownAt(const ClockTime& time, bool fullScreen);
@@ -50,21 +40,8 @@ bool captionShownAt(const ClockTime& time, bool fullScreen);
 struct DamageState {
     bool havePrevious = false;
     FramePicture previousPicture;  // the items the screen shows
-    IntRect previousHands{0, 0, 0, 0};  // clamped to the surface
-    IntRect previousSecondHand{0, 0, 0, 0};
     bool previousCaption = false;
-    int previousHour = -1;  // the hour and minute hands only move with these
-    int previousMinute = -1;
 };
-
-// The part of the surface that the frame for `time` changes against the one
-// `state` describes, clamped to the surface, and `state` moved on to the new
-// frame. The whole surface when there is no previous frame, when the dial is
-// drawn again (faceDirty) or when the caption appears or goes; within the
-// same minute the previous frame's second hand and the new one's; otherwise
-// the previous frame's hands and the new one's.
-IntRect tickDamage(DamageState& state, const FrameGeometry& geometry, const ClockTime& time, int32_t secondsMode,
-                   bool faceDirty, bool captionShown);
 
 // The part of the surface a tick recomposes, as y-x bands of rectangles the
 // way pixman and GDI keep regions: rows split into bands, each band a list of
@@ -84,14 +61,16 @@ constexpr int damageBandHeight = 8;
 // those rows), and the rectangle widened to hold it: no rectangle's side then
 // cuts an item that is drawn into it, so a rasterizer that splits edges at a
 // clip (Cairo's) gives each rectangle the pixels the whole frame has. Clamped
-// to the surface; the whole surface where tickDamage gives it.
+// to the surface. The whole surface when there is no previous frame, when
+// the dial is drawn again (faceDirty) or when the caption appears or goes.
+// `state` moves on to the new frame.
 DamageRegion tickRegion(DamageState& state, const FrameGeometry& geometry, const ClockTime& time,
                         int32_t secondsMode, bool faceDirty, bool captionShown);
-// The same for the frame's picture as the caller built it for `time`
-// (framePicture's, the caption in the band it is drawn in), so that a tick
-// builds its list once for the damage and the drawing.
-DamageRegion regionTo(DamageState& state, const FrameGeometry& geometry, const FramePicture& next,
-                      const ClockTime& time, bool faceDirty, bool captionShown);
+// The same for the frame's picture as the caller built it (framePicture's,
+// the caption in the band it is drawn in), so that a tick builds its list
+// once for the damage and the drawing.
+DamageRegion regionTo(DamageState& state, const FrameGeometry& geometry, const FramePicture& next, bool faceDirty,
+                      bool captionShown);
 // The same for a picture against the previous one, the whole surface when
 // whole is set.
 DamageRegion regionBetween(const FramePicture* previous, const FramePicture& next, const FrameGeometry& geometry,

@@ -109,11 +109,12 @@ FramePlan planFrame(const ClockSurfaces& clock, const SaverSettings& settings, c
     FramePlan plan;
     plan.time = time;
     plan.caption = caption;
+    plan.secondsMode = settings.secondsMode;
     plan.captionSize = captionSizeFor(clock.dpi, clock.clientHeight, clock.surfaceHeight);
     plan.geometry = computeFrameGeometry(clock.surfaceWidth, clock.surfaceHeight, settings.markersColor);
     plan.picture = framePicture(plan.geometry, time, settings.secondsMode, caption, plan.captionSize.bandHeight);
     plan.shown = clock.shown;
-    plan.region = regionTo(plan.shown, plan.geometry, plan.picture, time, clock.faceDirty != 0 || whole,
+    plan.region = regionTo(plan.shown, plan.geometry, plan.picture, clock.faceDirty != 0 || whole,
                            captionShownAt(time, caption));
     return plan;
 }
@@ -135,6 +136,20 @@ void composeFramePart(Canvas& canvas, ClockSurfaces& clock, const SaverSettings&
 void frameSent(ClockSurfaces& clock, const FramePlan& plan) {
     clock.shown = plan.shown;
     clock.faceDirty = 0;
+}
+
+bool planHolds(const FramePlan& plan, const ClockSurfaces& clock, const SaverSettings& settings, bool caption) {
+    const FrameGeometry& g = plan.geometry;
+    if (g.surfaceWidth != clock.surfaceWidth || g.surfaceHeight != clock.surfaceHeight) return false;
+    const CaptionSize size = captionSizeFor(clock.dpi, clock.clientHeight, clock.surfaceHeight);
+    if (size.fontHeight != plan.captionSize.fontHeight || size.bandHeight != plan.captionSize.bandHeight) return false;
+    if (plan.caption != caption || plan.secondsMode != settings.secondsMode) return false;
+    if (g.markerArgb != markerArgbFromColor(settings.markersColor)) return false;
+    if (clock.faceDirty == 0) return true;
+    // The dial drawn again repaints the whole picture.
+    const std::vector<IntRect>& rects = plan.region.rects;
+    return rects.size() == 1 && rects[0].x == 0 && rects[0].y == 0 && rects[0].width == clock.surfaceWidth &&
+           rects[0].height == clock.surfaceHeight;
 }
 
 int partBufferRows(int width, int height) {

@@ -123,6 +123,7 @@ void damageShown(ClockSurfaces& clock, const SaverSettings& settings, const Cloc
 struct FramePlan {
     ClockTime time{};
     bool caption = false;  // the clock's caption flag, as given to renderFrame
+    int32_t secondsMode = 0;  // the settings' second hand the picture was made with
     CaptionSize captionSize = standardCaptionSize;
     FrameGeometry geometry{};
     FramePicture picture;
@@ -143,6 +144,13 @@ void composeFramePart(Canvas& canvas, ClockSurfaces& clock, const SaverSettings&
                       CanvasSurface* target, const IntRect* rects, int rectCount);
 // The plan's frame has reached the screen.
 void frameSent(ClockSurfaces& clock, const FramePlan& plan);
+// A host whose paint comes after the tick that planned it keeps the plan
+// until then; this says whether it still describes the clock's frame for
+// its time: made for pictures of the clock's size and caption size, with
+// the same caption flag, second hand and markers' colour, and over the whole
+// surface when the dial is to be drawn again. New pictures, other settings
+// or a dial made dirty since the tick want a new plan.
+bool planHolds(const FramePlan& plan, const ClockSurfaces& clock, const SaverSettings& settings, bool caption);
 
 // The memory a host that composes in parts (composeFramePart) gives the
 // buffer it composes them in, and that buffer's rows for a window of this

@@ -141,6 +141,3 @@ bool sameItem(const PictureItem& a, const PictureItem& b) {
     return false;
 }
 
-bool isHandItem(const PictureItem& item) {
-    return item.part != PicturePart::Dial && item.part != PicturePart::Caption;
-}

@@ -84,5 +84,3 @@ FramePicture framePicture(const FrameGeometry& geometry, const ClockTime& time, 
 
 // Two items that draw the same pixels.
 bool sameItem(const PictureItem& a, const PictureItem& b);
-// The moving items only: shadows, hands and caps (not the dial or caption).
-bool isHandItem(const PictureItem& item);

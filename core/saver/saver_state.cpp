@@ -1,6 +1,7 @@
 #include "core/saver/saver_state.h"
 
 #include <cstddef>
+#include <utility>
 
 bool SaverState::hasSurfaces() const {
     for (const ClockView& clock : clocks)
@@ -37,4 +38,25 @@ void releaseClocks(Canvas& canvas, SaverState& state) {
 
 void markDialsDirty(SaverState& state) {
     for (ClockView& clock : state.clocks) clock.surfaces.faceDirty = 1;
+}
+
+DamageRegion keepTickPlan(ClockView& clock, const SaverSettings& settings, const ClockTime& time) {
+    FramePlan plan = planFrame(clock.surfaces, settings, time, clock.caption, false);
+    if (plan.region.rects.empty() && !clock.planned) {
+        frameSent(clock.surfaces, plan);
+        return DamageRegion{};
+    }
+    clock.planned = std::move(plan);
+    return clock.planned->region;
+}
+
+const FramePlan* heldPlan(ClockView& clock, const SaverSettings& settings) {
+    if (clock.planned && !planHolds(*clock.planned, clock.surfaces, settings, clock.caption)) clock.planned.reset();
+    return clock.planned ? &*clock.planned : nullptr;
+}
+
+void planPainted(ClockView& clock, bool drawn) {
+    if (!clock.planned) return;
+    if (drawn || clock.planned->region.rects.empty()) frameSent(clock.surfaces, *clock.planned);
+    clock.planned.reset();
 }

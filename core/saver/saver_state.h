@@ -3,6 +3,7 @@
 // the rules decide over it.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "core/cli/command_line.h"
@@ -20,6 +21,10 @@ struct ClockView {
     ScreenRect rect;
     bool caption;  // the home-page caption of minute 7 (the primary monitor's)
     ClockSurfaces surfaces;
+    // The plan of the frame the next paint draws, for a host whose paint
+    // comes after the tick that asks for it (see keepTickPlan); a new
+    // layout makes new clocks without one.
+    std::optional<FramePlan> planned;
 };
 
 struct SaverState {
@@ -55,3 +60,31 @@ void layOutWindow(Canvas& canvas, SaverState& state, int32_t width, int32_t heig
 void releaseClocks(Canvas& canvas, SaverState& state);
 // Every clock draws its dial again on its next frame (a new day's date).
 void markDialsDirty(SaverState& state);
+
+// A host whose tick only asks for a paint that comes later (the Windows
+// window: its timer adds what changes to the update region, WM_PAINT draws
+// it) plans each clock's frame once, at the tick, and the paint draws that
+// plan and counts it shown, building nothing again:
+//
+//   on the tick, for `now`:   region = keepTickPlan(clock, settings, now);
+//                             ask for a paint of every region
+//   on the paint:             if (!heldPlan(clock, settings)) {
+//                                 clock.planned = planFrame(..., now, false);
+//                                 ask for a paint of its region too }
+//                             draw *clock.planned over what is to be painted;
+//                             planPainted(clock, drawn)
+//
+// The plan of the clock's frame for `time`, kept for the paint. A plan an
+// earlier tick kept and no paint took yet is replaced: both were planned
+// against what the screen shows, and the paint covers both their regions,
+// so nothing the later one no longer changes is left behind. Returns what
+// the paint must cover; when that is empty and no earlier plan waits, no
+// paint comes: the frame counts as shown at once and nothing is kept.
+DamageRegion keepTickPlan(ClockView& clock, const SaverSettings& settings, const ClockTime& time);
+// The kept plan, while it holds (planHolds); a stale one is dropped, and a
+// paint without a plan (the first, an uncovered window, new pictures or
+// settings) plans one itself.
+const FramePlan* heldPlan(ClockView& clock, const SaverSettings& settings);
+// The paint is over: the kept plan's frame counts as shown where the paint
+// drew it, or where it changes nothing (an empty region), and is dropped.
+void planPainted(ClockView& clock, bool drawn);

@@ -15,7 +15,7 @@
 //                                              hostTickTimer});
 //     if (plan.size)       lay the clocks out for the new size (and paint all);
 //     if (plan.redrawDial) markDialsDirty(state);
-//     if (plan.repaint)    paint what the frame for now changes (pendingRegion);
+//     if (plan.repaint)    paint what the frame for now changes (planFrame);
 //     wait plan.delayMs (a one-shot timer is armed every tick; a repeating
 //     one only when plan.delayMs differs from the delay it was armed with);
 //

@@ -39,19 +39,6 @@ bool sameBox(const Box& a, const Box& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-// The outlines of one list that the other does not hold as they are: where
-// two frames can differ. A stroke drawn alike in both leaves its pixels
-// alike, but where a changed one lies under or over it.
-std::vector<Box> outlinesNotIn(const std::vector<Box>& these, const std::vector<Box>& others) {
-    std::vector<Box> found;
-    for (const Box& box : these) {
-        bool kept = false;
-        for (const Box& other : others) kept = kept || sameBox(box, other);
-        if (!kept) found.push_back(box);
-    }
-    return found;
-}
-
 Box pointBox(double x, double y) { return Box{x, y, x, y}; }
 Box discBox(double x, double y, double r) { return Box{x - r, y - r, x + r, y + r}; }
 
@@ -84,9 +71,10 @@ Box ellipseExtent(const RecordedCall& fill) {
     return Box{fill.args[0], fill.args[1], fill.args[0] + fill.args[2], fill.args[1] + fill.args[3]};
 }
 
-// Every outline the hands pass draws, with a failure for any drawing call the
-// damage cannot account for.
-std::vector<Box> drawnOutlines(const FrameGeometry& g, const ClockTime& time, int32_t secondsMode, bool fullScreen) {
+// Every line and ellipse the hands pass draws, with a failure for any
+// drawing call the damage cannot account for.
+std::vector<RecordedCall> drawnCalls(const FrameGeometry& g, const ClockTime& time, int32_t secondsMode,
+                                     bool fullScreen) {
     RecordingCanvas canvas;
     CanvasBrush* fillBrush = canvas.createSolidFill(0xFF000000u);
     canvas.clear();
@@ -97,14 +85,55 @@ std::vector<Box> drawnOutlines(const FrameGeometry& g, const ClockTime& time, in
     drawHandsPass(canvas, pass, g, time);
     static const std::set<std::string> drawing = {"fillRectangle", "fillEllipse", "drawEllipse", "drawLine",
                                                   "fillPath",      "drawPath",    "textOut",     "drawText"};
-    std::vector<Box> outlines;
+    std::vector<RecordedCall> calls;
     for (const RecordedCall& call : canvas.calls) {
-        if (call.op == "drawLine") outlines.push_back(strokeExtent(call));
-        else if (call.op == "fillEllipse") outlines.push_back(ellipseExtent(call));
+        if (call.op == "drawLine" || call.op == "fillEllipse") calls.push_back(call);
         else if (call.op == "drawText" && captionShownAt(time, fullScreen)) continue;  // the caption's own damage
         else if (drawing.count(call.op) != 0) ADD_FAILURE() << "drawing call outside the damage: " << call.op;
     }
+    return calls;
+}
+
+Box outlineOf(const RecordedCall& call) { return call.op == "drawLine" ? strokeExtent(call) : ellipseExtent(call); }
+
+// Every outline the hands pass draws.
+std::vector<Box> drawnOutlines(const FrameGeometry& g, const ClockTime& time, int32_t secondsMode, bool fullScreen) {
+    std::vector<Box> outlines;
+    for (const RecordedCall& call : drawnCalls(g, time, secondsMode, fullScreen)) outlines.push_back(outlineOf(call));
     return outlines;
+}
+
+// The union of the bounds of the frame's items that keep says, unclamped:
+// the bounds the damage takes the items by.
+IntRect itemsBounds(const FramePicture& picture, bool (*keep)(const PictureItem&)) {
+    IntRect bounds{0, 0, 0, 0};
+    for (int i = 0; i < picture.count; ++i)
+        if (keep(picture.items[i])) bounds = unionRect(bounds, picture.items[i].bounds);
+    return bounds;
+}
+bool isHand(const PictureItem& item) { return item.part != PicturePart::Dial && item.part != PicturePart::Caption; }
+bool isSecondHand(const PictureItem& item) {
+    return item.part == PicturePart::Second || item.part == PicturePart::SecondShadow;
+}
+// The frame's hands, shadows and caps (the caption not included).
+IntRect handsBounds(const FrameGeometry& g, const ClockTime& time, int32_t secondsMode) {
+    return itemsBounds(framePicture(g, time, secondsMode, false), isHand);
+}
+// The second hand's needle, counterweight, inlay and shadow.
+IntRect secondHandBounds(const FrameGeometry& g, const ClockTime& time, int32_t secondsMode) {
+    return itemsBounds(framePicture(g, time, secondsMode, false), isSecondHand);
+}
+
+// Whether the region holds the pixel at (x, y).
+bool regionHolds(const DamageRegion& region, int x, int y) {
+    for (const IntRect& r : region.rects)
+        if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height) return true;
+    return false;
+}
+
+bool wholeSurface(const DamageRegion& region, int width, int height) {
+    return region.rects.size() == 1 && region.rects[0].x == 0 && region.rects[0].y == 0 &&
+           region.rects[0].width == width && region.rects[0].height == height;
 }
 
 // The outline inside the rectangle, read as the continuous area [x, x + width].
@@ -125,10 +154,6 @@ IntRect pixelsOf(const Box& box, int margin) {
 std::string show(const IntRect& r) {
     return "{" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) + ", " +
            std::to_string(r.height) + "}";
-}
-
-bool sameRect(const IntRect& a, const IntRect& b) {
-    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
 
 struct Size {
@@ -278,61 +303,88 @@ TEST(Rects, UnionIntersectionClampAndContainment) {
     EXPECT_FALSE(isEmptyRect(IntRect{-5, -5, 1, 1}));
 }
 
-TEST(TickDamage, WholeClockOrTheTwoFramesHands) {
+// Two pictures' items alike, one by one.
+bool samePicture(const FramePicture& a, const FramePicture& b) {
+    if (a.count != b.count) return false;
+    for (int i = 0; i < a.count; ++i)
+        if (!sameItem(a.items[i], b.items[i])) return false;
+    return true;
+}
+
+TEST(TickRegion, WholeClockOrTheTwoFramesHands) {
     const FrameGeometry g = computeFrameGeometry(1920, 1080, 0x00C8C8C8);
-    const IntRect whole{0, 0, 1920, 1080};
-    const ClockTime before = at(10, 15, 30);
+    // The previous frame was of another minute: all the hands moved.
+    const ClockTime before = at(10, 14, 30);
     const ClockTime now = at(10, 15, 31);
-    const IntRect handsBefore = handsBounds(g, before, SecondsNormal);
-    const IntRect handsNow = handsBounds(g, now, SecondsNormal);
-    const IntRect hands = unionRect(handsBefore, handsNow);
+    // In whole bands of rows, as the region is made.
+    IntRect hands = unionRect(handsBounds(g, before, SecondsNormal), handsBounds(g, now, SecondsNormal));
+    const int handsBottom = (hands.y + hands.height + damageBandHeight - 1) / damageBandHeight * damageBandHeight;
+    hands.y = hands.y / damageBandHeight * damageBandHeight;
+    hands.height = handsBottom - hands.y;
     struct Case {
         const char* what;
         bool havePrevious;
         bool previousCaption;
         bool faceDirty;
         bool captionShown;
-        IntRect expected;
+        bool whole;
     } cases[] = {
-        {"first frame", false, false, false, false, whole},
-        {"first frame with the caption", false, false, false, true, whole},
-        {"dial drawn again", true, false, true, false, whole},
-        {"dial drawn again under the caption", true, true, true, true, whole},
-        {"caption appears", true, false, false, true, whole},
-        {"caption goes", true, true, false, false, whole},
-        {"caption stays", true, true, false, true, hands},
-        {"plain tick", true, false, false, false, hands},
+        {"first frame", false, false, false, false, true},
+        {"first frame with the caption", false, false, false, true, true},
+        {"dial drawn again", true, false, true, false, true},
+        {"dial drawn again under the caption", true, true, true, true, true},
+        {"caption appears", true, false, false, true, true},
+        {"caption goes", true, true, false, false, true},
+        {"caption stays", true, true, false, true, false},
+        {"plain tick", true, false, false, false, false},
     };
+    long long minuteTick = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         DamageState state;
         state.havePrevious = c.havePrevious;
-        state.previousHands = c.havePrevious ? handsBefore : IntRect{0, 0, 0, 0};
+        if (c.havePrevious) state.previousPicture = framePicture(g, before, SecondsNormal, c.previousCaption);
         state.previousCaption = c.previousCaption;
-        // The previous frame was of another minute: all the hands moved.
-        state.previousMinute = 14;
-        EXPECT_EQ(show(tickDamage(state, g, now, SecondsNormal, c.faceDirty, c.captionShown)), show(c.expected));
+        const DamageRegion region = tickRegion(state, g, now, SecondsNormal, c.faceDirty, c.captionShown);
+        if (c.whole) {
+            EXPECT_TRUE(wholeSurface(region, 1920, 1080)) << show(regionBounds(region));
+        } else {
+            // The two frames' hands and nothing else.
+            ASSERT_FALSE(region.rects.empty());
+            EXPECT_TRUE(containsRect(hands, regionBounds(region))) << show(regionBounds(region));
+            EXPECT_LT(regionArea(region), 1920LL * 1080 / 4) << "a plain tick is not the whole clock";
+            minuteTick = regionArea(region);
+        }
         // The state now describes the frame just damaged.
         EXPECT_TRUE(state.havePrevious);
-        EXPECT_EQ(show(state.previousHands), show(handsNow));
+        EXPECT_TRUE(samePicture(state.previousPicture, framePicture(g, now, SecondsNormal, c.captionShown)));
         EXPECT_EQ(state.previousCaption, c.captionShown);
     }
-    EXPECT_LT(hands.width * hands.height, whole.width * whole.height / 4) << "a plain tick is not the whole clock";
 
-    // Within the minute: the second hand's two places, shadows included.
+    // Within the minute: only the second hand's two places, shadows
+    // included; every rectangle holds a part of one of them.
+    const ClockTime sameMinute = at(10, 15, 30);
     DamageState state;
-    tickDamage(state, g, before, SecondsNormal, false, false);
-    const IntRect secondHands =
-        unionRect(secondHandBounds(g, before, SecondsNormal), secondHandBounds(g, now, SecondsNormal));
-    EXPECT_EQ(show(tickDamage(state, g, now, SecondsNormal, false, false)), show(secondHands));
-    EXPECT_LT(secondHands.width * secondHands.height, hands.width * hands.height);
+    tickRegion(state, g, sameMinute, SecondsNormal, false, false);
+    const DamageRegion second = tickRegion(state, g, now, SecondsNormal, false, false);
+    ASSERT_FALSE(second.rects.empty());
+    const FramePicture pictures[] = {framePicture(g, sameMinute, SecondsNormal, false),
+                                     framePicture(g, now, SecondsNormal, false)};
+    for (const IntRect& r : second.rects) {
+        bool meets = false;
+        for (const FramePicture& picture : pictures)
+            for (int i = 0; i < picture.count; ++i)
+                meets = meets || (isSecondHand(picture.items[i]) && itemMeets(picture.items[i], r));
+        EXPECT_TRUE(meets) << show(r) << " holds no place of the second hand";
+    }
+    EXPECT_LT(regionArea(second), minuteTick);
     // Without a second hand nothing moves within the minute.
     DamageState still;
-    tickDamage(still, g, before, SecondsOff, false, false);
-    EXPECT_TRUE(isEmptyRect(tickDamage(still, g, now, SecondsOff, false, false)));
+    tickRegion(still, g, sameMinute, SecondsOff, false, false);
+    EXPECT_TRUE(tickRegion(still, g, now, SecondsOff, false, false).rects.empty());
 }
 
-TEST(TickDamage, CaptionOnlyInMinuteSevenOfTheFullScreenSaver) {
+TEST(TickRegion, CaptionOnlyInMinuteSevenOfTheFullScreenSaver) {
     EXPECT_TRUE(captionShownAt(at(0, 7, 0), true));
     EXPECT_TRUE(captionShownAt(at(23, 7, 59), true));
     EXPECT_FALSE(captionShownAt(at(5, 6, 59), true));
@@ -349,15 +401,14 @@ TEST(TickDamage, CaptionOnlyInMinuteSevenOfTheFullScreenSaver) {
         DamageState state;
         for (size_t i = 0; i < std::size(ticks); ++i) {
             SCOPED_TRACE(testing::Message() << "full screen " << fullScreen << ", tick " << i);
-            const IntRect damage =
-                tickDamage(state, g, ticks[i], SecondsNormal, false, captionShownAt(ticks[i], fullScreen));
-            const bool whole = sameRect(damage, IntRect{0, 0, 912, 672});
-            EXPECT_EQ(whole, i == 0 || (fullScreen && wholeInFullScreen[i]));
+            const DamageRegion region =
+                tickRegion(state, g, ticks[i], SecondsNormal, false, captionShownAt(ticks[i], fullScreen));
+            EXPECT_EQ(wholeSurface(region, 912, 672), i == 0 || (fullScreen && wholeInFullScreen[i]));
         }
     }
 }
 
-TEST(TickDamage, ClampedWhereTheHandsOutgrowTheSurface) {
+TEST(TickRegion, ClampedWhereTheHandsOutgrowTheSurface) {
     // On a 13 x 7 surface the 10-pixel cap and the 6-pixel shadow offset
     // reach past every edge.
     const FrameGeometry tiny = computeFrameGeometry(13, 7, 0x00C8C8C8);
@@ -365,34 +416,63 @@ TEST(TickDamage, ClampedWhereTheHandsOutgrowTheSurface) {
     EXPECT_LT(bounds.x, 0);
     EXPECT_GT(bounds.x + bounds.width, 13);
     DamageState state;
-    EXPECT_EQ(show(tickDamage(state, tiny, at(1, 2, 3), SecondsNormal, false, false)), show(IntRect{0, 0, 13, 7}));
-    EXPECT_EQ(show(state.previousHands), show(IntRect{0, 0, 13, 7}));
-    // The next second of the same minute: the second hand's two places.
+    EXPECT_TRUE(wholeSurface(tickRegion(state, tiny, at(1, 2, 3), SecondsNormal, false, false), 13, 7));
+    // The next second of the same minute: the second hand's two places
+    // (and what crosses them), within the surface.
+    const DamageRegion next = tickRegion(state, tiny, at(1, 2, 4), SecondsNormal, false, false);
+    ASSERT_FALSE(next.rects.empty());
+    for (const IntRect& r : next.rects) EXPECT_TRUE(containsRect(IntRect{0, 0, 13, 7}, r)) << show(r);
     const IntRect secondHands = clampToSurface(
         unionRect(secondHandBounds(tiny, at(1, 2, 3), SecondsNormal), secondHandBounds(tiny, at(1, 2, 4), SecondsNormal)),
         13, 7);
-    EXPECT_EQ(show(tickDamage(state, tiny, at(1, 2, 4), SecondsNormal, false, false)), show(secondHands));
+    EXPECT_TRUE(containsRect(regionBounds(next), secondHands)) << show(regionBounds(next));
 
     // No surface at all: nothing to damage.
     const FrameGeometry none = computeFrameGeometry(0, 0, 0x00C8C8C8);
     DamageState empty;
-    EXPECT_TRUE(isEmptyRect(tickDamage(empty, none, at(1, 2, 3), SecondsNormal, false, false)));
-    EXPECT_TRUE(isEmptyRect(tickDamage(empty, none, at(1, 2, 4), SecondsNormal, true, false)));
+    EXPECT_TRUE(tickRegion(empty, none, at(1, 2, 3), SecondsNormal, false, false).rects.empty());
+    EXPECT_TRUE(tickRegion(empty, none, at(1, 2, 4), SecondsNormal, true, false).rects.empty());
+}
+
+// The points a drawing call may change, a margin around it: along a line,
+// the corners of the square of half its width and the margin around each
+// sampled point (every cap lies within that square of its end); over an
+// ellipse, a grid across its outline widened by the margin.
+std::vector<std::pair<double, double>> samplePoints(const RecordedCall& call) {
+    std::vector<std::pair<double, double>> points;
+    const double margin = antialiasMargin - 0.5;
+    if (call.op == "drawLine") {
+        const double x1 = call.args[0], y1 = call.args[1], x2 = call.args[2], y2 = call.args[3];
+        const double h = call.penWidth / 2.0 + margin;
+        for (int k = 0; k <= 40; ++k) {
+            const double t = k / 40.0, x = x1 + (x2 - x1) * t, y = y1 + (y2 - y1) * t;
+            for (const double dx : {-h, h})
+                for (const double dy : {-h, h}) points.emplace_back(x + dx, y + dy);
+            points.emplace_back(x, y);
+        }
+    } else {
+        const Box b = ellipseExtent(call);
+        for (int i = 0; i <= 4; ++i)
+            for (int j = 0; j <= 4; ++j)
+                points.emplace_back(b.left - margin + (b.right - b.left + 2 * margin) * i / 4,
+                                    b.top - margin + (b.bottom - b.top + 2 * margin) * j / 4);
+    }
+    return points;
 }
 
 // What a paint limited to the damage must redraw: every stroke of the frame
 // on the screen (to erase it) and of the new one, with the margin, wherever
 // it lies on the surface. Runs of consecutive seconds, and jumps (a timer
 // late by minutes, a clock set back).
-TEST(TickDamage, CoversBothFramesStrokesOverRunsOfTicks) {
+TEST(TickRegion, CoversBothFramesStrokesOverRunsOfTicks) {
     std::mt19937 rng(14);
-    long long ticksChecked = 0;
+    long long ticksChecked = 0, pointsChecked = 0;
     for (const Size size : {Size{1920, 1080}, Size{3840, 2160}, Size{912, 672}, Size{1080, 1920}, Size{13, 7}}) {
         const FrameGeometry g = computeFrameGeometry(size.width, size.height, 0x00112233);
         for (const int32_t mode : testModes) {
             DamageState state;
             int clock = static_cast<int>(rng() % 86400);
-            std::vector<Box> onScreen;
+            std::vector<RecordedCall> onScreen;
             int previous = clock;
             for (int tick = 0; tick < 300; ++tick) {
                 clock = (tick % 50 == 49) ? static_cast<int>(rng() % 86400) : (clock + 1) % 86400;
@@ -401,21 +481,36 @@ TEST(TickDamage, CoversBothFramesStrokesOverRunsOfTicks) {
                                                 << clock);
                 const bool caption = captionShownAt(time, true);
                 const bool captionChanged = state.havePrevious && caption != state.previousCaption;
-                const IntRect damage = tickDamage(state, g, time, mode, false, caption);
-                const std::vector<Box> drawn = drawnOutlines(g, time, mode, true);
+                const DamageRegion region = tickRegion(state, g, time, mode, false, caption);
+                const std::vector<RecordedCall> drawn = drawnCalls(g, time, mode, true);
                 if (tick > 0 && !captionChanged && size.width > 100) {
-                    ASSERT_FALSE(sameRect(damage, IntRect{0, 0, size.width, size.height}))
+                    ASSERT_FALSE(wholeSurface(region, size.width, size.height))
                         << "a plain tick damaged the whole clock";
                 }
                 // What changed: the strokes of the frame on the screen that
                 // the new one does not draw alike, and the other way round.
-                std::vector<Box> both = outlinesNotIn(onScreen, drawn);
-                const std::vector<Box> added = outlinesNotIn(drawn, onScreen);
-                both.insert(both.end(), added.begin(), added.end());
-                for (const Box& outline : both) {
-                    ASSERT_TRUE(containsRect(
-                        damage, clampToSurface(pixelsOf(outline, antialiasMargin), size.width, size.height)))
-                        << show(damage);
+                const auto changedIn = [](const std::vector<RecordedCall>& these,
+                                          const std::vector<RecordedCall>& others) {
+                    std::vector<const RecordedCall*> found;
+                    for (const RecordedCall& call : these) {
+                        bool kept = false;
+                        for (const RecordedCall& other : others)
+                            kept = kept || (call.op == other.op && sameBox(outlineOf(call), outlineOf(other)));
+                        if (!kept) found.push_back(&call);
+                    }
+                    return found;
+                };
+                std::vector<const RecordedCall*> both = changedIn(onScreen, drawn);
+                for (const RecordedCall* call : changedIn(drawn, onScreen)) both.push_back(call);
+                for (const RecordedCall* call : both) {
+                    for (const auto& point : samplePoints(*call)) {
+                        const int px = static_cast<int>(std::floor(point.first));
+                        const int py = static_cast<int>(std::floor(point.second));
+                        if (px < 0 || py < 0 || px >= size.width || py >= size.height) continue;
+                        ++pointsChecked;
+                        ASSERT_TRUE(regionHolds(region, px, py))
+                            << px << "," << py << " of a changed " << call->op << ", region in " << show(regionBounds(region));
+                    }
                 }
                 // Within a minute only the second hand moves: its two places
                 // are all there is to paint, much less than all the hands.
@@ -423,8 +518,7 @@ TEST(TickDamage, CoversBothFramesStrokesOverRunsOfTicks) {
                 if (tick > 0 && !captionChanged && mode != SecondsOff && size.width > 100 &&
                     before.hour == time.hour && before.minute == time.minute) {
                     const IntRect allHands = unionRect(handsBounds(g, time, mode), handsBounds(g, before, mode));
-                    ASSERT_LT(static_cast<long long>(damage.width) * damage.height,
-                              static_cast<long long>(allHands.width) * allHands.height);
+                    ASSERT_LT(regionArea(region), static_cast<long long>(allHands.width) * allHands.height);
                 }
                 onScreen = drawn;
                 previous = clock;
@@ -433,6 +527,7 @@ TEST(TickDamage, CoversBothFramesStrokesOverRunsOfTicks) {
         }
     }
     EXPECT_EQ(ticksChecked, 5 * 5 * 300);
+    EXPECT_GT(pointsChecked, 1000000);
 }
 
 }  // namespace

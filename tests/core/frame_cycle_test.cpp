@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/recording_canvas.h"
+#include "core/saver/saver_state.h"
 #include "core/settings/saver_settings.h"
 
 namespace {
@@ -347,6 +348,128 @@ TEST_F(FrameCycle, AFrameInPartsKeepsNoWholeFrameAndDrawsTheDialOnce) {
     EXPECT_EQ(canvas.count("copySurfaceArea"), static_cast<int>(next.region.rects.size()));
     EXPECT_EQ(canvas.count("setClip"), 1);
     canvas.deleteSurface(part);
+}
+
+// A host whose paint comes after its tick: the tick plans the frame once
+// and keeps the plan with the clock; the paint draws that plan and counts
+// it shown. Two ticks before one paint keep the later plan, made against
+// what the screen shows; a tick that changes nothing asks for no paint.
+TEST_F(FrameCycle, ATickKeepsItsPlanForThePaintThatFollows) {
+    ClockView view{ScreenRect{0, 0, 1920, 1080}, true, ClockSurfaces{}, {}};
+    createClockSurfaces(canvas, view.surfaces, 1920, 1080, false);
+    const ClockTime start{2026, 3, 3, 4, 10, 15, 30, 0};
+    ClockTime time = start;
+
+    const DamageRegion first = keepTickPlan(view, settings, time);
+    EXPECT_EQ(rects(first.rects), "{0,0,1920,1080}") << "new pictures are painted whole";
+    ASSERT_EQ(heldPlan(view, settings), &*view.planned);
+    EXPECT_EQ(view.planned->time.second, 30);
+    planPainted(view, true);
+    EXPECT_FALSE(view.planned) << "a paint takes the plan";
+    EXPECT_EQ(view.surfaces.faceDirty, 0);
+    EXPECT_TRUE(view.surfaces.shown.havePrevious);
+
+    // Two ticks before one paint: the later plan replaces the earlier, and
+    // is made against the frame the screen still shows, so that it holds
+    // everything that changed since, whatever the earlier region held.
+    time.second = 31;
+    const DamageRegion one = keepTickPlan(view, settings, time);
+    EXPECT_GT(one.rects.size(), 1u);
+    time.second = 32;
+    const DamageRegion two = keepTickPlan(view, settings, time);
+    EXPECT_EQ(view.planned->time.second, 32);
+    EXPECT_EQ(rects(two.rects), rects(planFrame(view.surfaces, settings, time, true, false).region.rects));
+    EXPECT_NE(rects(two.rects), rects(one.rects));
+    planPainted(view, true);
+    time.second = 33;
+    const FramePlan next = planFrame(view.surfaces, settings, time, true, false);
+    ClockSurfaces fromThirtyTwo;
+    fromThirtyTwo.surfaceWidth = 1920;
+    fromThirtyTwo.surfaceHeight = 1080;
+    fromThirtyTwo.clientWidth = 1920;
+    fromThirtyTwo.clientHeight = 1080;
+    fromThirtyTwo.faceDirty = 0;
+    fromThirtyTwo.shown = planFrame(view.surfaces, settings, ClockTime{2026, 3, 3, 4, 10, 15, 32, 0}, true, false).shown;
+    EXPECT_EQ(rects(next.region.rects), rects(planFrame(fromThirtyTwo, settings, time, true, false).region.rects))
+        << "the screen shows the frame the paint drew";
+
+    // A paint whose rectangles missed the clock leaves the screen as it was.
+    keepTickPlan(view, settings, time);
+    planPainted(view, false);
+    EXPECT_EQ(rects(keepTickPlan(view, settings, time).rects), rects(next.region.rects));
+    planPainted(view, true);
+
+    // Without a second hand nothing changes within the minute: no paint
+    // comes, nothing is kept, and the frame counts as shown at once...
+    settings.secondsMode = SecondsOff;
+    time.second = 40;
+    keepTickPlan(view, settings, time);
+    planPainted(view, true);
+    time.second = 41;
+    EXPECT_TRUE(keepTickPlan(view, settings, time).rects.empty());
+    EXPECT_FALSE(view.planned);
+    // ...unless a plan waits for its paint: the later one takes its place
+    // (here the clock went on a minute, and back before the paint).
+    time.minute = 16;
+    time.second = 0;
+    EXPECT_FALSE(keepTickPlan(view, settings, time).rects.empty());
+    time.minute = 15;
+    time.second = 42;
+    EXPECT_TRUE(keepTickPlan(view, settings, time).rects.empty());
+    ASSERT_TRUE(view.planned);
+    EXPECT_EQ(view.planned->time.minute, 15);
+    planPainted(view, false);
+    EXPECT_FALSE(view.planned);
+    EXPECT_TRUE(planFrame(view.surfaces, settings, time, true, false).region.rects.empty())
+        << "a plan that changes nothing counts as shown even where the paint missed it";
+    releaseClockSurfaces(canvas, view.surfaces);
+}
+
+// What makes a kept plan stale at the paint: anything the plan was made
+// from that changed since the tick.
+TEST_F(FrameCycle, AKeptPlanHoldsOnlyForThePicturesAndSettingsItWasMadeFor) {
+    const ClockTime time{2026, 3, 3, 4, 10, 15, 30, 0};
+    struct Case {
+        const char* what;
+        void (*change)(ClockView& view, SaverSettings& settings);
+        bool holds;
+    } cases[] = {
+        {"nothing changed", [](ClockView&, SaverSettings&) {}, true},
+        {"another second hand", [](ClockView&, SaverSettings& s) { s.secondsMode = SecondsFullBack; }, false},
+        {"other markers", [](ClockView&, SaverSettings& s) { s.markersColor ^= 0x00010000; }, false},
+        {"other date line (drawn with the dial)", [](ClockView&, SaverSettings& s) { s.logoMode = LogoDate; }, true},
+        {"the dial made dirty", [](ClockView& v, SaverSettings&) { v.surfaces.faceDirty = 1; }, false},
+        {"the caption flag", [](ClockView& v, SaverSettings&) { v.caption = !v.caption; }, false},
+        {"a denser screen's caption", [](ClockView& v, SaverSettings&) { v.surfaces.dpi = 192; }, false},
+        {"pictures of another size",
+         [](ClockView& v, SaverSettings&) {
+             v.surfaces.surfaceWidth = 1280;
+             v.surfaces.clientWidth = 1280;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setDefaultSettings(settings);
+        settings.logoMode = LogoText;
+        ClockView view{ScreenRect{0, 0, 1920, 1080}, true, ClockSurfaces{}, {}};
+        view.surfaces.surfaceWidth = view.surfaces.clientWidth = 1920;
+        view.surfaces.surfaceHeight = view.surfaces.clientHeight = 1080;
+        view.surfaces.faceDirty = 0;
+        view.surfaces.shown = planFrame(view.surfaces, settings, ClockTime{2026, 3, 3, 4, 10, 15, 29, 0}, true,
+                                        false).shown;
+        ASSERT_FALSE(keepTickPlan(view, settings, time).rects.empty());
+        c.change(view, settings);
+        EXPECT_EQ(heldPlan(view, settings) != nullptr, c.holds);
+        EXPECT_EQ(view.planned.has_value(), c.holds) << "a stale plan is dropped";
+    }
+    // A plan for a dial to be drawn again is whole: a dirty dial keeps it.
+    ClockView view{ScreenRect{0, 0, 1920, 1080}, true, ClockSurfaces{}, {}};
+    view.surfaces.surfaceWidth = view.surfaces.clientWidth = 1920;
+    view.surfaces.surfaceHeight = view.surfaces.clientHeight = 1080;
+    view.surfaces.faceDirty = 1;
+    EXPECT_EQ(rects(keepTickPlan(view, settings, time).rects), "{0,0,1920,1080}");
+    EXPECT_NE(heldPlan(view, settings), nullptr);
 }
 
 TEST(PartBuffer, RowsAreWholeBandsWithinTheBudgetAndTheWindow) {

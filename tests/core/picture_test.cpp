@@ -19,6 +19,22 @@ ClockTime at(int hour, int minute, int second) {
 
 using P = PicturePart;
 
+// One rectangle around what a tick changes, the way a host without bands
+// would repaint: within the same minute the two frames' second hands, else
+// all their hands, shadows and caps; clamped to the surface.
+IntRect changedHandsBox(const FramePicture& before, const FramePicture& after, const FrameGeometry& g,
+                        bool sameMinute) {
+    IntRect box{0, 0, 0, 0};
+    for (const FramePicture* picture : {&before, &after})
+        for (int i = 0; i < picture->count; ++i) {
+            const PicturePart part = picture->items[i].part;
+            if (part == P::Dial || part == P::Caption) continue;
+            if (sameMinute && part != P::Second && part != P::SecondShadow) continue;
+            box = unionRect(box, picture->items[i].bounds);
+        }
+    return clampToSurface(box, g.surfaceWidth, g.surfaceHeight);
+}
+
 TEST(Picture, ItemsInDrawingOrder) {
     const FrameGeometry g = computeFrameGeometry(1920, 1080, 0x00112233);
     struct Case {
@@ -106,7 +122,7 @@ TEST(Picture, TickRegionsAreBandsAroundWhatChanged) {
                              std::pair<int, int>{800, 600}, std::pair<int, int>{13, 7}}) {
         const FrameGeometry g = computeFrameGeometry(size.first, size.second, 0x00C8C8C8);
         for (const int32_t mode : {SecondsNormal, SecondsFullBack, SecondsOff}) {
-            DamageState state, boxes;
+            DamageState state;
             for (int s = 0; s < 150; ++s) {
                 const int clock = 10 * 3600 + 9 * 60 + 30 + s;
                 const ClockTime time = at(clock / 3600, clock / 60 % 60, clock % 60);
@@ -114,7 +130,6 @@ TEST(Picture, TickRegionsAreBandsAroundWhatChanged) {
                 const FramePicture before = state.previousPicture;
                 const bool had = state.havePrevious;
                 const DamageRegion region = tickRegion(state, g, time, mode, false, false);
-                const IntRect box = tickDamage(boxes, g, time, mode, false, false);
                 for (size_t i = 0; i < region.rects.size(); ++i) {
                     const IntRect& r = region.rects[i];
                     ASSERT_FALSE(isEmptyRect(r));
@@ -129,10 +144,11 @@ TEST(Picture, TickRegionsAreBandsAroundWhatChanged) {
                     }
                 }
                 if (!had) continue;
-                regionPixels += regionArea(region);
-                boxPixels += static_cast<long long>(box.width) * box.height;
                 // Every point of a changed stroke, a margin around it.
                 const FramePicture& after = state.previousPicture;
+                regionPixels += regionArea(region);
+                const IntRect box = changedHandsBox(before, after, g, (clock - 1) / 60 == clock / 60);
+                boxPixels += static_cast<long long>(box.width) * box.height;
                 for (const FramePicture* picture : {&before, &after}) {
                     const FramePicture& other = picture == &before ? after : before;
                     for (int i = 0; i < picture->count; ++i) {

@@ -221,4 +221,65 @@ const Case cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagePaint, testing::ValuesIn(cases));
 
+// Ticks and paints out of step: the timer plans each clock's frame and the
+// paint draws that plan, so a paint must still show the right frame when
+// two ticks came before it, when the system asks for it without a tick
+// (part of the window uncovered, the clock gone on meanwhile), and when the
+// settings changed between the tick and its paint.
+class DamagePaintOutOfStep : public DamagePaint {
+protected:
+    void expectWhole(const char* what) {
+        const FrameImage screen = shown();
+        const FrameImage expected = whole();
+        int x = 0, y = 0;
+        const int differing = differingPixels(screen, expected, &x, &y);
+        ASSERT_EQ(differing, 0) << GetParam().what << ", " << what << ", at " << simulated.hour << ":"
+                                << simulated.minute << ":" << simulated.second << ", first at " << x << "," << y;
+    }
+};
+
+TEST_P(DamagePaintOutOfStep, EveryPaintShowsWhatAWholeFrameShows) {
+    int64_t ms = localMsOf(simulated);
+    const auto tick = [&](long seconds) {
+        ms += seconds * 1000;
+        simulated = clockAt(ms);
+        SendMessageA(window, WM_TIMER, 1, 0);
+    };
+    for (int step = 0; step < 20; ++step) {
+        SCOPED_TRACE(testing::Message() << "step " << step);
+        tick(1);
+        tick(1);
+        UpdateWindow(window);
+        ASSERT_NO_FATAL_FAILURE(expectWhole("two ticks, one paint"));
+
+        ms += 1000 * (1 + step % 3);
+        simulated = clockAt(ms);
+        const RECT uncovered = {40 + 50 * step, 30, 400 + 50 * step, 260};
+        InvalidateRect(window, &uncovered, FALSE);
+        UpdateWindow(window);
+        ASSERT_NO_FATAL_FAILURE(expectWhole("a paint no tick asked for"));
+
+        // Whoever changes the settings asks for a paint; the tick before
+        // may have planned one with the settings it saw (from a second hand
+        // to none), or none at all (no second hand within the minute).
+        tick(1);
+        settings.secondsMode = settings.secondsMode == SecondsOff ? GetParam().secondsMode : SecondsOff;
+        const RECT corner = {0, 0, 16, 16};
+        InvalidateRect(window, &corner, FALSE);
+        UpdateWindow(window);
+        ASSERT_NO_FATAL_FAILURE(expectWhole("other settings between the tick and its paint"));
+    }
+}
+
+// One clock over the window, and two with a gap; minute 7's caption comes
+// in and goes, and no day changes (a paint without a tick does not draw
+// the dial's date again: the next tick does).
+const Case outOfStep[] = {
+    {"1920x1080 normal", SecondsNormal, LogoDate, ClockTime{2026, 3, 3, 4, 9, 6, 20, 0}, 0, {}, {}},
+    {"two clocks", SecondsFullBack, LogoText, ClockTime{2026, 3, 3, 4, 11, 6, 10, 0}, 0,
+     {ScreenRect{0, 0, 1024, 768}, ScreenRect{1024, 0, 896, 600}}, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagePaintOutOfStep, testing::ValuesIn(outOfStep));
+
 }  // namespace

@@ -115,9 +115,8 @@ void screenSize(Bench& bench, HDC screen, int width, int height, int runs) {
 }
 
 // Ticks as the full-screen window does them: the tick plan asked for the
-// next second and carried out, its damage worked out, the frame composed
-// over it only and that rectangle copied out; beside a plain copy of the
-// same rectangle.
+// next second and carried out, the frame planned once, composed over its
+// bands only and those copied out; beside a plain copy of the same bands.
 void damageTicks(Bench& bench, HDC screen, int width, int height, int runs) {
     Canvas& canvas = gdiplusCanvas();
     ClockSurfaces clock;
@@ -139,13 +138,14 @@ void damageTicks(Bench& bench, HDC screen, int width, int height, int runs) {
         if (!plan.repaint) return region;
         if (plan.redrawDial) clock.faceDirty = 1;
         shown = shownFrame(bench.clock.time, bench.settings.secondsMode, size);
-        region = pendingRegion(clock, bench.settings, bench.clock.time, true);
-        renderFrameRegion(canvas, clock, bench.settings, bench.services, bench.clock.time, true, ORLIVANE_HOME_PAGE,
-                          region.rects.data(), static_cast<int>(region.rects.size()));
+        const FramePlan framePlan = planFrame(clock, bench.settings, bench.clock.time, true, false);
+        region = framePlan.region;
+        if (!region.rects.empty())
+            composeFramePart(canvas, clock, bench.settings, bench.services, framePlan, ORLIVANE_HOME_PAGE,
+                             clock.frameSurface, region.rects.data(), static_cast<int>(region.rects.size()));
         for (const IntRect& d : region.rects)
             BitBlt(window.dc, d.x, d.y, d.width, d.height, surfaceDC(clock.frameSurface), d.x, d.y, SRCCOPY);
-        damageShown(clock, bench.settings, bench.clock.time, true);
-        frameShown(clock);
+        frameSent(clock, framePlan);
         GdiFlush();
         return region;
     };
