@@ -29,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/picture/damage.h"
 #include "core/text/utf.h"
 
 namespace {
@@ -371,7 +372,7 @@ void runHeld(SurfaceRec* s) {
 
 class CairoCanvasImpl final : public CairoCanvas {
 public:
-    explicit CairoCanvasImpl(int threads) : fillThreads(threadsFor(threads)) {
+    CairoCanvasImpl(int threads, bool masks) : fillThreads(threadsFor(threads)), coverageMasks(masks) {
         // Unbounded, so that no outline is left out for lying outside it.
         scratch = cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, nullptr);
         // Reading the font configuration takes a while, and nothing but
@@ -653,6 +654,7 @@ public:
             }
             return;
         }
+        if (translucentThroughCoverage(g, stroke)) return;
         shape(cr);
     }
 
@@ -838,6 +840,7 @@ private:
     FontRec* stockFont = nullptr;
     CairoObjectCounts counts{0, 0};
     const int fillThreads;
+    const bool coverageMasks;
     // Until joined, the fonts above are the thread's to make.
     std::thread fontStart;
     // The fonts createFont made and deleteFont has not released.
@@ -851,6 +854,76 @@ private:
     void startHeldFills() {
         for (SurfaceRec* s : holding) startHeld(s, s->heldThreads);
         holding.clear();
+    }
+
+    // The mask of a translucent stroke (translucentThroughCoverage): at most
+    // this many bytes, a stripe's worth.
+    static constexpr size_t coverageBytesAtMost = 1 << 18;
+    std::vector<unsigned char> coverage;
+
+    // A translucent stroke filled into a clipped picture, the way Cairo
+    // would fill it there, in two steps: its coverage first, into a mask of
+    // the few pixels it can tint (the same outline under the same clip, at
+    // full strength: the mask's bytes are the coverage), then the colour
+    // composited through that mask in one go. Filled straight into the
+    // picture, Cairo composites a translucent colour a run of pixels at a
+    // time, two or three calls into pixman every row, which costs far more
+    // than the pixels; through the mask each pixel gets the same colour at
+    // the same coverage, by the same compositing, and outside the outline
+    // the mask is empty and the picture keeps its pixels. False when the
+    // stroke is not such a stroke, or its mask would be large: the caller
+    // fills it as it is.
+    bool translucentThroughCoverage(GraphicsRec* g, const LineStroke& stroke) {
+        const uint32_t alpha = stroke.argb >> 24;
+        if (!coverageMasks || !g->clipped || alpha == 0 || alpha == 0xFF) return false;
+        const SurfaceRec* s = g->surface;
+        // Every pixel the outline may touch: each cap stays within half the
+        // width of its end point; the graphics' half-pixel shift and a pixel
+        // of margin.
+        const double h = strokeWidth(stroke.width) / 2;
+        IntRect r{static_cast<int>(std::floor(std::min(stroke.x1, stroke.x2) - h)) - 1,
+                  static_cast<int>(std::floor(std::min(stroke.y1, stroke.y2) - h)) - 1, 0, 0};
+        r.width = static_cast<int>(std::ceil(std::max(stroke.x1, stroke.x2) + h)) + 2 - r.x;
+        r.height = static_cast<int>(std::ceil(std::max(stroke.y1, stroke.y2) + h)) + 2 - r.y;
+        IntRect within{0, 0, 0, 0};
+        for (const IntRect& c : s->clip) within = unionRect(within, c);
+        r = intersectRect(intersectRect(r, within), IntRect{s->originX, s->originY, s->width, s->height});
+        if (isEmptyRect(r)) return true;  // nothing of it inside the clip
+        const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, r.width);
+        const size_t bytes = static_cast<size_t>(stride) * r.height;
+        if (bytes > coverageBytesAtMost) return false;
+        if (coverage.size() < bytes) coverage.resize(bytes);
+        std::memset(coverage.data(), 0, bytes);
+        cairo_surface_t* mask = cairo_image_surface_create_for_data(coverage.data(), CAIRO_FORMAT_A8, r.width,
+                                                                    r.height, stride);
+        cairo_surface_set_device_offset(mask, -r.x, -r.y);
+        cairo_t* m = cairo_create(mask);
+        for (const IntRect& c : s->clip) cairo_rectangle(m, c.x, c.y, c.width, c.height);
+        cairo_clip(m);
+        cairo_matrix_t matrix;
+        cairo_get_matrix(g->cr, &matrix);
+        cairo_set_matrix(m, &matrix);
+        cairo_set_antialias(m, cairo_get_antialias(g->cr));
+        cairo_set_tolerance(m, cairo_get_tolerance(g->cr));
+        lineOutline(m, stroke.x1, stroke.y1, stroke.x2, stroke.y2, strokeWidth(stroke.width), stroke.startCap,
+                    stroke.endCap);
+        cairo_set_fill_rule(m, CAIRO_FILL_RULE_WINDING);
+        cairo_fill(m);
+        cairo_destroy(m);
+        cairo_surface_flush(mask);
+        cairo_surface_set_device_offset(mask, 0, 0);
+
+        cairo_t* cr = g->cr;
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        // The mask is empty outside the clip; without it the composite is
+        // one call into pixman rather than one a rectangle of the clip.
+        cairo_reset_clip(cr);
+        setSourceArgb(cr, stroke.argb);
+        cairo_mask_surface(cr, mask, r.x, r.y);
+        cairo_restore(cr);
+        cairo_surface_destroy(mask);
+        return true;
     }
 
     static int threadsFor(int asked) {
@@ -1061,9 +1134,11 @@ cairo_surface_t* cairoImageOf(CanvasSurface* surface) {
     return S(surface)->image;
 }
 
-std::unique_ptr<CairoCanvas> makeCairoCanvas(int fillThreads) { return std::make_unique<CairoCanvasImpl>(fillThreads); }
+std::unique_ptr<CairoCanvas> makeCairoCanvas(int fillThreads, bool coverageMasks) {
+    return std::make_unique<CairoCanvasImpl>(fillThreads, coverageMasks);
+}
 
 CairoCanvas& cairoCanvas() {
-    static CairoCanvasImpl canvas(0);
+    static CairoCanvasImpl canvas(0, true);
     return canvas;
 }

@@ -147,6 +147,76 @@ TEST_F(CairoLayer, ATranslucentStrokeIsBlendedOnce) {
     for (const int x : {18, 20, 21, 50, 79, 80, 82}) EXPECT_EQ(red(p.at(x, 20)), 0xDF) << "x " << x;
 }
 
+// Translucent strokes into a clipped picture, composited through a mask of
+// their coverage, leave every byte of every pixel (the unused fourth one
+// too) as Cairo's own fill leaves it: over a ground of varied pixels, in a
+// picture that is part of a larger one (as a stripe of the frame is) and in
+// one of its own, under clips whose sides cut the strokes, with each cap,
+// thin and wide, nearly clear and nearly opaque, overlapping (each blended
+// over the one before), partly outside the picture and outside the clip.
+TEST(CairoCoverageMasks, TranslucentStrokesUnderAClipGiveCairosOwnPixels) {
+    const struct Place {
+        const char* what;
+        int width, height, originX, originY;  // originX < 0: a picture of its own
+        std::vector<IntRect> clip;
+    } places[] = {
+        {"a stripe of a larger picture", 240, 64, 40, 128, {{40, 128, 90, 16}, {60, 144, 150, 32}, {150, 176, 130, 16}}},
+        {"a picture of its own", 200, 150, -1, 0, {{10, 10, 120, 30}, {0, 40, 200, 17}, {90, 57, 40, 80}}},
+        {"one rectangle", 200, 150, -1, 0, {{33, 21, 101, 77}}},
+    };
+    const LineStroke strokes[] = {
+        {60, 130, 230, 185, 16, LineCap::Flat, LineCap::Triangle, 0x20000000u},
+        {50, 190, 270, 120, 4, LineCap::Round, LineCap::Round, 0x20000000u},
+        {100.25f, 20.5f, 150.75f, 140.125f, 12, LineCap::Round, LineCap::Flat, 0x80000000u},
+        {20, 100, 190, 30, 0, LineCap::Flat, LineCap::Flat, 0x01000000u},
+        {45, 135, 260, 170, 7, LineCap::Triangle, LineCap::Round, 0xFE336699u},
+        {-30, 60, 120, 60.5f, 9, LineCap::Flat, LineCap::Triangle, 0x40FF0000u},
+        {110, 5, 110, 200, 6, LineCap::Flat, LineCap::Flat, 0x20000000u},  // upright: a box to Cairo
+        {300, 300, 340, 330, 5, LineCap::Round, LineCap::Round, 0x20000000u},  // outside the clip
+        {80, 150, 81, 151, 30, LineCap::Round, LineCap::Triangle, 0x60000000u},
+    };
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.what);
+        std::vector<uint32_t> drawn[2];
+        for (int masks = 0; masks < 2; ++masks) {
+            std::unique_ptr<CairoCanvas> canvas = makeCairoCanvas(1, masks == 1);
+            cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, place.width, place.height);
+            auto* pixels = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(image));
+            const int stride = cairo_image_surface_get_stride(image) / 4;
+            uint32_t noise = 12345;
+            for (int y = 0; y < place.height; ++y)
+                for (int x = 0; x < place.width; ++x) {
+                    noise = noise * 1664525u + 1013904223u;
+                    pixels[y * stride + x] = noise;
+                }
+            cairo_surface_mark_dirty(image);
+            CanvasSurface* surface = place.originX < 0 ? canvas->surfaceOver(image, 0, 0)
+                                                       : canvas->surfaceOver(image, place.originX, place.originY);
+            CanvasGraphics* g = canvas->createGraphics(surface);
+            canvas->setClip(g, place.clip.data(), static_cast<int>(place.clip.size()));
+            for (const LineStroke& stroke : strokes) canvas->drawLine(g, stroke);
+            canvas->deleteGraphics(g);
+            canvas->deleteSurface(surface);
+            cairo_surface_flush(image);
+            for (int y = 0; y < place.height; ++y)
+                drawn[masks].insert(drawn[masks].end(), pixels + y * stride, pixels + y * stride + place.width);
+            cairo_surface_destroy(image);
+        }
+        ASSERT_EQ(drawn[0].size(), drawn[1].size());
+        size_t changed = 0, differ = 0;
+        uint32_t noise = 12345;
+        for (size_t i = 0; i < drawn[0].size(); ++i) {
+            noise = noise * 1664525u + 1013904223u;
+            changed += drawn[0][i] != noise;
+            if (drawn[0][i] != drawn[1][i] && differ++ < 5)
+                ADD_FAILURE() << "pixel " << i % place.width << "," << i / place.width << ": " << std::hex
+                              << drawn[0][i] << " filled straight in, " << drawn[1][i] << " through the mask";
+        }
+        EXPECT_EQ(differ, 0u);
+        EXPECT_GT(changed, 2000u) << "the strokes cross the clip";
+    }
+}
+
 TEST_F(CairoLayer, GradientsRunFromTheFirstPointAndRepeatBeyondTheSecond) {
     make(40, 4);
     CanvasBrush* brush = canvas->createLineBrush(0, 0, 10, 0, 0xFF000000u, 0xFF000000u);
