@@ -607,10 +607,7 @@ public:
             cairo_stroke(cr);
         };
         // The dial's rings go in the bands with the discs and ticks before them.
-        if (!g->surface->held.empty() && holdable(g)) {
-            hold(g, shape);
-            return;
-        }
+        if (heldBehind(g, shape)) return;
         shape(g->cr);
     }
     void drawLine(CanvasGraphics* graphics, const LineStroke& stroke) override {
@@ -627,12 +624,8 @@ public:
             cairo_fill(own);
         };
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-        // After a held fill, so as to keep their order, and with the rest
-        // of them: the dial's ticks go in the bands with its discs.
-        if (!g->surface->held.empty() && holdable(g)) {
-            hold(g, shape);
-            return;
-        }
+        // The dial's ticks go in the bands with its discs.
+        if (heldBehind(g, shape)) return;
         // An upright line with flat caps is a box to Cairo, which it fills
         // by another rule when the clip holds several rectangles: each
         // rectangle of the clip then takes its part alone.
@@ -970,6 +963,18 @@ private:
         fill.tolerance = cairo_get_tolerance(g->cr);
         fill.shape = std::move(shape);
         g->surface->held.push_back(std::move(fill));
+    }
+    // A drawing after a held fill is held too, so as to keep their order,
+    // and runs with the rest of them. False when nothing is held for it:
+    // then the fills on their way (started while fonts were made) are done
+    // first, and it may draw.
+    bool heldBehind(GraphicsRec* g, const std::function<void(cairo_t*)>& shape) {
+        if (!g->surface->held.empty() && holdable(g)) {
+            hold(g, shape);
+            return true;
+        }
+        runHeld(g->surface);
+        return false;
     }
     // The fill of a shape over the rows from y, height high (the drawing
     // layer's coordinates), held when the picture is large enough to share

@@ -147,9 +147,7 @@ bool planHolds(const FramePlan& plan, const ClockSurfaces& clock, const SaverSet
     if (g.markerArgb != markerArgbFromColor(settings.markersColor)) return false;
     if (clock.faceDirty == 0) return true;
     // The dial drawn again repaints the whole picture.
-    const std::vector<IntRect>& rects = plan.region.rects;
-    return rects.size() == 1 && rects[0].x == 0 && rects[0].y == 0 && rects[0].width == clock.surfaceWidth &&
-           rects[0].height == clock.surfaceHeight;
+    return regionArea(plan.region) == static_cast<long long>(clock.surfaceWidth) * clock.surfaceHeight;
 }
 
 int partBufferRows(int width, int height) {

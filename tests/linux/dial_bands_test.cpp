@@ -130,10 +130,24 @@ TEST(DialBands, ALargeCopyIsTheSameByOneThreadOrSeveral) {
 // the picture next finds them done, in their order, as one thread leaves
 // them. Each case draws a few large fills (a gradient disc over the ground,
 // a translucent one over it), then one thing that reads or draws, and
-// compares the pixels it gives with one thread's.
+// compares the pixels it gives with one thread's. Work on fonts starts the
+// held fills on their threads: a line or ring drawn after it must still
+// come after them.
 TEST(DialBands, WhatFollowsHeldFillsFindsThemDone) {
     constexpr int width = 1500, height = 1100;
-    enum class Next { ReadPixels, CopyArea, CopyWhole, Text, ClippedLine, UnclippedLine, Ring, TextPath, Deleted };
+    enum class Next {
+        ReadPixels,
+        CopyArea,
+        CopyWhole,
+        Text,
+        ClippedLine,
+        UnclippedLine,
+        Ring,
+        TextPath,
+        Deleted,
+        LineOnTheirWay,
+        RingOnTheirWay
+    };
     const struct {
         const char* name;
         Next next;
@@ -143,6 +157,7 @@ TEST(DialBands, WhatFollowsHeldFillsFindsThemDone) {
         {"a line through a clip", Next::ClippedLine}, {"a line without one", Next::UnclippedLine},
         {"a ring", Next::Ring},                {"a text outline filled", Next::TextPath},
         {"the graphics deleted", Next::Deleted},
+        {"a line while they run", Next::LineOnTheirWay}, {"a ring while they run", Next::RingOnTheirWay},
     };
     const auto draw = [&](CairoCanvas& canvas, Next next, CanvasSurface* picture, CanvasSurface* copy) {
         CanvasGraphics* g = canvas.createGraphics(picture);
@@ -159,6 +174,10 @@ TEST(DialBands, WhatFollowsHeldFillsFindsThemDone) {
         canvas.deleteBrush(tint);
         canvas.deleteBrush(white);
         const IntRect area{200, 300, 900, 400};
+        if (next == Next::LineOnTheirWay || next == Next::RingOnTheirWay) {
+            CanvasFontFamily* family = canvas.createFontFamily(u"sans-serif");
+            if (family) canvas.deleteFontFamily(family);
+        }
         switch (next) {
         case Next::ReadPixels: break;
         case Next::CopyArea: canvas.copySurfaceArea(copy, picture, area); break;
@@ -172,9 +191,11 @@ TEST(DialBands, WhatFollowsHeldFillsFindsThemDone) {
             canvas.drawLine(g, LineStroke{150, 150, 1350, 950, 9, LineCap::Round, LineCap::Triangle, 0x80000000u});
             break;
         case Next::UnclippedLine:
+        case Next::LineOnTheirWay:
             canvas.drawLine(g, LineStroke{150, 150, 1350, 950, 9, LineCap::Round, LineCap::Triangle, 0x80000000u});
             break;
-        case Next::Ring: canvas.drawEllipse(g, 250, 150, 1000, 800, 3.0f, 0xFF000000u); break;
+        case Next::Ring:
+        case Next::RingOnTheirWay: canvas.drawEllipse(g, 250, 150, 1000, 800, 3.0f, 0xFF000000u); break;
         case Next::TextPath: {
             CanvasFontFamily* family = canvas.createFontFamily(u"sans-serif");
             if (!family) family = canvas.createFontFamily(u"DejaVu Sans");
