@@ -425,10 +425,74 @@ TEST_F(FrameCycle, ATickKeepsItsPlanForThePaintThatFollows) {
     releaseClockSurfaces(canvas, view.surfaces);
 }
 
+// The Windows window's clock stepped back a second between a tick and its
+// paint. The window's timer acts on the tick of the earlier second (it
+// differs from the later one the window was to show), and the clock's plan
+// for it changes nothing on the screen; yet the later second's plan still
+// waits, and goes: the paint draws the earlier second, and the screen
+// counts as showing it whether the paint met the clock or not, so that the
+// next tick asks again for the step the screen never took.
+TEST_F(FrameCycle, AClockSteppedBackBeforeThePaintPaintsTheEarlierSecond) {
+    const TickSize size{1920, 1080};
+    const ClockTime earlier{2026, 3, 3, 4, 10, 15, 29, 0};
+    const ClockTime later{2026, 3, 3, 4, 10, 15, 30, 0};
+    const auto windowActsOn = [&](const ShownFrame& windowShows, const ClockTime& now) {
+        return planTick(TickInput{windowShows, now, settings.secondsMode, settings.logoMode, size, windowsTickTimer})
+            .repaint;
+    };
+    for (const bool paintMetTheClock : {true, false}) {
+        SCOPED_TRACE(paintMetTheClock ? "painted" : "the paint missed the clock");
+        ClockView view{ScreenRect{0, 0, size.width, size.height}, false, ClockSurfaces{}, {}};
+        view.surfaces.surfaceWidth = view.surfaces.clientWidth = size.width;
+        view.surfaces.surfaceHeight = view.surfaces.clientHeight = size.height;
+        view.surfaces.faceDirty = 0;
+        view.surfaces.shown = planFrame(view.surfaces, settings, earlier, false, false).shown;
+        ShownFrame windowShows = shownFrame(earlier, settings.secondsMode, size);
+
+        ASSERT_TRUE(windowActsOn(windowShows, later));
+        const DamageRegion asked = keepTickPlan(view, settings, later);
+        ASSERT_FALSE(asked.rects.empty());
+        windowShows = shownFrame(later, settings.secondsMode, size);
+
+        ASSERT_TRUE(windowActsOn(windowShows, earlier));
+        EXPECT_TRUE(keepTickPlan(view, settings, earlier).rects.empty()) << "the screen shows that second";
+        windowShows = shownFrame(earlier, settings.secondsMode, size);
+
+        // The paint, over what the first tick asked for.
+        const FramePlan* held = heldPlan(view, settings);
+        ASSERT_NE(held, nullptr);
+        EXPECT_EQ(held->time.second, 29);
+        const FramePlan fresh = planFrame(view.surfaces, settings, earlier, false, false);
+        EXPECT_TRUE(regionBetween(&held->picture, fresh.picture, fresh.geometry, false).rects.empty())
+            << "the hands of the second the clock reads";
+        planPainted(view, paintMetTheClock);
+        EXPECT_FALSE(view.planned);
+
+        // The clock goes on again: the step is asked for anew.
+        ASSERT_TRUE(windowActsOn(windowShows, later));
+        EXPECT_EQ(rects(keepTickPlan(view, settings, later).rects), rects(asked.rects));
+    }
+}
+
 // What makes a kept plan stale at the paint: anything the plan was made
-// from that changed since the tick.
+// from that changed since the tick. Whatever the paint then draws, the
+// plan it kept or one of its own, covers the whole clock once the dial is
+// to be drawn again. Kept: a second's bands on a large clock, and a plan of
+// one rectangle (on a clock of 152 x 112 the second hand's step onto the
+// horizontal, at second 45, changes the same run of every band it
+// crosses), which is no whole picture either.
 TEST_F(FrameCycle, AKeptPlanHoldsOnlyForThePicturesAndSettingsItWasMadeFor) {
-    const ClockTime time{2026, 3, 3, 4, 10, 15, 30, 0};
+    const struct Kept {
+        const char* what;
+        int width, height;
+        ClockTime shown, time;
+        bool oneRectangle;
+    } kept[] = {
+        {"a second's bands", 1920, 1080, ClockTime{2026, 3, 3, 4, 10, 15, 29, 0}, ClockTime{2026, 3, 3, 4, 10, 15, 30, 0},
+         false},
+        {"one rectangle", 152, 112, ClockTime{2026, 3, 3, 4, 10, 44, 44, 0}, ClockTime{2026, 3, 3, 4, 10, 44, 45, 0},
+         true},
+    };
     struct Case {
         const char* what;
         void (*change)(ClockView& view, SaverSettings& settings);
@@ -448,22 +512,34 @@ TEST_F(FrameCycle, AKeptPlanHoldsOnlyForThePicturesAndSettingsItWasMadeFor) {
          },
          false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        setDefaultSettings(settings);
-        settings.logoMode = LogoText;
-        ClockView view{ScreenRect{0, 0, 1920, 1080}, true, ClockSurfaces{}, {}};
-        view.surfaces.surfaceWidth = view.surfaces.clientWidth = 1920;
-        view.surfaces.surfaceHeight = view.surfaces.clientHeight = 1080;
-        view.surfaces.faceDirty = 0;
-        view.surfaces.shown = planFrame(view.surfaces, settings, ClockTime{2026, 3, 3, 4, 10, 15, 29, 0}, true,
-                                        false).shown;
-        ASSERT_FALSE(keepTickPlan(view, settings, time).rects.empty());
-        c.change(view, settings);
-        EXPECT_EQ(heldPlan(view, settings) != nullptr, c.holds);
-        EXPECT_EQ(view.planned.has_value(), c.holds) << "a stale plan is dropped";
+    for (const Kept& k : kept) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(k.what) + ", " + c.what);
+            setDefaultSettings(settings);
+            settings.logoMode = LogoText;
+            ClockView view{ScreenRect{0, 0, k.width, k.height}, true, ClockSurfaces{}, {}};
+            view.surfaces.surfaceWidth = view.surfaces.clientWidth = k.width;
+            view.surfaces.surfaceHeight = view.surfaces.clientHeight = k.height;
+            view.surfaces.faceDirty = 0;
+            view.surfaces.shown = planFrame(view.surfaces, settings, k.shown, true, false).shown;
+            const DamageRegion region = keepTickPlan(view, settings, k.time);
+            ASSERT_FALSE(region.rects.empty());
+            ASSERT_EQ(region.rects.size() == 1, k.oneRectangle) << rects(region.rects);
+            c.change(view, settings);
+            const FramePlan* held = heldPlan(view, settings);
+            EXPECT_EQ(held != nullptr, c.holds);
+            EXPECT_EQ(view.planned.has_value(), c.holds) << "a stale plan is dropped";
+            const DamageRegion painted =
+                held ? held->region : planFrame(view.surfaces, settings, k.time, view.caption, false).region;
+            if (view.surfaces.faceDirty != 0) {
+                EXPECT_EQ(regionArea(painted), static_cast<long long>(view.surfaces.surfaceWidth) *
+                                                   view.surfaces.surfaceHeight)
+                    << "a dial drawn again is painted whole, not as " << rects(painted.rects);
+            }
+        }
     }
     // A plan for a dial to be drawn again is whole: a dirty dial keeps it.
+    const ClockTime time = kept[0].time;
     ClockView view{ScreenRect{0, 0, 1920, 1080}, true, ClockSurfaces{}, {}};
     view.surfaces.surfaceWidth = view.surfaces.clientWidth = 1920;
     view.surfaces.surfaceHeight = view.surfaces.clientHeight = 1080;

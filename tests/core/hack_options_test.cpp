@@ -73,6 +73,15 @@ TEST(HackOptions, TheWindowFollowsWindowIdThenTheVariableThenRootFullscreenOrIts
         // Asking for a window of its own wins over the variable.
         {{"-fullscreen"}, "0x2a00007", HackTarget::FullScreen, 0, false},
         {{"-window"}, "0x2a00007", HackTarget::OwnWindow, 0, false},
+        // ...but not over -root beside it, in any order: the variable is
+        // where the daemon wants the clock.
+        {{"-root", "-fullscreen"}, "0x2a00007", HackTarget::GivenWindow, 0x2a00007, false},
+        {{"--fullscreen", "--root"}, "0x2a00007", HackTarget::GivenWindow, 0x2a00007, false},
+        {{"-root", "-window"}, "0x2a00007", HackTarget::GivenWindow, 0x2a00007, false},
+        {{"-window", "-root"}, "0x2a00007", HackTarget::GivenWindow, 0x2a00007, false},
+        // Without it, -root wins over both.
+        {{"-fullscreen", "-root"}, nullptr, HackTarget::Root, 0, false},
+        {{"-root", "-window"}, nullptr, HackTarget::Root, 0, false},
     };
     for (const Case& c : cases) {
         std::string trace;
@@ -237,6 +246,7 @@ TEST(HackOptions, TheTextTakesTwentyUnitsAndTheFont259WithoutAWarning) {
                   "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"},  // 40 bytes, 20 units
         {"-text", "ABCDEFGHIJKLMNOPQR\xF0\x9F\x95\x90"},
         {"-text", "-5 \xC2\xB0" "C"},
+        {"-text", "\xC2\x80\xE0\xA0\x80\xF0\x90\x80\x80"},  // the first of each longer sequence
         {"-text", ""},
         {"-font", std::string(259, 'f')},
         {"-font", "--odd family"},
@@ -277,6 +287,8 @@ TEST(HackOptions, ColoursAreHexTheRgbFormOrXColourNames) {
         {"gold", true, 0x0000D7FF},          {"Gold", true, 0x0000D7FF},      {"light grey", true, 0x00D3D3D3},
         {"LightGrey", true, 0x00D3D3D3},     {"lightgray", true, 0x00D3D3D3}, {" light  Goldenrod Yellow ", true, 0x00D2FAFA},
         {"navy blue", true, 0x00800000},     {"white", true, 0x00FFFFFF},
+        // Both ends of the upper-case letters fold.
+        {"NAVY", true, 0x00800000},          {"AliceBlue", true, 0x00FFF8F0}, {"AZURE", true, 0x00FFFFF0},
         {"#D4A01", false, 0},                {"#D4A0171", false, 0},          {"D4A0G7", false, 0},
         {"#", false, 0},                     {"", false, 0},                  {"   ", false, 0},
         {"rgb:", false, 0},                  {"rgb:12/34", false, 0},         {"rgb:12/34/56/78", false, 0},
