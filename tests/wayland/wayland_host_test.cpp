@@ -2,15 +2,19 @@
 // show exactly the frame the snapshot code renders for its size at the
 // frozen time (grim's screenshot against the X11 host's picture), also on
 // an output created while it runs and at scale 2; after every tick of a
-// running clock exactly one second's frame; a key ends it, swayidle starts
-// and ends it, the compositor's end ends it with 1; weston without a layer
-// shell gets a full-screen window; and the command lines it refuses.
+// running clock exactly one second's frame, in the screenshots and in the
+// whole of every buffer it attaches, waking a handful of times a second;
+// a scale change gets a buffer at the new scale and no second surface; a
+// key ends it, swayidle starts and ends it, the compositor's end ends it
+// with 1; weston without a layer shell gets a full-screen window; and the
+// command lines it refuses.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -22,6 +26,7 @@
 #include "test_support.h"
 #include "tools/linux/snapshot_render_cairo.h"
 #include "posix/clock_posix.h"
+#include "wayland_tap.h"
 
 namespace {
 
@@ -84,13 +89,16 @@ protected:
         std::printf("skipped: %s\n", sway.problem().c_str());
         return false;
     }
+    // through: a tap the program connects through instead of straight to
+    // sway.
     void start(const HeadlessSway& sway, const std::vector<std::string>& arguments, const std::string& time,
-               int errFd = -1) {
+               int errFd = -1, const WaylandTap* through = nullptr) {
         std::vector<std::string> argv = {program};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         std::vector<std::string> env = time.empty() ? std::vector<std::string>{} : frozenClock(time);
         const std::vector<std::string> wayland = sway.environment();
         env.insert(env.end(), wayland.begin(), wayland.end());
+        if (through) env.push_back(through->display());
         pid = startProcess(argv, env, -1, errFd);
     }
     pid_t pid = -1;
@@ -143,6 +151,102 @@ TEST_F(WaylandHost, AfterEveryTickTheScreenHoldsExactlyOneSecondsFrame) {
         seenSeconds.insert(which);
     }
     EXPECT_GE(seenSeconds.size(), 3u) << "the clock did not move on every second";
+}
+
+// Each tick redraws only the bands the hands crossed, into whichever of
+// the two buffers the compositor has released, which must first get what
+// changed while the other one was shown. Headless sway copies only the
+// damaged rectangles, so its screenshots never show a hand left over in a
+// buffer: the tap reads the whole of each buffer as it is committed. The
+// output is 768 pixels high: a smaller picture is composed larger and
+// reduced, and then sent whole every second.
+TEST_F(WaylandHost, EveryBufferItAttachesHoldsTheWholeFrameOfItsSecond) {
+    HeadlessSway sway({"output HEADLESS-1 mode 1024x768"});
+    REQUIRE_SWAY(sway);
+    WaylandTap tap(sway.runtimeDir(), "orlivane-tap", sway.socketName());
+    ASSERT_TRUE(tap.ready());
+    start(sway, {}, std::string("@") + frozenAt, -1, &tap);
+    // The whole first frame, then three partial ones: the third goes into
+    // a buffer for the second time, after a frame it did not hold.
+    ASSERT_TRUE(eventually(6000, [&] { return tap.commits().size() >= 4; })) << "fewer than four frames";
+    const std::vector<WaylandTap::Commit> commits = tap.commits();
+    std::vector<Picture> frames;
+    for (int second = 36; second < 44; ++second) frames.push_back(expectedFrame(1024, 768, clockAt(10, 9, second), true));
+    int previous = -1;
+    for (size_t n = 0; n < commits.size(); ++n) {
+        SCOPED_TRACE("frame " + std::to_string(n));
+        const Picture& buffer = commits[n].picture;
+        int which = -1;
+        for (size_t i = 0; i < frames.size() && which < 0; ++i)
+            if (buffer.width == frames[i].width && buffer.pixels == frames[i].pixels) which = static_cast<int>(i);
+        if (which < 0) {
+            // The frame it should be: the second after the one before.
+            const size_t meant = std::min(frames.size() - 1, static_cast<size_t>(previous + 1));
+            savePng(buffer, "/tmp/orlivane-wayland-buffer-seen.png");
+            savePng(frames[meant], "/tmp/orlivane-wayland-buffer-expected.png");
+            ADD_FAILURE() << "the attached buffer is no second's whole frame: " << differingPixels(buffer, frames[meant])
+                          << " pixels differ from 10:09:" << 36 + meant
+                          << "'s (pictures in /tmp/orlivane-wayland-buffer-*.png)";
+            break;
+        }
+        EXPECT_GT(which, previous) << "a frame of an earlier second came again";
+        previous = which;
+    }
+}
+
+// The tick is aimed just after each whole second: the loop wakes for it,
+// for the frame callback and for the release of the buffer before, a
+// handful of times a second. A due time reckoned in the wrong unit would
+// wake it every millisecond and draw the same pictures.
+TEST_F(WaylandHost, ARunningClockWakesOnlyAHandfulOfTimesASecond) {
+    HeadlessSway sway({"output HEADLESS-1 mode 640x480"});
+    REQUIRE_SWAY(sway);
+    start(sway, {}, std::string("@") + frozenAt);
+    ASSERT_TRUE(eventually(6000, [&] {
+        const Picture shot = sway.screenshot("HEADLESS-1");
+        return std::any_of(shot.pixels.begin(), shot.pixels.end(), [](uint32_t p) { return p != 0; });
+    })) << "no clock shown";
+    // The waits in poll() the main thread came out of.
+    const auto wakeUps = [&] {
+        const std::string status = readFile("/proc/" + std::to_string(pid) + "/status");
+        const std::string key = "\nvoluntary_ctxt_switches:";
+        const size_t at = status.find(key);
+        return at == std::string::npos ? -1LL : std::atoll(status.c_str() + at + key.size());
+    };
+    const long long before = wakeUps();
+    ASSERT_GE(before, 0);
+    sleepMs(2000);
+    const long long after = wakeUps();
+    EXPECT_LE(after - before, 30) << "woke " << after - before << " times in 2 s";
+    EXPECT_TRUE(running(pid));
+}
+
+// The output's mode and scale change together and keep its logical size
+// of 1024x768 (sway 1.7 configures the layer at 2048x1536 on the way,
+// before the client redraws): the pane ends at the size it had, and the
+// clock must still be drawn again, at 2048x1536 in a buffer of scale 2,
+// not the old one enlarged. The output's done that ends the change is no
+// new output: it keeps its one layer surface.
+TEST_F(WaylandHost, AScaleChangeThatKeepsTheLogicalSizeGetsABufferAtTheNewScaleOnTheSameSurface) {
+    HeadlessSway sway({"output HEADLESS-1 mode 1024x768"});
+    REQUIRE_SWAY(sway);
+    WaylandTap tap(sway.runtimeDir(), "orlivane-tap", sway.socketName());
+    ASSERT_TRUE(tap.ready());
+    start(sway, {}, frozenAt, -1, &tap);
+    ASSERT_TRUE(showsEventually(sway, "HEADLESS-1", expectedFrame(1024, 768, clockAt(10, 9, 36), true), "scale-1"));
+    EXPECT_EQ(tap.layerSurfacesMade(), 1);
+    ASSERT_EQ(sway.swaymsg({"output", "HEADLESS-1", "mode", "2048x1536", "scale", "2"}).exitCode, 0);
+    const Picture rescaled = expectedFrame(2048, 1536, clockAt(10, 9, 36), true);
+    EXPECT_TRUE(showsEventually(sway, "HEADLESS-1", rescaled, "scale-2"));
+    const std::vector<WaylandTap::Commit> commits = tap.commits();
+    ASSERT_FALSE(commits.empty());
+    const WaylandTap::Commit& last = commits.back();
+    EXPECT_EQ(last.bufferScale, 2);
+    EXPECT_EQ(last.picture.width, 2048);
+    EXPECT_EQ(last.picture.height, 1536);
+    EXPECT_TRUE(last.picture.pixels == rescaled.pixels) << "the buffer is not the 2048x1536 frame";
+    EXPECT_EQ(tap.layerSurfacesMade(), 1) << "the output's new description got a layer surface of its own";
+    EXPECT_TRUE(running(pid));
 }
 
 TEST_F(WaylandHost, AKeyEndsTheSaverButOnlyQOrEscapeEndTheWindow) {
