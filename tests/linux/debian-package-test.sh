@@ -2,7 +2,7 @@
 # The Debian package, as a user gets it, made either way the project makes
 # it: by CPack from the built tree (what the tree's "package" target runs),
 # or by dpkg-buildpackage from debian/ in a copy of the source tree, without
-# its tests (DEB_BUILD_OPTIONS=nocheck), as a user building it themself
+# its tests (nocheck, as option and profile), as a user building it themself
 # would. Each into a directory of the test's own. The control fields name
 # the libraries the hack links and recommend xscreensaver; dpkg-deb -x
 # unpacks exactly the expected files with their modes, the programs
@@ -78,7 +78,9 @@ source-package)
   else
     tar -cf - -C "$source_dir" --exclude=./build --exclude='./obj-*' . | tar -xf - -C "$tree"
   fi
-  if ! (cd "$tree" && DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -us -uc -b) >"$work/make.log" 2>&1; then
+  # As the README builds it: nocheck as a build option (no test run) and
+  # as a profile (no test's packages needed).
+  if ! (cd "$tree" && DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -us -uc -b -Pnocheck) >"$work/make.log" 2>&1; then
     tail -n 40 "$work/make.log"
     echo "FAILED: dpkg-buildpackage did not make the package"
     exit 1
