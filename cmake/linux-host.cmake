@@ -36,5 +36,12 @@ install(FILES ${CMAKE_SOURCE_DIR}/resources/xscreensaver/orlivane.xml DESTINATIO
 include(${CMAKE_SOURCE_DIR}/cmake/wayland-host.cmake)
 include(${CMAKE_SOURCE_DIR}/packaging/debian/package.cmake)
 
-add_subdirectory(tools/linux)
-add_subdirectory(tests/linux)
+# The developer tools, which the package does not carry; the tests draw
+# through the snapshot tool's library, which comes with them.
+option(ORLIVANE_LINUX_TOOLS "Build the native build's tools (orlivane-snapshot, orlivane-bench, orlivane-firstframe)" ON)
+if(ORLIVANE_LINUX_TOOLS OR ORLIVANE_TESTS)
+  add_subdirectory(tools/linux)
+endif()
+if(ORLIVANE_TESTS)
+  add_subdirectory(tests/linux)
+endif()

@@ -47,4 +47,6 @@ set_target_properties(orlivane-wayland PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMA
 # PATH, unlike the X11 hack, which only xscreensaver starts.
 install(TARGETS orlivane-wayland RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-add_subdirectory(${CMAKE_SOURCE_DIR}/tests/wayland ${CMAKE_BINARY_DIR}/tests/wayland)
+if(ORLIVANE_TESTS)
+  add_subdirectory(${CMAKE_SOURCE_DIR}/tests/wayland ${CMAKE_BINARY_DIR}/tests/wayland)
+endif()

@@ -86,8 +86,14 @@ HackCommand windowsCommand(int argc, const char* const* argv) {
     case SaverMode::Preview:
     case SaverMode::FullScreen: break;
     }
-    // A preview without a window number ends silently, as on Windows.
-    if (!choice.runs) return ending(choice.exitCode, "");
+    // Windows ends a preview without its window silently, since only the
+    // control panel sends /p; here a person typed it, so every fatal case
+    // says why in one line. The words are quoted as given: the number must
+    // stand in the word after /p, and the Windows grammar reads it decimal.
+    if (!choice.runs)
+        return ending(choice.exitCode, "orlivane: '" + shownValue(rawCommandLine(argc - 1, argv + 1).c_str()) +
+                                           "' names no window; /p takes the number of the preview's window, "
+                                           "decimal, as the next word (/p 1234)");
     HackCommand command;
     command.runs = true;
     setDefaultSettings(command.options.settings);

@@ -96,41 +96,54 @@ TEST(HackOptions, TheWindowFollowsWindowIdThenTheVariableThenRootFullscreenOrIts
 }
 
 // The Windows saver's switches, read by the same tokenizer and mode choice.
+// Every one that cannot run ends with one line: the dialogs point to
+// xscreensaver's settings, and a preview that names no window (the
+// Windows grammar reads its number, decimal, from the next word only)
+// says what it was given and what it takes.
 TEST(HackOptions, WindowsSwitchesChooseTheSameModesAsOnWindows) {
+    const char* settings = "xscreensaver-settings";
+    const char* noWindow = "names no window; /p takes the number of the preview's window, decimal, as the next word";
     struct Case {
         std::vector<std::string> words;
         bool runs;
-        int exitCode;
         HackTarget target;
         uint32_t windowId;
-        bool message;
+        std::string message;  // of one that does not run: what its one line starts with, or holds
     } cases[] = {
-        {{"/s"}, true, 0, HackTarget::FullScreen, 0, false},
-        {{"-s"}, true, 0, HackTarget::FullScreen, 0, false},
-        {{"/S"}, true, 0, HackTarget::FullScreen, 0, false},
-        {{"/x"}, true, 0, HackTarget::FullScreen, 0, false},
-        {{"/p", "1234"}, true, 0, HackTarget::GivenWindow, 1234, false},
-        {{"/P", "42"}, true, 0, HackTarget::GivenWindow, 42, false},
-        {{"-p", "42"}, true, 0, HackTarget::GivenWindow, 42, false},
-        {{"/preview", "42"}, true, 0, HackTarget::GivenWindow, 42, false},
-        {{"/p:1234"}, false, 1, HackTarget::OwnWindow, 0, false},
-        {{"/p"}, false, 1, HackTarget::OwnWindow, 0, false},
-        {{"/c:5678"}, false, 1, HackTarget::OwnWindow, 0, true},
-        {{"/c"}, false, 1, HackTarget::OwnWindow, 0, true},
-        {{"-c:5678"}, false, 1, HackTarget::OwnWindow, 0, true},
-        {{"-a", "99"}, false, 1, HackTarget::OwnWindow, 0, true},
-        {{"/a"}, false, 1, HackTarget::OwnWindow, 0, true},
+        {{"/s"}, true, HackTarget::FullScreen, 0, ""},
+        {{"-s"}, true, HackTarget::FullScreen, 0, ""},
+        {{"/S"}, true, HackTarget::FullScreen, 0, ""},
+        {{"/x"}, true, HackTarget::FullScreen, 0, ""},
+        {{"/p", "1234"}, true, HackTarget::GivenWindow, 1234, ""},
+        {{"/P", "42"}, true, HackTarget::GivenWindow, 42, ""},
+        {{"-p", "42"}, true, HackTarget::GivenWindow, 42, ""},
+        {{"/preview", "42"}, true, HackTarget::GivenWindow, 42, ""},
+        {{"/p:1234"}, false, HackTarget::OwnWindow, 0, std::string("orlivane: '/p:1234' ") + noWindow},
+        {{"/P:1234"}, false, HackTarget::OwnWindow, 0, std::string("orlivane: '/P:1234' ") + noWindow},
+        {{"/p"}, false, HackTarget::OwnWindow, 0, std::string("orlivane: '/p' ") + noWindow},
+        {{"-p"}, false, HackTarget::OwnWindow, 0, std::string("orlivane: '-p' ") + noWindow},
+        {{"/p", "0x20"}, false, HackTarget::OwnWindow, 0, std::string("orlivane: '/p 0x20' ") + noWindow},
+        {{"/p", "0"}, false, HackTarget::OwnWindow, 0, std::string("orlivane: '/p 0' ") + noWindow},
+        {{"/p", "none"}, false, HackTarget::OwnWindow, 0, std::string("orlivane: '/p none' ") + noWindow},
+        {{"/p", "18446744073709551616"}, false, HackTarget::OwnWindow, 0,
+         std::string("orlivane: '/p 18446744073709551616' ") + noWindow},
+        {{"/c:5678"}, false, HackTarget::OwnWindow, 0, settings},
+        {{"/c"}, false, HackTarget::OwnWindow, 0, settings},
+        {{"-c:5678"}, false, HackTarget::OwnWindow, 0, settings},
+        {{"-a", "99"}, false, HackTarget::OwnWindow, 0, settings},
+        {{"/a"}, false, HackTarget::OwnWindow, 0, settings},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.words[0]);
+        std::string trace;
+        for (const std::string& w : c.words) trace += w + " ";
+        SCOPED_TRACE(trace);
         const HackCommand command = parse(c.words, "0x2a00007");
         EXPECT_EQ(command.runs, c.runs);
         if (!c.runs) {
-            EXPECT_EQ(command.exitCode, c.exitCode);
-            EXPECT_EQ(!command.message.empty(), c.message) << command.message;
-            if (c.message) {
-                EXPECT_NE(command.message.find("xscreensaver-settings"), std::string::npos);
-            }
+            EXPECT_EQ(command.exitCode, 1);
+            EXPECT_NE(command.message.find(c.message), std::string::npos) << command.message;
+            EXPECT_EQ(command.message.find('\n'), std::string::npos) << "one line: " << command.message;
+            EXPECT_FALSE(command.messageToStdout);
             continue;
         }
         EXPECT_EQ(command.options.target, c.target);

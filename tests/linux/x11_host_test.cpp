@@ -787,27 +787,36 @@ TEST(CommandLine, VersionAndHelpPrintToStandardOutputAndEndWithExitCode0) {
     EXPECT_EQ(help.err, "");
 }
 
+// Like every other fatal case, each says why in one line on stderr: the
+// dialogs point to xscreensaver's settings, a preview that names no window
+// repeats what it was given.
 TEST(CommandLine, WindowsSwitchesWithoutADialogHereEndWithExitCode1) {
     struct Case {
         std::vector<std::string> arguments;
-        bool message;  // naming xscreensaver's settings
+        std::string message;  // what the line holds
     } cases[] = {
-        {{"/c"}, true},        {{"/c:1234"}, true}, {{"-c", "1234"}, true}, {{"/a", "99"}, true},
-        {{"/A:77"}, true},     {{"/p"}, false},     {{"/p:1234"}, false},
+        {{"/c"}, "xscreensaver-settings"},
+        {{"/c:1234"}, "xscreensaver-settings"},
+        {{"-c", "1234"}, "xscreensaver-settings"},
+        {{"/a", "99"}, "xscreensaver-settings"},
+        {{"/A:77"}, "xscreensaver-settings"},
+        {{"/p"}, "orlivane: '/p' names no window"},
+        {{"/p", "0x20"}, "orlivane: '/p 0x20' names no window"},
+        {{"/p:1234"}, "orlivane: '/p:1234' names no window"},
+        {{"-P", "0"}, "orlivane: '-P 0' names no window"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> argv = {program};
         argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
-        SCOPED_TRACE(c.arguments[0]);
+        std::string trace;
+        for (const std::string& w : c.arguments) trace += w + " ";
+        SCOPED_TRACE(trace);
         const Finished done = runToEnd(argv, {"DISPLAY"}, 5000);
         ASSERT_TRUE(done.ended);
         EXPECT_EQ(done.exitCode, 1);
-        if (c.message) {
-            EXPECT_NE(done.err.find("xscreensaver-settings"), std::string::npos) << done.err;
-            EXPECT_EQ(done.err.find('\n'), done.err.size() - 1) << "one line: " << done.err;
-        } else {
-            EXPECT_EQ(done.err, "") << "a preview without its window ends silently, as on Windows";
-        }
+        EXPECT_NE(done.err.find(c.message), std::string::npos) << done.err;
+        EXPECT_EQ(done.err.find('\n'), done.err.size() - 1) << "one line: " << done.err;
+        EXPECT_EQ(done.out, "");
     }
 }
 
