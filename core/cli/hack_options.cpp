@@ -17,8 +17,8 @@ const char usageText[] =
     "       orlivane /s | /p ID\n"
     "Options take one dash or two. -window-id takes a decimal or 0x hex window\n"
     "number; XSCREENSAVER_WINDOW names the window when neither -window-id nor\n"
-    "-fullscreen is given. COLOUR is #RRGGBB, RRGGBB, rgb:RR/GG/BB or an X colour\n"
-    "name (gold, light grey). -text takes at most 20 characters (QUARTZ unless\n"
+    "-fullscreen is given. COLOUR is #RGB to #RRRRGGGGBBBB, RRGGBB, rgb:R/G/B or an\n"
+    "X colour name (gold, light grey). -text takes at most 20 characters (QUARTZ unless\n"
     "given), -font a family (Goodfish unless given). -fps shows the frame rate and\n"
     "load. -visual takes default, best, a visual id or a class such as TrueColor.\n"
     "-delay is accepted, but the clock keeps its own tick, just after each second.\n"
@@ -120,17 +120,28 @@ bool hexNumber(const char* text, int count, uint32_t* value) {
     return true;
 }
 
-bool sixHexDigits(const char* text, uint32_t* colorref) {
-    if (std::strlen(text) != 6) return false;
-    uint32_t rgb = 0;
-    if (!hexNumber(text, 6, &rgb)) return false;
-    *colorref = (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16;  // COLORREF 0x00BBGGRR
+// #RGB, #RRGGBB, #RRRGGGBBB or #RRRRGGGGBBBB without its '#', as
+// XParseColor reads them: the digits given are the high bits of a 16-bit
+// channel (#F00 is #F00000, not #FF0000), and a 24-bit visual keeps the
+// high 8 bits of that.
+bool hashForm(const char* digits, uint32_t* colorref) {
+    const size_t n = std::strlen(digits);
+    if (n != 3 && n != 6 && n != 9 && n != 12) return false;
+    const int each = static_cast<int>(n / 3);
+    uint32_t channels[3];
+    for (int c = 0; c < 3; ++c) {
+        uint32_t h = 0;
+        if (!hexNumber(digits + c * each, each, &h)) return false;
+        channels[c] = (h << (16 - 4 * each)) >> 8;
+    }
+    *colorref = channels[0] | channels[1] << 8 | channels[2] << 16;  // COLORREF 0x00BBGGRR
     return true;
 }
 
 // rgb:R/G/B, each channel of one to four hex digits. X scales a channel of
 // n digits to 16 bits as h * 65535 / (16^n - 1), and a 24-bit visual keeps
-// the high 8 bits of that.
+// the high 8 bits of that. X ends the blue channel at a '/' as well and
+// ignores whatever follows it ("rgb:1/2/3/4" is "rgb:1/2/3").
 bool rgbForm(const char* text, uint32_t* colorref) {
     if (std::strlen(text) < 4 || !sameLettersIgnoringCase(std::string(text, 4).c_str(), "rgb:")) return false;
     const char* p = text + 4;
@@ -140,12 +151,12 @@ bool rgbForm(const char* text, uint32_t* colorref) {
         while (hexDigit(*p) >= 0) ++p;
         const int n = static_cast<int>(p - digits);
         if (n < 1 || n > 4) return false;
-        if (*p != (c < 2 ? '/' : '\0')) return false;
+        if (*p != '/' && (c < 2 || *p != '\0')) return false;
         uint32_t h = 0;
         hexNumber(digits, n, &h);
         const uint32_t full = (1u << (4 * n)) - 1;
         channels[c] = (h * 65535u / full) >> 8;
-        if (c < 2) ++p;
+        ++p;
     }
     *colorref = channels[0] | channels[1] << 8 | channels[2] << 16;
     return true;
@@ -288,7 +299,7 @@ bool takeValue(Parse& parse, const char* name, const char* word, const char* val
         }
     } else if (sameLettersIgnoringCase(name, "markers-color")) {
         if (!parseColor(value, &o.settings.markersColor))
-            parse.warn(std::string(word) + " takes #RRGGBB, RRGGBB, rgb:RR/GG/BB or an X colour name, " + got +
+            parse.warn(std::string(word) + " takes #RGB to #RRRRGGGGBBBB, RRGGBB, rgb:R/G/B or an X colour name, " + got +
                        "; the markers stay " + colorText(o.settings.markersColor));
     } else if (sameLettersIgnoringCase(name, "seconds")) {
         if (!parseChoice(value, secondsNames, &o.settings.secondsMode))
@@ -388,8 +399,11 @@ bool parseWindowNumber(const char* text, uint32_t* id) {
 
 bool parseColor(const char* text, uint32_t* colorref) {
     if (!text) return false;
-    if (text[0] == '#') return sixHexDigits(text + 1, colorref);
-    return sixHexDigits(text, colorref) || rgbForm(text, colorref) || colorByName(text, colorref);
+    if (text[0] == '#') return hashForm(text + 1, colorref);
+    // Six digits alone are the settings' own form, which needs no quoting
+    // in a shell.
+    if (std::strlen(text) == 6 && hashForm(text, colorref)) return true;
+    return rgbForm(text, colorref) || colorByName(text, colorref);
 }
 
 bool parseGeometry(const char* text, HackGeometry* geometry) {

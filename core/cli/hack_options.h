@@ -98,9 +98,11 @@ HackCommand parseHackCommandLine(int argc, const char* const* argv, const char* 
 // anything that is not such a number, or does not fit in 32 bits, give false.
 bool parseWindowNumber(const char* text, uint32_t* id);
 
-// A colour as -markers-color takes it, into COLORREF 0x00BBGGRR: #RRGGBB or
-// RRGGBB; rgb:R/G/B with one to four hex digits a channel, scaled as X
-// scales them; or one of X's colour names, without regard to case or
+// A colour as -markers-color takes it, into COLORREF 0x00BBGGRR, each form
+// giving what XParseColor gives on a 24-bit visual: #RGB, #RRGGBB,
+// #RRRGGGBBB or #RRRRGGGGBBBB (the digits are a channel's high bits), or
+// RRGGBB alone; rgb:R/G/B with one to four hex digits a channel, scaled as
+// X scales them; or one of X's colour names, without regard to case or
 // spaces ("light grey", "LightGrey"). False, with *colorref untouched, for
 // anything else.
 bool parseColor(const char* text, uint32_t* colorref);

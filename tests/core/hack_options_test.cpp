@@ -263,7 +263,9 @@ TEST(HackOptions, AWindowIdThatIsNoWindowNumberEndsWithExitCode1AndOneLine) {
     }
 }
 
-// -markers-color takes every form the settings or a user may give it.
+// -markers-color takes every form the settings or a user may give it; the
+// forms X reads give what XParseColor gives (the linux suite compares them
+// with it): the digits after '#' are a channel's high bits, rgb: scales.
 TEST(HackOptions, ColoursAreHexTheRgbFormOrXColourNames) {
     struct Case {
         const char* text;
@@ -277,9 +279,15 @@ TEST(HackOptions, ColoursAreHexTheRgbFormOrXColourNames) {
         {"gold", true, 0x0000D7FF},          {"Gold", true, 0x0000D7FF},      {"light grey", true, 0x00D3D3D3},
         {"LightGrey", true, 0x00D3D3D3},     {"lightgray", true, 0x00D3D3D3}, {" light  Goldenrod Yellow ", true, 0x00D2FAFA},
         {"navy blue", true, 0x00800000},     {"white", true, 0x00FFFFFF},
+        {"#F00", true, 0x000000F0},          {"#f0f", true, 0x00F000F0},      {"#ABC", true, 0x00C0B0A0},
+        {"#abcdef012", true, 0x0001DEAB},    {"#FFFFFFFFFFFF", true, 0x00FFFFFF}, {"#0123456789ab", true, 0x00894501},
+        {"rgb:12/34/56/78", true, 0x00563412}, {"rgb:1/2/3/", true, 0x00332211}, {"rgb:1/2/3/zz", true, 0x00332211},
         {"#D4A01", false, 0},                {"#D4A0171", false, 0},          {"D4A0G7", false, 0},
+        {"#12", false, 0},                   {"#1234", false, 0},             {"#1234567890", false, 0},
+        {"#1234567890abc", false, 0},        {"#F0G", false, 0},              {"F00", false, 0},
+        {"abcdef012", false, 0},             {"#F00 ", false, 0},             {"rgb:1/2/3x/4", false, 0},
         {"#", false, 0},                     {"", false, 0},                  {"   ", false, 0},
-        {"rgb:", false, 0},                  {"rgb:12/34", false, 0},         {"rgb:12/34/56/78", false, 0},
+        {"rgb:", false, 0},                  {"rgb:12/34", false, 0},         {"rgb:12//56", false, 0},
         {"rgb:12345/0/0", false, 0},         {"rgb:/0/0", false, 0},          {"rgb:1/2/3 ", false, 0},
         {"rgbi:1/1/1", false, 0},            {"goldd", false, 0},             {"#gold", false, 0},
         {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false, 0},
