@@ -251,9 +251,13 @@ void store(char16_t* field, const std::u16string& text) {
     field[text.size()] = 0;
 }
 
-// The parse's running state: the command being built and its warnings.
+// The parse's running state: the command being built, its warnings, and
+// the words that choose the window, which are weighed once all are read.
 struct Parse {
     HackCommand command;
+    bool root = false, fullScreen = false, ownWindow = false;
+    bool help = false, version = false;
+    HackOptions& options() { return command.options; }
     void warn(const std::string& line) { command.warnings.push_back("orlivane: " + line); }
 };
 
@@ -266,9 +270,11 @@ std::string colorText(uint32_t colorref) {
     return text;
 }
 
+std::string notValue(const char* value) { return "not '" + shownValue(value) + "'"; }
+
 // A text option's value into its field: malformed bytes repaired, then cut
 // to what the field may hold; a warning says what is drawn instead.
-void takeText(Parse& parse, const char* word, const char* value, char16_t* field, int limit,
+void takeText(Parse& parse, const std::string& label, const char* value, char16_t* field, int limit,
               const char* limitWords) {
     bool wellFormed = true;
     const std::u16string whole = utf16Repaired(value, &wellFormed);
@@ -277,98 +283,135 @@ void takeText(Parse& parse, const char* word, const char* value, char16_t* field
     if (wellFormed && kept.size() == whole.size()) return;
     const std::string drawn = shownValue(utf8FromUtf16(kept.c_str(), static_cast<int>(kept.size())).c_str());
     if (!wellFormed) {
-        parse.warn(std::string(word) + " is not UTF-8 text: '" + shownValue(value) + "'; using '" + drawn + "'");
+        parse.warn(label + " is not UTF-8 text: '" + shownValue(value) + "'; using '" + drawn + "'");
     } else {
-        parse.warn(std::string(word) + " takes " + limitWords + ", not '" + shownValue(value) + "'; using '" + drawn +
-                   "'");
+        parse.warn(label + " takes " + limitWords + ", " + notValue(value) + "; using '" + drawn + "'");
     }
 }
 
-// The value of one option that takes one; false when the parse must end.
-bool takeValue(Parse& parse, const char* name, const char* word, const char* value) {
-    HackOptions& o = parse.command.options;
-    const std::string got = "not '" + shownValue(value) + "'";
-    if (sameLettersIgnoringCase(name, "window-id")) {
-        // A window that cannot exist leaves nothing to draw on.
-        if (!parseWindowNumber(value, &o.windowId)) {
-            parse.command.runs = false;
-            parse.command.exitCode = 1;
-            parse.command.message =
-                "orlivane: " + std::string(word) + " takes a window number, decimal or 0x hex, " + got;
-            return false;
-        }
-    } else if (sameLettersIgnoringCase(name, "markers-color")) {
-        if (!parseColor(value, &o.settings.markersColor))
-            parse.warn(std::string(word) + " takes #RGB to #RRRRGGGGBBBB, RRGGBB, rgb:R/G/B or an X colour name, " + got +
-                       "; the markers stay " + colorText(o.settings.markersColor));
-    } else if (sameLettersIgnoringCase(name, "seconds")) {
-        if (!parseChoice(value, secondsNames, &o.settings.secondsMode))
-            parse.warn(std::string(word) + " takes off, normal or fullback, " + got + "; the second hand stays " +
-                       secondsNames[o.settings.secondsMode]);
-    } else if (sameLettersIgnoringCase(name, "logo")) {
-        if (!parseChoice(value, logoNames, &o.settings.logoMode))
-            parse.warn(std::string(word) + " takes off, date or text, " + got + "; the line of text stays " +
-                       logoNames[o.settings.logoMode]);
-    } else if (sameLettersIgnoringCase(name, "text")) {
-        takeText(parse, word, value, o.settings.logoText, hackTextLimit, "at most 20 characters");
-    } else if (sameLettersIgnoringCase(name, "font")) {
-        takeText(parse, word, value, o.settings.fontName, settingsTextUnits - 1, "a family of at most 259 characters");
-    } else if (sameLettersIgnoringCase(name, "display")) {
-        o.displayName = value;
-    } else if (sameLettersIgnoringCase(name, "geometry")) {
-        if (!parseGeometry(value, &o.geometry))
-            parse.warn(std::string(word) + " takes WIDTHxHEIGHT+X+Y, " + got + "; ignoring it");
-    } else if (sameLettersIgnoringCase(name, "visual")) {
-        if (!parseVisual(value, &o.visual))
-            parse.warn(std::string(word) + " takes default, best, a visual id or a class such as TrueColor, " + got +
-                       "; using the default visual");
-    } else if (sameLettersIgnoringCase(name, "delay")) {
-        if (!plainInteger(value)) parse.warn(std::string(word) + " takes a whole number, " + got + "; ignoring it");
-    }
-    return true;
-}
+// What the options that take a value do with it. label is how a warning
+// names the option (the word as it was typed); false when the parse must
+// end there.
 
-bool takesValue(const char* name) {
-    static const char* const names[] = {"window-id", "markers-color", "seconds", "logo",  "text",
-                                        "font",      "display",       "geometry", "visual", "delay"};
-    for (const char* n : names)
-        if (sameLettersIgnoringCase(name, n)) return true;
-    return false;
-}
-
-// Options whose value may begin with a dash and a letter: a text or a font
-// may be anything, and the display is whatever the user names.
-bool takesAnyWord(const char* name) {
-    return sameLettersIgnoringCase(name, "text") || sameLettersIgnoringCase(name, "font") || sameLettersIgnoringCase(name, "display");
-}
-
-// The options that take no value; false when the word is none of them.
-bool takeSwitch(HackOptions& o, const char* name, bool* root, bool* fullScreen, bool* ownWindow) {
-    if (sameLettersIgnoringCase(name, "root")) {
-        *root = true;
-    } else if (sameLettersIgnoringCase(name, "fullscreen")) {
-        *fullScreen = true;
-    } else if (sameLettersIgnoringCase(name, "window")) {
-        *ownWindow = true;
-    } else if (sameLettersIgnoringCase(name, "fps")) {
-        o.showFps = true;
-    } else if (sameLettersIgnoringCase(name, "no-fps")) {
-        o.showFps = false;
-    } else if (sameLettersIgnoringCase(name, "install")) {
-        o.installColormap = true;
-    } else if (sameLettersIgnoringCase(name, "noinstall")) {
-        o.installColormap = false;
-    } else if (sameLettersIgnoringCase(name, "sync") || sameLettersIgnoringCase(name, "synchronous")) {
-        o.synchronous = true;
-    } else if (sameLettersIgnoringCase(name, "mono")) {
-        o.mono = true;
-    } else if (sameLettersIgnoringCase(name, "pair")) {
-        // xscreensaver's test of a hack in two windows at once: one clock
-        // is all this program draws.
-    } else {
+bool takeWindowId(Parse& parse, const std::string& label, const char* value) {
+    HackOptions& o = parse.options();
+    // A window that cannot exist leaves nothing to draw on.
+    if (!parseWindowNumber(value, &o.windowId)) {
+        parse.command.runs = false;
+        parse.command.exitCode = 1;
+        parse.command.message =
+            "orlivane: " + label + " takes a window number, decimal or 0x hex, " + notValue(value);
         return false;
     }
+    o.preview = true;
     return true;
+}
+
+bool takeMarkersColor(Parse& parse, const std::string& label, const char* value) {
+    uint32_t& color = parse.options().settings.markersColor;
+    if (!parseColor(value, &color))
+        parse.warn(label + " takes #RGB to #RRRRGGGGBBBB, RRGGBB, rgb:R/G/B or an X colour name, " +
+                   notValue(value) + "; the markers stay " + colorText(color));
+    return true;
+}
+
+bool takeSeconds(Parse& parse, const std::string& label, const char* value) {
+    int32_t& mode = parse.options().settings.secondsMode;
+    if (!parseChoice(value, secondsNames, &mode))
+        parse.warn(label + " takes off, normal or fullback, " + notValue(value) + "; the second hand stays " +
+                   secondsNames[mode]);
+    return true;
+}
+
+bool takeLogo(Parse& parse, const std::string& label, const char* value) {
+    int32_t& mode = parse.options().settings.logoMode;
+    if (!parseChoice(value, logoNames, &mode))
+        parse.warn(label + " takes off, date or text, " + notValue(value) + "; the line of text stays " +
+                   logoNames[mode]);
+    return true;
+}
+
+bool takeLogoText(Parse& parse, const std::string& label, const char* value) {
+    takeText(parse, label, value, parse.options().settings.logoText, hackTextLimit, "at most 20 characters");
+    return true;
+}
+
+bool takeFont(Parse& parse, const std::string& label, const char* value) {
+    takeText(parse, label, value, parse.options().settings.fontName, settingsTextUnits - 1,
+             "a family of at most 259 characters");
+    return true;
+}
+
+bool takeDisplay(Parse& parse, const std::string&, const char* value) {
+    parse.options().displayName = value;
+    return true;
+}
+
+bool takeGeometry(Parse& parse, const std::string& label, const char* value) {
+    if (!parseGeometry(value, &parse.options().geometry))
+        parse.warn(label + " takes WIDTHxHEIGHT+X+Y, " + notValue(value) + "; ignoring it");
+    return true;
+}
+
+bool takeVisual(Parse& parse, const std::string& label, const char* value) {
+    if (!parseVisual(value, &parse.options().visual))
+        parse.warn(label + " takes default, best, a visual id or a class such as TrueColor, " + notValue(value) +
+                   "; using the default visual");
+    return true;
+}
+
+bool takeDelay(Parse& parse, const std::string& label, const char* value) {
+    if (!plainInteger(value)) parse.warn(label + " takes a whole number, " + notValue(value) + "; ignoring it");
+    return true;
+}
+
+// Every option, once: its name without the dashes; what it does with its
+// value, or for one that takes none, what it sets; whether its value may
+// begin with a dash and a letter (a text or a font may be anything, and
+// the display is whatever the user names).
+struct OptionEntry {
+    const char* name;
+    bool (*takeValue)(Parse& parse, const std::string& label, const char* value);  // null: a switch
+    void (*takeSwitch)(Parse& parse);
+    bool anyWord;
+};
+
+const OptionEntry optionTable[] = {
+    // How the clock looks.
+    {"markers-color", takeMarkersColor, nullptr, false},
+    {"seconds", takeSeconds, nullptr, false},
+    {"logo", takeLogo, nullptr, false},
+    {"text", takeLogoText, nullptr, true},
+    {"font", takeFont, nullptr, true},
+    // Where it is drawn.
+    {"window-id", takeWindowId, nullptr, false},
+    {"root", nullptr, [](Parse& p) { p.root = true; }, false},
+    {"fullscreen", nullptr, [](Parse& p) { p.fullScreen = true; }, false},
+    {"window", nullptr, [](Parse& p) { p.ownWindow = true; }, false},
+    // The options xscreensaver and its users give every hack.
+    {"display", takeDisplay, nullptr, true},
+    {"geometry", takeGeometry, nullptr, false},
+    {"visual", takeVisual, nullptr, false},
+    {"delay", takeDelay, nullptr, false},
+    {"fps", nullptr, [](Parse& p) { p.options().showFps = true; }, false},
+    {"no-fps", nullptr, [](Parse& p) { p.options().showFps = false; }, false},
+    {"install", nullptr, [](Parse& p) { p.options().installColormap = true; }, false},
+    {"noinstall", nullptr, [](Parse& p) { p.options().installColormap = false; }, false},
+    {"sync", nullptr, [](Parse& p) { p.options().synchronous = true; }, false},
+    {"synchronous", nullptr, [](Parse& p) { p.options().synchronous = true; }, false},
+    {"mono", nullptr, [](Parse& p) { p.options().mono = true; }, false},
+    // xscreensaver's test of a hack in two windows at once: one clock is
+    // all this program draws.
+    {"pair", nullptr, [](Parse&) {}, false},
+    {"help", nullptr, [](Parse& p) { p.help = true; }, false},
+    {"h", nullptr, [](Parse& p) { p.help = true; }, false},
+    {"version", nullptr, [](Parse& p) { p.version = true; }, false},
+};
+
+const OptionEntry* findOption(const char* name) {
+    for (const OptionEntry& option : optionTable)
+        if (sameLettersIgnoringCase(name, option.name)) return &option;
+    return nullptr;
 }
 
 }  // namespace
@@ -466,8 +509,6 @@ HackCommand parseHackCommandLine(int argc, const char* const* argv, const char* 
     command.runs = true;
     HackOptions& o = command.options;
     setDefaultSettings(o.settings);
-    bool root = false, fullScreen = false, ownWindow = false;
-    bool help = false, version = false;
 
     for (int i = 1; i < argc; ++i) {
         const char* word = argv[i];
@@ -476,16 +517,8 @@ HackCommand parseHackCommandLine(int argc, const char* const* argv, const char* 
             parse.warn("ignoring the argument '" + shownValue(word) + "'");
             continue;
         }
-        if (sameLettersIgnoringCase(name, "help") || sameLettersIgnoringCase(name, "h")) {
-            help = true;
-            continue;
-        }
-        if (sameLettersIgnoringCase(name, "version")) {
-            version = true;
-            continue;
-        }
-        if (takeSwitch(o, name, &root, &fullScreen, &ownWindow)) continue;
-        if (!takesValue(name)) {
+        const OptionEntry* option = findOption(name);
+        if (!option) {
             // An unknown option's value, if it has one, goes with it.
             if (i + 1 < argc && argv[i + 1][0] != '-') {
                 parse.warn("ignoring the unknown option '" + shownValue(word) + "' and its value '" +
@@ -496,38 +529,40 @@ HackCommand parseHackCommandLine(int argc, const char* const* argv, const char* 
             }
             continue;
         }
-        const bool valueFollows = i + 1 < argc && (takesAnyWord(name) || !looksLikeOption(argv[i + 1]));
+        if (option->takeSwitch) {
+            option->takeSwitch(parse);
+            continue;
+        }
+        const bool valueFollows = i + 1 < argc && (option->anyWord || !looksLikeOption(argv[i + 1]));
         if (!valueFollows) {
             parse.warn("ignoring " + shownValue(word) + ", which needs a value");
             continue;
         }
-        const char* value = argv[++i];
-        if (!takeValue(parse, name, word, value)) return command;
-        if (sameLettersIgnoringCase(name, "window-id")) o.preview = true;
+        if (!option->takeValue(parse, word, argv[++i])) return command;
     }
 
-    if (help || version) {
+    if (parse.help || parse.version) {
         command.runs = false;
         command.exitCode = 0;
         command.messageToStdout = true;
-        command.message = help ? usageText : hackVersionLine();
+        command.message = parse.help ? usageText : hackVersionLine();
         return command;
     }
 
     // The window is chosen in this order, whatever the order of the words:
     // -window-id; then, for -root or when nothing else is asked for, the
     // window xscreensaver names; then -root, -fullscreen, a window of its own.
-    o.ownWindowAsked = ownWindow;
+    o.ownWindowAsked = parse.ownWindow;
     uint32_t envWindow = 0;
     const bool envGiven = screensaverWindow && parseWindowNumber(screensaverWindow, &envWindow);
     if (o.preview) {
         o.target = HackTarget::GivenWindow;
-    } else if (envGiven && (root || (!fullScreen && !ownWindow))) {
+    } else if (envGiven && (parse.root || (!parse.fullScreen && !parse.ownWindow))) {
         o.target = HackTarget::GivenWindow;
         o.windowId = envWindow;
-    } else if (root) {
+    } else if (parse.root) {
         o.target = HackTarget::Root;
-    } else if (fullScreen) {
+    } else if (parse.fullScreen) {
         o.target = HackTarget::FullScreen;
     } else {
         o.target = HackTarget::OwnWindow;
