@@ -368,50 +368,94 @@ bool takeDelay(Parse& parse, const std::string& label, const char* value) {
 // Every option, once: its name without the dashes; what it does with its
 // value, or for one that takes none, what it sets; whether its value may
 // begin with a dash and a letter (a text or a font may be anything, and
-// the display is whatever the user names).
+// the display is whatever the user names); whether it is one of the
+// clock's settings, which the X resources and the settings file give too.
 struct OptionEntry {
     const char* name;
     bool (*takeValue)(Parse& parse, const std::string& label, const char* value);  // null: a switch
     void (*takeSwitch)(Parse& parse);
     bool anyWord;
+    bool setting;
 };
 
 const OptionEntry optionTable[] = {
-    // How the clock looks.
-    {"markers-color", takeMarkersColor, nullptr, false},
-    {"seconds", takeSeconds, nullptr, false},
-    {"logo", takeLogo, nullptr, false},
-    {"text", takeLogoText, nullptr, true},
-    {"font", takeFont, nullptr, true},
+    // How the clock looks: its settings.
+    {"markers-color", takeMarkersColor, nullptr, false, true},
+    {"seconds", takeSeconds, nullptr, false, true},
+    {"logo", takeLogo, nullptr, false, true},
+    {"text", takeLogoText, nullptr, true, true},
+    {"font", takeFont, nullptr, true, true},
     // Where it is drawn.
-    {"window-id", takeWindowId, nullptr, false},
-    {"root", nullptr, [](Parse& p) { p.root = true; }, false},
-    {"fullscreen", nullptr, [](Parse& p) { p.fullScreen = true; }, false},
-    {"window", nullptr, [](Parse& p) { p.ownWindow = true; }, false},
+    {"window-id", takeWindowId, nullptr, false, false},
+    {"root", nullptr, [](Parse& p) { p.root = true; }, false, false},
+    {"fullscreen", nullptr, [](Parse& p) { p.fullScreen = true; }, false, false},
+    {"window", nullptr, [](Parse& p) { p.ownWindow = true; }, false, false},
     // The options xscreensaver and its users give every hack.
-    {"display", takeDisplay, nullptr, true},
-    {"geometry", takeGeometry, nullptr, false},
-    {"visual", takeVisual, nullptr, false},
-    {"delay", takeDelay, nullptr, false},
-    {"fps", nullptr, [](Parse& p) { p.options().showFps = true; }, false},
-    {"no-fps", nullptr, [](Parse& p) { p.options().showFps = false; }, false},
-    {"install", nullptr, [](Parse& p) { p.options().installColormap = true; }, false},
-    {"noinstall", nullptr, [](Parse& p) { p.options().installColormap = false; }, false},
-    {"sync", nullptr, [](Parse& p) { p.options().synchronous = true; }, false},
-    {"synchronous", nullptr, [](Parse& p) { p.options().synchronous = true; }, false},
-    {"mono", nullptr, [](Parse& p) { p.options().mono = true; }, false},
+    {"display", takeDisplay, nullptr, true, false},
+    {"geometry", takeGeometry, nullptr, false, false},
+    {"visual", takeVisual, nullptr, false, false},
+    {"delay", takeDelay, nullptr, false, false},
+    {"fps", nullptr, [](Parse& p) { p.options().showFps = true; }, false, false},
+    {"no-fps", nullptr, [](Parse& p) { p.options().showFps = false; }, false, false},
+    {"install", nullptr, [](Parse& p) { p.options().installColormap = true; }, false, false},
+    {"noinstall", nullptr, [](Parse& p) { p.options().installColormap = false; }, false, false},
+    {"sync", nullptr, [](Parse& p) { p.options().synchronous = true; }, false, false},
+    {"synchronous", nullptr, [](Parse& p) { p.options().synchronous = true; }, false, false},
+    {"mono", nullptr, [](Parse& p) { p.options().mono = true; }, false, false},
     // xscreensaver's test of a hack in two windows at once: one clock is
     // all this program draws.
-    {"pair", nullptr, [](Parse&) {}, false},
-    {"help", nullptr, [](Parse& p) { p.help = true; }, false},
-    {"h", nullptr, [](Parse& p) { p.help = true; }, false},
-    {"version", nullptr, [](Parse& p) { p.version = true; }, false},
+    {"pair", nullptr, [](Parse&) {}, false, false},
+    {"help", nullptr, [](Parse& p) { p.help = true; }, false, false},
+    {"h", nullptr, [](Parse& p) { p.help = true; }, false, false},
+    {"version", nullptr, [](Parse& p) { p.version = true; }, false, false},
 };
 
 const OptionEntry* findOption(const char* name) {
     for (const OptionEntry& option : optionTable)
         if (sameLettersIgnoringCase(name, option.name)) return &option;
     return nullptr;
+}
+
+// "markers-color, seconds, logo, text and font".
+std::string settingList() {
+    std::vector<const char*> names;
+    for (const OptionEntry& option : optionTable)
+        if (option.setting) names.push_back(option.name);
+    std::string list;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) list += i + 1 == names.size() ? " and " : ", ";
+        list += names[i];
+    }
+    return list;
+}
+
+// The settings from below the command line, in their order, each read as
+// its option is on the command line.
+void takeSettings(Parse& parse, const std::vector<SettingText>& settings) {
+    for (const SettingText& setting : settings) {
+        const OptionEntry* option = findOption(setting.name.c_str());
+        if (!option || !option->setting) {
+            parse.warn(setting.label + " is no setting (the settings are " + settingList() + "); ignoring it");
+            continue;
+        }
+        option->takeValue(parse, setting.label, setting.value.c_str());
+    }
+}
+
+// "markers-color" as X resources name it: "markersColor", or as their
+// classes do, "MarkersColor".
+std::string resourceWord(const char* option, bool asClass) {
+    std::string word;
+    bool upper = asClass;
+    for (const char* c = option; *c; ++c) {
+        if (*c == '-') {
+            upper = true;
+            continue;
+        }
+        word += upper && *c >= 'a' && *c <= 'z' ? static_cast<char>(*c - 'a' + 'A') : *c;
+        upper = false;
+    }
+    return word;
 }
 
 }  // namespace
@@ -501,14 +545,30 @@ std::string shownValue(const char* value, int limit) {
 
 const char* hackUsage() { return usageText; }
 
-HackCommand parseHackCommandLine(int argc, const char* const* argv, const char* screensaverWindow) {
-    if (argc >= 2 && windowsSwitch(argv[1])) return windowsCommand(argc, argv);
+std::vector<HackSettingName> hackSettingNames() {
+    std::vector<HackSettingName> names;
+    for (const OptionEntry& option : optionTable)
+        if (option.setting)
+            names.push_back({option.name, "orlivane." + resourceWord(option.name, false),
+                             "Orlivane." + resourceWord(option.name, true)});
+    return names;
+}
+
+HackCommand parseHackCommandLine(int argc, const char* const* argv, const char* screensaverWindow,
+                                 const std::vector<SettingText>& underneath) {
+    if (argc >= 2 && windowsSwitch(argv[1])) {
+        Parse parse;
+        parse.command = windowsCommand(argc, argv);
+        if (parse.command.runs) takeSettings(parse, underneath);
+        return parse.command;
+    }
 
     Parse parse;
     HackCommand& command = parse.command;
     command.runs = true;
     HackOptions& o = command.options;
     setDefaultSettings(o.settings);
+    takeSettings(parse, underneath);
 
     for (int i = 1; i < argc; ++i) {
         const char* word = argv[i];

@@ -90,9 +90,37 @@ struct HackCommand {
 constexpr int hackTextLimit = 20;  // characters (UTF-16 units) of -text, as the settings dialog allows
 constexpr int hackShownValueLimit = 40;  // characters of a bad value quoted in a warning
 
+// A setting given below the command line: a line of the settings file or
+// an X resource. name is the option's name without its dash
+// ("markers-color"); label is how a warning names it, in the place of the
+// option as typed ("/home/ann/.config/orlivane/orlivane.conf:3: seconds",
+// "the resource orlivane.seconds").
+struct SettingText {
+    std::string label;
+    std::string name;
+    std::string value;
+};
+
+// The options that are settings of the clock (-markers-color, -seconds,
+// -logo, -text, -font), in the order of the option table: the names the
+// settings file takes, and each one's X resource and class
+// ("orlivane.markersColor", "Orlivane.MarkersColor").
+struct HackSettingName {
+    const char* option;
+    std::string resource;
+    std::string resourceClass;
+};
+std::vector<HackSettingName> hackSettingNames();
+
 // argv as the process got it (argv[0] the program); screensaverWindow is the
-// value of XSCREENSAVER_WINDOW, or null when it is not set.
-HackCommand parseHackCommandLine(int argc, const char* const* argv, const char* screensaverWindow);
+// value of XSCREENSAVER_WINDOW, or null when it is not set. underneath: the
+// settings the command line overrides, in the order they apply (the
+// settings file's lines, then the resources), each read as its option is
+// on the command line, bad values warned about in the same words and
+// leaving the value it had; a name that is no setting is warned about and
+// ignored.
+HackCommand parseHackCommandLine(int argc, const char* const* argv, const char* screensaverWindow,
+                                 const std::vector<SettingText>& underneath = {});
 
 // A window number as hacks take it: decimal, or hexadecimal after 0x; 0 and
 // anything that is not such a number, or does not fit in 32 bits, give false.

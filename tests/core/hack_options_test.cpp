@@ -522,4 +522,101 @@ TEST(HackOptions, Utf8BecomesUtf16WithinTheFieldOrNothingChanges) {
     EXPECT_FALSE(utf16FromUtf8("\x80", field, 4, &units)) << "a lone continuation byte";
 }
 
+// The settings from below the command line (the settings file's lines,
+// then the X resources) apply in their order, each read as its option is
+// read on the command line, and the command line comes last: a later good
+// value wins, a bad one is warned about under its own label and leaves the
+// value there was.
+TEST(HackOptions, SettingsFromTheFileAndTheResourcesGiveWayToTheCommandLine) {
+    const SettingText fileGold{"orlivane.conf:2: markers-color", "markers-color", "gold"};
+    const SettingText resourceRed{"the resource orlivane.markersColor", "markers-color", "red"};
+    const SettingText resourceBad{"the resource orlivane.markersColor", "markers-color", "reddish"};
+    const SettingText fileOff{"orlivane.conf:3: seconds", "seconds", "off"};
+    const SettingText fileText{"orlivane.conf:4: Text", "Text", "HELLO"};
+    struct Case {
+        std::vector<SettingText> under;
+        std::vector<std::string> words;
+        std::vector<std::vector<const char*>> warnings;  // each warning, by parts it holds
+        uint32_t color;
+        int32_t seconds;
+        std::u16string text;
+    } cases[] = {
+        {{fileGold}, {}, {}, 0x0000D7FF, SecondsNormal, u"QUARTZ"},
+        {{fileGold, resourceRed}, {}, {}, 0x000000FF, SecondsNormal, u"QUARTZ"},
+        {{fileGold, resourceRed}, {"-markers-color", "white"}, {}, 0x00FFFFFF, SecondsNormal, u"QUARTZ"},
+        {{fileOff, fileText}, {"--seconds", "fullback"}, {}, 0x00C8C8C8, SecondsFullBack, u"HELLO"},
+        {{fileOff, fileText}, {"-text", "X"}, {}, 0x00C8C8C8, SecondsOff, u"X"},
+        // A bad value leaves the one beneath it, and its warning says so.
+        {{fileGold, resourceBad}, {}, {{"the resource orlivane.markersColor takes", "'reddish'", "stay #FFD700"}},
+         0x0000D7FF, SecondsNormal, u"QUARTZ"},
+        {{fileGold}, {"-markers-color", "#12"}, {{"-markers-color takes", "stay #FFD700"}}, 0x0000D7FF,
+         SecondsNormal, u"QUARTZ"},
+        {{{"orlivane.conf:5: seconds", "seconds", "often"}}, {}, {{"orlivane.conf:5: seconds takes", "stays normal"}},
+         0x00C8C8C8, SecondsNormal, u"QUARTZ"},
+        {{{"orlivane.conf:6: text", "text", "ABCDEFGHIJKLMNOPQRSTUV"}}, {},
+         {{"orlivane.conf:6: text takes at most 20 characters"}}, 0x00C8C8C8, SecondsNormal, u"ABCDEFGHIJKLMNOPQRST"},
+        // Only the settings: an option of the command line only, or no
+        // option at all, is warned about and changes nothing.
+        {{{"orlivane.conf:7: colour", "colour", "red"}, fileOff},
+         {},
+         {{"orlivane.conf:7: colour is no setting", "markers-color, seconds, logo, text and font"}},
+         0x00C8C8C8, SecondsOff, u"QUARTZ"},
+        {{{"orlivane.conf:8: window-id", "window-id", "0x400001"},
+          {"orlivane.conf:9: root", "root", ""},
+          {"orlivane.conf:10: help", "help", "yes"}},
+         {},
+         {{"window-id is no setting"}, {"root is no setting"}, {"help is no setting"}},
+         0x00C8C8C8, SecondsNormal, u"QUARTZ"},
+    };
+    for (const Case& c : cases) {
+        std::string trace;
+        for (const SettingText& t : c.under) trace += t.label + " = " + t.value + "; ";
+        for (const std::string& w : c.words) trace += w + " ";
+        SCOPED_TRACE(trace);
+        std::vector<std::string> words = c.words;
+        words.insert(words.begin(), "orlivane");
+        std::vector<const char*> argv;
+        for (const std::string& w : words) argv.push_back(w.c_str());
+        const HackCommand command = parseHackCommandLine(static_cast<int>(argv.size()), argv.data(), nullptr, c.under);
+        ASSERT_TRUE(command.runs) << command.message;
+        EXPECT_EQ(command.options.target, HackTarget::OwnWindow);
+        ASSERT_EQ(command.warnings.size(), c.warnings.size());
+        for (size_t i = 0; i < c.warnings.size(); ++i) {
+            EXPECT_EQ(command.warnings[i].rfind("orlivane: ", 0), 0u) << command.warnings[i];
+            for (const char* part : c.warnings[i])
+                EXPECT_NE(command.warnings[i].find(part), std::string::npos) << part << " in: " << command.warnings[i];
+        }
+        EXPECT_EQ(command.options.settings.markersColor, c.color);
+        EXPECT_EQ(command.options.settings.secondsMode, c.seconds);
+        EXPECT_EQ(text(command.options.settings.logoText), c.text);
+    }
+
+    // The Windows saver's full screen takes them too.
+    const char* const windowsWords[] = {"orlivane", "/s"};
+    const HackCommand saver = parseHackCommandLine(2, windowsWords, nullptr, {fileGold, fileOff});
+    ASSERT_TRUE(saver.runs);
+    EXPECT_EQ(saver.options.target, HackTarget::FullScreen);
+    EXPECT_EQ(saver.options.settings.markersColor, 0x0000D7FFu);
+    EXPECT_EQ(saver.options.settings.secondsMode, SecondsOff);
+}
+
+// Each setting is an X resource of the hack named after its option, as
+// Xt names resources: a dash starts a capital.
+TEST(HackOptions, EachSettingIsAResourceNamedAfterItsOption) {
+    const std::vector<HackSettingName> names = hackSettingNames();
+    const std::vector<std::vector<std::string>> expected = {
+        {"markers-color", "orlivane.markersColor", "Orlivane.MarkersColor"},
+        {"seconds", "orlivane.seconds", "Orlivane.Seconds"},
+        {"logo", "orlivane.logo", "Orlivane.Logo"},
+        {"text", "orlivane.text", "Orlivane.Text"},
+        {"font", "orlivane.font", "Orlivane.Font"},
+    };
+    ASSERT_EQ(names.size(), expected.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(names[i].option, expected[i][0]);
+        EXPECT_EQ(names[i].resource, expected[i][1]);
+        EXPECT_EQ(names[i].resourceClass, expected[i][2]);
+    }
+}
+
 }  // namespace
