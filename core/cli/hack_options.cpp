@@ -258,7 +258,7 @@ struct Parse {
     bool root = false, fullScreen = false, ownWindow = false;
     bool help = false, version = false;
     HackOptions& options() { return command.options; }
-    void warn(const std::string& line) { command.warnings.push_back("orlivane: " + line); }
+    void warn(const std::string& line) { command.warnings.push_back(hackWarning(line)); }
 };
 
 const char* const secondsNames[3] = {"off", "normal", "fullback"};
@@ -542,6 +542,8 @@ std::string shownValue(const char* value, int limit) {
     }
     return out;
 }
+
+std::string hackWarning(const std::string& line) { return "orlivane: " + line; }
 
 const char* hackUsage() { return usageText; }
 

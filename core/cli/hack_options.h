@@ -140,6 +140,9 @@ bool parseColor(const char* text, uint32_t* colorref);
 // untouched, for anything else.
 bool parseGeometry(const char* text, HackGeometry* geometry);
 
+// A warning line as the hosts print it: "orlivane: " and the line.
+std::string hackWarning(const std::string& line);
+
 // A value as a warning quotes it: at most limit characters, "..." after a
 // cut, never inside a UTF-8 sequence; control characters and bytes that
 // are no UTF-8 become U+FFFD, so the warning stays one line of UTF-8.
