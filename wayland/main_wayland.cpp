@@ -5,6 +5,7 @@
 // usage or version, 1 when it had nothing to draw on (no compositor, one
 // without a shell it can use, an X window asked for) or lost the
 // compositor. A bad value of how the clock looks is only a warning.
+// The settings file's lines come under the command line, as in the X11 hack.
 #include <signal.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include "core/cli/hack_options.h"
 #include "wayland/saver_wayland.h"
 #include "posix/clock_posix.h"
+#include "posix/settings_file_posix.h"
 
 namespace {
 
@@ -37,7 +39,8 @@ int main(int argc, char** argv) {
     // The date line follows the user's locale.
     std::setlocale(LC_ALL, "");
     // XSCREENSAVER_WINDOW names an X window: nothing this host can draw into.
-    const HackCommand command = parseHackCommandLine(argc, argv, nullptr);
+    const SettingsFile file = loadSettingsFile(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    const HackCommand command = parseHackCommandLine(argc, argv, nullptr, file.settings);
     if (!command.runs) {
         // The usage is this program's own; every other message is the
         // parser's.
@@ -46,6 +49,7 @@ int main(int argc, char** argv) {
         if (!message.empty()) std::fprintf(command.messageToStdout ? stdout : stderr, "%s\n", message.c_str());
         return command.exitCode;
     }
+    for (const std::string& warning : file.warnings) std::fprintf(stderr, "%s\n", warning.c_str());
     for (const std::string& warning : command.warnings) std::fprintf(stderr, "%s\n", warning.c_str());
     if (command.options.target == HackTarget::GivenWindow) {
         std::fputs("orlivane-wayland: -window-id and /p name an X window, which Wayland has not (try -help)\n", stderr);

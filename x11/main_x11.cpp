@@ -4,6 +4,7 @@
 // -help and -version), 1 when it could not run (no display, no such
 // window, a mode this host has no dialog for). A bad cosmetic value is
 // only a warning: xscreensaver starts a hack that ends again and again.
+// The settings file's lines come under the command line.
 #include <X11/Xlib.h>
 
 #include <clocale>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 
 #include "posix/clock_posix.h"
+#include "posix/settings_file_posix.h"
 #include "cairo/cairo_canvas_cairo.h"
 #include "core/cli/hack_options.h"
 #include "x11/saver_window_x11.h"
@@ -18,7 +20,10 @@
 int main(int argc, char** argv) {
     // The date line follows the user's locale.
     std::setlocale(LC_ALL, "");
-    const HackCommand command = parseHackCommandLine(argc, argv, std::getenv("XSCREENSAVER_WINDOW"));
+    const SettingsFile file = loadSettingsFile(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    const HackCommand command =
+        parseHackCommandLine(argc, argv, std::getenv("XSCREENSAVER_WINDOW"), file.settings);
+    for (const std::string& warning : file.warnings) std::fprintf(stderr, "%s\n", warning.c_str());
     for (const std::string& warning : command.warnings) std::fprintf(stderr, "%s\n", warning.c_str());
     if (!command.runs) {
         if (!command.message.empty())

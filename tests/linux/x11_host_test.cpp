@@ -1049,4 +1049,80 @@ TEST_F(X11Host, FullScreenRunsOnWhileAnotherClientGrabsAndReleasesTheKeyboard) {
     EXPECT_EQ(exitCode, 0);
 }
 
+// --- the settings file ---------------------------------------------------------
+
+// The settings file under XDG_CONFIG_HOME, else under HOME's .config,
+// gives the clock's settings; the command line comes over it; a bad line
+// is one warning naming the file and its line, and the default is drawn;
+// a file that cannot be read is one warning and no more.
+TEST_F(X11Host, TheSettingsFileSetsTheClockUnderTheCommandLine) {
+    PrivateXServer server({"-screen", "0", "1024x768x24"});
+    ASSERT_TRUE(server.ready());
+    SettingsFolder config;
+    ASSERT_TRUE(config.ready());
+    const std::string xdgFile =
+        config.write("xdg", "# my clock\nseconds = off\n\nmarkers-color = gold\nlogo = sometimes\n");
+    config.write("home/.config", "text = AT HOME\n");
+    const std::string unreadable = config.write("unreadable", "");
+    runToEnd({"rm", unreadable}, {}, 5000);
+    runToEnd({"mkdir", unreadable}, {}, 5000);  // a folder where the file should be
+    struct Case {
+        std::vector<std::string> environment;
+        std::vector<std::string> arguments;
+        std::vector<std::string> warnings;
+        void (*change)(SaverSettings&);
+    } cases[] = {
+        {{"XDG_CONFIG_HOME=" + config.folder + "/xdg"},
+         {},
+         {"orlivane: " + xdgFile + ":5: logo takes off, date or text, not 'sometimes'; the line of text stays text"},
+         [](SaverSettings& s) {
+             s.secondsMode = SecondsOff;
+             s.markersColor = 0x0000D7FF;
+         }},
+        {{"XDG_CONFIG_HOME=" + config.folder + "/xdg"},
+         {"-seconds", "fullback", "-logo", "off"},
+         {"orlivane: " + xdgFile + ":5: logo takes off, date or text, not 'sometimes'; the line of text stays text"},
+         [](SaverSettings& s) {
+             s.secondsMode = SecondsFullBack;
+             s.markersColor = 0x0000D7FF;
+             s.logoMode = LogoOff;
+         }},
+        // An empty XDG_CONFIG_HOME counts as unset.
+        {{"XDG_CONFIG_HOME=", "HOME=" + config.folder + "/home"},
+         {},
+         {},
+         [](SaverSettings& s) { std::u16string(u"AT HOME").copy(s.logoText, 8); }},
+        {{"XDG_CONFIG_HOME=" + config.folder + "/unreadable"},
+         {},
+         {"orlivane: " + unreadable + ": cannot be read (it is no regular file); ignoring it"},
+         [](SaverSettings&) {}},
+    };
+    const Window window = makeWindow(server.display, 400, 300);
+    for (const Case& c : cases) {
+        std::string trace;
+        for (const std::string& w : c.environment) trace += w + " ";
+        for (const std::string& w : c.arguments) trace += w + " ";
+        SCOPED_TRACE(trace);
+        SaverSettings settings = defaultSettings();
+        c.change(settings);
+        std::vector<std::string> argv = {program, "-window-id", hex(window)};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        std::vector<std::string> environment = frozenClock(frozenAt);
+        environment.insert(environment.end(), c.environment.begin(), c.environment.end());
+        char errName[] = "/tmp/orlivane-test-settingsXXXXXX";
+        const int errFd = mkstemp(errName);
+        XClearWindow(server.display, window);  // no frame of the run before
+        XSync(server.display, False);
+        pid = startProcess(argv, withDisplay(server, environment), -1, errFd);
+        close(errFd);
+        EXPECT_TRUE(showsEventually(server.display, window, 0, 0,
+                                    expectedFrameWith(settings, 400, 300, true, clockAt(10, 9, 36)), "settings-file"));
+        stopProcess(pid);
+        std::string expectedErr;
+        for (const std::string& w : c.warnings) expectedErr += w + "\n";
+        EXPECT_EQ(fileText(errName), expectedErr);
+        unlink(errName);
+    }
+}
+
 }  // namespace
