@@ -1125,4 +1125,66 @@ TEST_F(X11Host, TheSettingsFileSetsTheClockUnderTheCommandLine) {
     }
 }
 
+// The hack's X resources come between the settings file and the command
+// line, as xscreensaver's hacks read theirs; a bad one is warned about
+// under its name and leaves the value beneath it.
+TEST_F(X11Host, TheResourcesComeOverTheSettingsFileAndUnderTheCommandLine) {
+    PrivateXServer server({"-screen", "0", "1024x768x24"});
+    ASSERT_TRUE(server.ready());
+    SettingsFolder config;
+    ASSERT_TRUE(config.ready());
+    config.write("xdg", "markers-color = gold\nseconds = off\nlogo = off\n");
+    struct Case {
+        const char* resources;
+        std::vector<std::string> arguments;
+        const char* warning;  // the one line; null: none
+        void (*change)(SaverSettings&);
+    } cases[] = {
+        {"orlivane.markersColor:\tred\n*seconds:\tfullback\n", {}, nullptr,
+         [](SaverSettings& s) {
+             s.markersColor = 0x000000FF;
+             s.secondsMode = SecondsFullBack;
+             s.logoMode = LogoOff;
+         }},
+        {"orlivane.markersColor:\tred\n*seconds:\tfullback\n", {"-markers-color", "white", "--logo", "text"}, nullptr,
+         [](SaverSettings& s) {
+             s.markersColor = 0x00FFFFFF;
+             s.secondsMode = SecondsFullBack;
+         }},
+        {"Orlivane.Logo:\tsometimes\n", {},
+         "orlivane: the resource orlivane.logo takes off, date or text, not 'sometimes'; the line of text stays off\n",
+         [](SaverSettings& s) {
+             s.markersColor = 0x0000D7FF;
+             s.secondsMode = SecondsOff;
+             s.logoMode = LogoOff;
+         }},
+    };
+    const Window window = makeWindow(server.display, 400, 300);
+    for (const Case& c : cases) {
+        std::string trace = c.resources;
+        for (const std::string& w : c.arguments) trace += w + " ";
+        SCOPED_TRACE(trace);
+        XChangeProperty(server.display, DefaultRootWindow(server.display), XA_RESOURCE_MANAGER, XA_STRING, 8,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(c.resources),
+                        static_cast<int>(std::strlen(c.resources)));
+        XClearWindow(server.display, window);
+        XSync(server.display, False);
+        SaverSettings settings = defaultSettings();
+        c.change(settings);
+        std::vector<std::string> argv = {program, "-window-id", hex(window)};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        std::vector<std::string> environment = frozenClock(frozenAt);
+        environment.push_back("XDG_CONFIG_HOME=" + config.folder + "/xdg");
+        char errName[] = "/tmp/orlivane-test-resourcesXXXXXX";
+        const int errFd = mkstemp(errName);
+        pid = startProcess(argv, withDisplay(server, environment), -1, errFd);
+        close(errFd);
+        EXPECT_TRUE(showsEventually(server.display, window, 0, 0,
+                                    expectedFrameWith(settings, 400, 300, true, clockAt(10, 9, 36)), "resources"));
+        stopProcess(pid);
+        EXPECT_EQ(fileText(errName), c.warning ? c.warning : "");
+        unlink(errName);
+    }
+}
+
 }  // namespace

@@ -1,17 +1,21 @@
 // The hack's options as X users give them: every colour form XParseColor
-// reads gives what XParseColor gives.
+// reads gives what XParseColor gives; the settings are resources of the
+// hack in the display's resource database.
 // GoogleTest before Xlib, whose macros (None, Bool) would break it.
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/cli/color_names.h"
 #include "core/cli/hack_options.h"
 #include "test_support.h"
+#include "x11/resources_x11.h"
 
 namespace {
 
@@ -78,5 +82,67 @@ TEST(X11Options, EveryColourFormGivesWhatXParseColorGives) {
     }
     EXPECT_GT(known, colorNameCount - 20) << "the server knows the names of rgb.txt";
 }
+
+void setRootProperty(Display* display, Atom property, const char* text) {
+    XChangeProperty(display, DefaultRootWindow(display), property, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text), static_cast<int>(std::strlen(text)));
+    XSync(display, False);
+}
+
+// Each setting is read as a resource of the hack, by its name or its
+// class, tightly or loosely bound, from the server's resources with the
+// screen's over them; another program's resources are not its own.
+TEST(X11Options, TheSettingsAreResourcesOfTheHack) {
+    PrivateXServer server({"-screen", "0", "64x64x24"});
+    ASSERT_TRUE(server.ready());
+    struct Case {
+        const char* serverResources;  // null: no RESOURCE_MANAGER
+        const char* screenResources;  // null: no SCREEN_RESOURCES
+        std::vector<std::vector<std::string>> settings;  // label, name, value
+    } cases[] = {
+        {nullptr, nullptr, {}},
+        {"Xft.dpi:\t144\nxscreensaver.text:\tNOT MINE\n", nullptr, {}},
+        {"orlivane.markersColor:\tred\nOrlivane.Seconds:\toff\n*text:\tHELLO THERE\norlivane*logo: date\n"
+         "xscreensaver.font:\tNot Mine\n",
+         nullptr,
+         {{"the resource orlivane.markersColor", "markers-color", "red"},
+          {"the resource orlivane.seconds", "seconds", "off"},
+          {"the resource orlivane.logo", "logo", "date"},
+          {"the resource orlivane.text", "text", "HELLO THERE"}}},
+        {"orlivane.markersColor:\tred\norlivane.font:\tDejaVu Sans\n",
+         "orlivane.markersColor:\tgold\n",
+         {{"the resource orlivane.markersColor", "markers-color", "gold"},
+          {"the resource orlivane.font", "font", "DejaVu Sans"}}},
+        {nullptr, "Orlivane.Text:\tSCREEN\n", {{"the resource orlivane.text", "text", "SCREEN"}}},
+    };
+    const Atom screenResources = XInternAtom(server.display, "SCREEN_RESOURCES", False);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.serverResources ? c.serverResources : "(none)") + " | " +
+                     (c.screenResources ? c.screenResources : "(none)"));
+        if (c.serverResources) {
+            setRootProperty(server.display, XA_RESOURCE_MANAGER, c.serverResources);
+        } else {
+            XDeleteProperty(server.display, DefaultRootWindow(server.display), XA_RESOURCE_MANAGER);
+        }
+        if (c.screenResources) {
+            setRootProperty(server.display, screenResources, c.screenResources);
+        } else {
+            XDeleteProperty(server.display, DefaultRootWindow(server.display), screenResources);
+        }
+        XSync(server.display, False);
+        // A connection reads the server's resources when it opens.
+        Display* client = XOpenDisplay(server.name().c_str());
+        ASSERT_NE(client, nullptr);
+        const std::vector<SettingText> settings = x11HackResources(client);
+        XCloseDisplay(client);
+        ASSERT_EQ(settings.size(), c.settings.size());
+        for (size_t i = 0; i < settings.size(); ++i) {
+            EXPECT_EQ(settings[i].label, c.settings[i][0]);
+            EXPECT_EQ(settings[i].name, c.settings[i][1]);
+            EXPECT_EQ(settings[i].value, c.settings[i][2]);
+        }
+    }
+}
+
 
 }  // namespace
