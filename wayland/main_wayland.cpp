@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "cairo/cairo_canvas_cairo.h"
 #include "core/cli/hack_options.h"
 #include "wayland/saver_wayland.h"
 #include "posix/clock_posix.h"
@@ -55,6 +56,8 @@ int main(int argc, char** argv) {
         std::fputs("orlivane-wayland: -window-id and /p name an X window, which Wayland has not (try -help)\n", stderr);
         return 1;
     }
+    const std::string font = missingFontWarningFor(command.options);
+    if (!font.empty()) std::fprintf(stderr, "%s\n", font.c_str());
     // -fullscreen and -root mean the saver too, which is the default; a
     // window only when -window asks for one.
     const WaylandTarget target =

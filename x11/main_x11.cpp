@@ -58,6 +58,8 @@ int main(int argc, char** argv) {
     for (SettingText& resource : x11HackResources(display)) underneath.push_back(std::move(resource));
     command = parseHackCommandLine(argc, argv, screensaverWindow, underneath);
     printWarnings(file, command);
+    const std::string font = missingFontWarningFor(command.options);
+    if (!font.empty()) std::fprintf(stderr, "%s\n", font.c_str());
     if (command.options.synchronous) XSynchronize(display, True);
     const int exitCode = runX11Saver(display, command.options, systemFrameServices());
     XCloseDisplay(display);

@@ -339,6 +339,7 @@ bool takeLogoText(Parse& parse, const std::string& label, const char* value) {
 bool takeFont(Parse& parse, const std::string& label, const char* value) {
     takeText(parse, label, value, parse.options().settings.fontName, settingsTextUnits - 1,
              "a family of at most 259 characters");
+    parse.options().fontGiven = true;
     return true;
 }
 
@@ -544,6 +545,12 @@ std::string shownValue(const char* value, int limit) {
 }
 
 std::string hackWarning(const std::string& line) { return "orlivane: " + line; }
+
+std::string missingFontWarning(const char16_t* family, const std::string& drawn) {
+    const std::string asked = "the font '" + shownValue(utf8FromUtf16(family).c_str()) + "' is not installed";
+    if (drawn.empty()) return hackWarning(asked + ", nor any other: the numerals and the text are not drawn");
+    return hackWarning(asked + "; the clock draws with '" + shownValue(drawn.c_str()) + "' instead");
+}
 
 const char* hackUsage() { return usageText; }
 

@@ -74,6 +74,11 @@ struct HackOptions {
     // -window was given. A host whose default is no window of its own (the
     // Wayland one, a screen saver by default) opens one only then.
     bool ownWindowAsked = false;
+    // A font was named (-font, its resource or its line in the settings
+    // file): one that is not installed is warned about. The default is not
+    // installed on most systems, and only a family the user asked for is
+    // worth a word.
+    bool fontGiven = false;
 };
 
 struct HackCommand {
@@ -142,6 +147,10 @@ bool parseGeometry(const char* text, HackGeometry* geometry);
 
 // A warning line as the hosts print it: "orlivane: " and the line.
 std::string hackWarning(const std::string& line);
+
+// The warning for a font the user named that no installed font has the
+// name of: drawn is the family drawn in its place, empty when there is none.
+std::string missingFontWarning(const char16_t* family, const std::string& drawn);
 
 // A value as a warning quotes it: at most limit characters, "..." after a
 // cut, never inside a UTF-8 sequence; control characters and bytes that

@@ -619,4 +619,23 @@ TEST(HackOptions, EachSettingIsAResourceNamedAfterItsOption) {
     }
 }
 
+// Only a font the user named is checked for: the default is missing on
+// most systems. The warning names the family drawn in its place.
+TEST(HackOptions, AFontNamedAnywhereIsCheckedAndItsWarningNamesTheFamilyDrawn) {
+    EXPECT_FALSE(parse({}).options.fontGiven);
+    EXPECT_FALSE(parse({"-text", "-font"}).options.fontGiven) << "a text, not the option";
+    EXPECT_TRUE(parse({"-font", "Goodfish"}).options.fontGiven);
+    EXPECT_TRUE(parse({"--font", "\xFF" "Sans"}).options.fontGiven) << "repaired, still named";
+    const char* const argv[] = {"orlivane"};
+    EXPECT_TRUE(parseHackCommandLine(1, argv, nullptr, {{"orlivane.conf:1: font", "font", "Nope"}}).options.fontGiven);
+
+    EXPECT_EQ(missingFontWarning(u"Nope Sans", "DejaVu Sans"),
+              "orlivane: the font 'Nope Sans' is not installed; the clock draws with 'DejaVu Sans' instead");
+    EXPECT_EQ(missingFontWarning(u"Nope", ""),
+              "orlivane: the font 'Nope' is not installed, nor any other: the numerals and the text are not drawn");
+    EXPECT_EQ(missingFontWarning(u"a\nb", "c\td"), "orlivane: the font 'a\uFFFDb' is not installed; the clock draws "
+                                                     "with 'c\uFFFDd' instead")
+        << "one line";
+}
+
 }  // namespace

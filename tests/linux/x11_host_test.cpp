@@ -1187,4 +1187,59 @@ TEST_F(X11Host, TheResourcesComeOverTheSettingsFileAndUnderTheCommandLine) {
     }
 }
 
+// A font the user names that fontconfig does not have is one warning,
+// naming the family drawn in its place (fc-match's), and the clock draws
+// on; an installed one, and the default, which most systems lack, are
+// not warned about.
+TEST_F(X11Host, AFontThatIsNotInstalledIsOneWarningNamingTheFamilyDrawnInstead) {
+    PrivateXServer server({"-screen", "0", "1024x768x24"});
+    ASSERT_TRUE(server.ready());
+    SettingsFolder config;
+    ASSERT_TRUE(config.ready());
+    config.write("xdg", "font = Nope Sans\n");
+    const auto substitute = [](const std::string& family) {
+        const Finished match = runToEnd({"fc-match", "-f", "%{family[0]}", family}, {}, 5000);
+        return match.out;
+    };
+    const std::string drawn = substitute("No Such Family");
+    ASSERT_FALSE(drawn.empty()) << "fc-match gives no family";
+    struct Case {
+        std::vector<std::string> arguments;
+        bool withFile;
+        std::string family;  // the settings' font
+        std::string err;
+    } cases[] = {
+        {{"-font", "No Such Family"}, false, "No Such Family",
+         "orlivane: the font 'No Such Family' is not installed; the clock draws with '" + drawn + "' instead\n"},
+        {{}, true, "Nope Sans",
+         "orlivane: the font 'Nope Sans' is not installed; the clock draws with '" + substitute("Nope Sans") +
+             "' instead\n"},
+        {{"-font", "DejaVu Sans"}, true, "DejaVu Sans", ""},
+        {{}, false, "Goodfish", ""},
+    };
+    const Window window = makeWindow(server.display, 400, 300);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.family);
+        SaverSettings settings = defaultSettings();
+        std::u16string family(c.family.begin(), c.family.end());
+        family.copy(settings.fontName, family.size());
+        settings.fontName[family.size()] = 0;
+        std::vector<std::string> argv = {program, "-window-id", hex(window)};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        std::vector<std::string> environment = frozenClock(frozenAt);
+        if (c.withFile) environment.push_back("XDG_CONFIG_HOME=" + config.folder + "/xdg");
+        char errName[] = "/tmp/orlivane-test-fontXXXXXX";
+        const int errFd = mkstemp(errName);
+        XClearWindow(server.display, window);
+        XSync(server.display, False);
+        pid = startProcess(argv, withDisplay(server, environment), -1, errFd);
+        close(errFd);
+        EXPECT_TRUE(showsEventually(server.display, window, 0, 0,
+                                    expectedFrameWith(settings, 400, 300, true, clockAt(10, 9, 36)), "font"));
+        stopProcess(pid);
+        EXPECT_EQ(fileText(errName), c.err);
+        unlink(errName);
+    }
+}
+
 }  // namespace

@@ -16,8 +16,9 @@ otherwise splits it at spaces and runs the program directly.
 Each line is run twice on a private Xvfb: once with a stand-in named
 orlivane that records the words it gets, which must be the values the
 user typed as the shell hands them on, and once with the hack, which must
-warn about nothing, draw the dial on the root window, keep running and
-end when xscreensaver would end it (SIGTERM). A widget added to the
+warn about nothing (but a font that is not installed, once), draw the dial
+on the root window, keep running and end when xscreensaver would end it
+(SIGTERM). A widget added to the
 settings file later is covered by itself.
    xml_commands_test.py <orlivane.xml> <the built orlivane>
 """
@@ -274,8 +275,24 @@ def black_screen():
 
 
 failures = []
-environment = dict(os.environ, DISPLAY=display)
+# No settings file of the user running the test.
+environment = dict(os.environ, DISPLAY=display, XDG_CONFIG_HOME=os.path.join(work, "no-config"))
 environment.pop("XSCREENSAVER_WINDOW", None)
+
+
+def font_warning(choice):
+    """The one warning a font that is not installed gives: an installed
+    family is one that fc-list knows by that very name."""
+    for w in items:
+        if w.tag == "string" and w.get("id") == "font" and w in choice:
+            family = dict(font_samples).get(choice[w], choice[w])
+            installed = subprocess.run(["fc-list", "--format", "%{family}\n"], capture_output=True, text=True).stdout
+            if any(family.lower() in (f.strip().lower() for f in line.split(",")) for line in installed.splitlines()):
+                return ""
+            drawn = subprocess.run(["fc-match", "-f", "%{family[0]}", family], capture_output=True, text=True).stdout
+            return "orlivane: the font '%s' is not installed; the clock draws with '%s' instead" % (family, drawn)
+    return ""
+
 try:
     for choice, name in cases:
         line = command_line(choice)
@@ -328,8 +345,8 @@ try:
             problems.append("it did not end within 2 s of SIGTERM")
         elif still_running and code != -signal.SIGTERM:
             problems.append("SIGTERM ended it with exit code %s" % code)
-        if warnings:
-            problems.append("it warned: " + warnings)
+        if warnings != font_warning(choice):
+            problems.append("it warned: %r, not %r" % (warnings, font_warning(choice)))
         if problems:
             failures.append("%s: %s\n    %s" % (name, line, "; ".join(problems)))
         else:
