@@ -332,7 +332,17 @@ bool takeLogo(Parse& parse, const std::string& label, const char* value) {
 }
 
 bool takeLogoText(Parse& parse, const std::string& label, const char* value) {
-    takeText(parse, label, value, parse.options().settings.logoText, hackTextLimit, "at most 20 characters");
+    char16_t* field = parse.options().settings.logoText;
+    takeText(parse, label, value, field, hackTextLimit, "at most 20 characters");
+    // The dial shows them as spaces (faceLineText): a line break or a tab
+    // is most likely a slip of a script that wrote the command line.
+    for (const char16_t* c = field; *c; ++c) {
+        if (controlCharacter(*c)) {
+            parse.warn(label + " holds control characters (a line break, a tab or the like), drawn as spaces: '" +
+                       shownValue(value) + "'");
+            break;
+        }
+    }
     return true;
 }
 
@@ -533,7 +543,7 @@ std::string shownValue(const char* value, int limit) {
         }
         uint32_t c = 0;
         const int length = utf8SequenceAt(text + i, n - i, &c);
-        if (length == 0 || c < 0x20 || (c >= 0x7F && c < 0xA0)) {
+        if (length == 0 || controlCharacter(c)) {
             out += replacement;
         } else {
             out.append(text + i, static_cast<size_t>(length));

@@ -638,4 +638,43 @@ TEST(HackOptions, AFontNamedAnywhereIsCheckedAndItsWarningNamesTheFamilyDrawn) {
         << "one line";
 }
 
+// A text with control characters is taken as it is (the dial shows each
+// as a space) and warned about once, wherever it comes from.
+TEST(HackOptions, ControlCharactersInTheTextAreWarnedAboutOnce) {
+    struct Case {
+        std::string value;
+        bool warned;
+    } cases[] = {
+        {"A\nB", true},      {"tab\there", true}, {"\x01", true},         {"DEL\x7F", true},
+        {"C1\xC2\x85", true}, {"\xC2\x9F", true},  {"a\n\tb\x01\x7F", true}, {"plain text", false},
+        {"\xC2\xA0nbsp", false}, {"", false},
+        // Beyond the 20 characters the dial shows: cut, not drawn.
+        {"ABCDEFGHIJKLMNOPQRST\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(shownValue(c.value.c_str()));
+        const HackCommand command = parse({"-text", c.value});
+        ASSERT_TRUE(command.runs);
+        size_t controlWarnings = 0;
+        for (const std::string& w : command.warnings) {
+            if (w.find("control characters") == std::string::npos) continue;
+            ++controlWarnings;
+            EXPECT_EQ(w.rfind("orlivane: -text holds control characters", 0), 0u) << w;
+            EXPECT_NE(w.find("drawn as spaces"), std::string::npos) << w;
+            EXPECT_EQ(w.find('\n'), std::string::npos) << "one line";
+        }
+        EXPECT_EQ(controlWarnings, c.warned ? 1u : 0u);
+        if (c.value.size() <= 20) {
+            EXPECT_EQ(text(command.options.settings.logoText), utf16Repaired(c.value.c_str(), nullptr))
+                << "kept as given";
+        }
+    }
+    const char* const argv[] = {"orlivane"};
+    const HackCommand fromFile =
+        parseHackCommandLine(1, argv, nullptr, {{"orlivane.conf:1: text", "text", "one\ttwo"}});
+    ASSERT_EQ(fromFile.warnings.size(), 1u);
+    EXPECT_EQ(fromFile.warnings[0].rfind("orlivane: orlivane.conf:1: text holds control characters", 0), 0u)
+        << fromFile.warnings[0];
+}
+
 }  // namespace

@@ -702,6 +702,9 @@ TEST_F(X11Host, ACosmeticValueWarnsOnceAndTheClockDrawsWithTheSoundValue) {
         {{"-text", "Zeit \xC3\x28"}, "UTF-8", [](SaverSettings& s) { std::u16string(u"Zeit \uFFFD(").copy(s.logoText, 8); }},
         {{"-bogus", "-seconds", "fullback"}, "'-bogus'", [](SaverSettings& s) { s.secondsMode = SecondsFullBack; }},
         {{"-logo", "off", "-font"}, "-font", [](SaverSettings& s) { s.logoMode = LogoOff; }},
+        // Control characters are shown as spaces: one line, no boxes.
+        {{"-text", "TAB\tNL\nSOH\x01"}, "control characters",
+         [](SaverSettings& s) { std::u16string(u"TAB NL SOH ").copy(s.logoText, 12); }},
     };
     const Window window = makeWindow(server.display, 400, 300);
     for (const Case& c : cases) {
