@@ -11,7 +11,11 @@ it (in double quotes, with '!', '"' and '$' escaped by a backslash, when
 the value holds a space, a quote, '#', '$', '&', '(', ')', '*', '%', a
 control or a non-ASCII byte). The daemon then runs such a line through
 /bin/sh -c "exec LINE" when it holds one of *?$&!<>[];`'\\"=, and
-otherwise splits it at spaces and runs the program directly.
+otherwise splits it at spaces and runs the program directly. That is the
+line of the settings' own preview; the line the daemon runs as the screen
+saver has been written to ~/.xscreensaver and read back first, which
+drops every backslash but those of \\n, \\r and \\t: there the shell
+expands '$' and loses '"' and '\\', and the stand-in checks that too.
 
 Each line is run twice on a private Xvfb: once with a stand-in named
 orlivane that records the words it gets, which must be the values the
@@ -180,6 +184,33 @@ os.symlink(os.path.abspath(hack), os.path.join(hack_dir, "orlivane"))
 HAIRY = set("*?$&!<>[];`'\\\"=")
 
 
+def read_back(line):
+    """The line as the daemon reads it back from ~/.xscreensaver: a
+    backslash gives the character after it, but for \\n, \\r and \\t."""
+    out, i = [], 0
+    while i < len(line):
+        if line[i] == "\\" and i + 1 < len(line):
+            out.append({"n": "\n", "r": "\r", "t": "\t"}.get(line[i + 1], line[i + 1]))
+            i += 2
+        else:
+            out.append(line[i])
+            i += 1
+    return "".join(out)
+
+
+# Texts typed in the settings, and the word the program gets when the
+# daemon runs the line it read back (HOME set to /home/ann).
+daemon_samples = [
+    ("Hello World", "Hello World"),
+    ("$HOME", "/home/ann"),
+    ("wow!", "wow!"),
+    ('say "hi"', "say hi"),
+    ("a\\b c", "ab c"),
+    ("a`echo b`c", "abc"),
+    ("it's 5", "it's 5"),
+]
+
+
 def daemon_argv(line):
     """How the daemon starts the line."""
     if any(c in HAIRY for c in line):
@@ -275,6 +306,25 @@ def black_screen():
 
 
 failures = []
+# The words of the lines the daemon reads back, through the stand-in.
+text_widget = next(w for w in items if w.tag == "string" and w.get("id") == "text")
+for typed, got in daemon_samples:
+    line = read_back(command_line({text_widget: typed}))
+    if os.path.exists(words_file):
+        os.remove(words_file)
+    env = dict(os.environ, PATH=stand_in_dir + os.pathsep + os.environ["PATH"], ORLIVANE_WORDS=words_file,
+               HOME="/home/ann")
+    subprocess.run(daemon_argv(line), env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=10)
+    words = []
+    if os.path.exists(words_file):
+        with open(words_file, "rb") as f:
+            words = [w.decode() for w in f.read().split(b"\0")[:-1]]
+    want = expected_words({}) + [got if part == "%" else part for part in text_widget.get("arg").split()]
+    if words != want:
+        failures.append("read back, %r: %s\n    the program got %r, not %r" % (typed, line, words, want))
+    else:
+        print("ok: read back, %r: %s" % (typed, line))
+
 # No settings file of the user running the test.
 environment = dict(os.environ, DISPLAY=display, XDG_CONFIG_HOME=os.path.join(work, "no-config"))
 environment.pop("XSCREENSAVER_WINDOW", None)
