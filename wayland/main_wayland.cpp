@@ -26,13 +26,14 @@ namespace {
 const char usageText[] =
     "usage: orlivane-wayland [-window] [-markers-color COLOUR] [-seconds off|normal|fullback]\n"
     "                        [-logo off|date|text] [-text TEXT] [-font FAMILY] [-version]\n"
-    "COLOUR is RRGGBB, #RRGGBB, rgb:RR/GG/BB or an X colour name such as gold.\n"
+    "COLOUR is #RGB to #RRRRGGGGBBBB, RRGGBB, rgb:R/G/B or an X colour name (gold).\n"
     "A clock on every output of the compositor (its layer shell's overlay, else a\n"
     "full-screen window on each) until a key, a mouse button or a pointer move of\n"
     "more than 10 pixels, SIGTERM or SIGINT; -window: one resizable window, which\n"
     "q and Escape close. Options take one dash or two; -text takes at most 20\n"
-    "characters; a bad value is warned about and the default drawn. Start it from\n"
-    "swayidle: timeout 300 'orlivane-wayland'.";
+    "characters; a bad value is warned about and the default drawn. The settings\n"
+    "may also be lines of ~/.config/orlivane/orlivane.conf (markers-color = gold).\n"
+    "Start it from swayidle: timeout 300 'orlivane-wayland'.";
 
 }  // namespace
 

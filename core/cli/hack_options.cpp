@@ -17,14 +17,19 @@ const char usageText[] =
     "       orlivane /s | /p ID\n"
     "Options take one dash or two. -window-id takes a decimal or 0x hex window\n"
     "number; XSCREENSAVER_WINDOW names the window when neither -window-id nor\n"
-    "-fullscreen is given. COLOUR is #RGB to #RRRRGGGGBBBB, RRGGBB, rgb:R/G/B or an\n"
-    "X colour name (gold, light grey). -text takes at most 20 characters (QUARTZ unless\n"
-    "given), -font a family (Goodfish unless given). -fps shows the frame rate and\n"
-    "load. -visual takes default, best, a visual id or a class such as TrueColor.\n"
-    "-delay is accepted, but the clock keeps its own tick, just after each second.\n"
-    "-install, -mono and -pair are accepted and change nothing: the clock draws on\n"
-    "TrueColor in its own colours, once. A bad value gives a warning and the\n"
-    "default; only a missing display or window ends the program.";
+    "-fullscreen is given. COLOUR is #RGB to #RRRRGGGGBBBB, RRGGBB, rgb:R/G/B or\n"
+    "an X colour name (gold, light grey). -text takes at most 20 characters\n"
+    "(QUARTZ unless given), -font a family (Goodfish unless given). -fps shows\n"
+    "the frame rate and load. -visual takes default, best, a visual id or a class\n"
+    "such as TrueColor. -delay is accepted, but the clock keeps its own tick,\n"
+    "just after each second. -install, -mono and -pair are accepted and change\n"
+    "nothing: the clock draws on TrueColor in its own colours, once.\n"
+    "The five settings are X resources too (orlivane.markersColor, orlivane.seconds,\n"
+    "orlivane.logo, orlivane.text, orlivane.font) and lines of the settings file\n"
+    "~/.config/orlivane/orlivane.conf (markers-color = gold; under XDG_CONFIG_HOME\n"
+    "when it is set); the command line comes over the resources, and they over\n"
+    "the file. A bad value gives a warning and the default; only a missing\n"
+    "display or window ends the program.";
 
 const char settingsElsewhere[] =
     "orlivane: there is no settings dialog here; set the options in xscreensaver's settings (xscreensaver-settings)";
