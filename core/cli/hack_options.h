@@ -2,7 +2,9 @@
 // conventions (-root, -window-id, the XSCREENSAVER_WINDOW variable, the
 // options every hack takes, the settings as options, each with one dash or
 // two), and the Windows saver's own switches (/s, /p N, /c, /a), read by
-// the same tokenizer and mode choice as on Windows.
+// the same tokenizer and mode choice as on Windows. The settings also come
+// from below the command line (the settings file, the X resources), read
+// through the same table of options.
 //
 // As xscreensaver expects of a hack, no cosmetic value stops the program:
 // a bad or oversize value gives one warning line and the default or the
