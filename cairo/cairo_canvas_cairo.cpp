@@ -756,6 +756,12 @@ public:
         destroyFont(Font(font));
         ++counts.released;
     }
+    std::optional<std::string> familyDrawnFor(const char16_t* family) override {
+        waitForFonts();
+        const std::string name = utf8FromUtf16(family, -1);
+        if (familyInstalled(name)) return std::nullopt;
+        return matchedFamily(name, 0, false);
+    }
     std::u16string selectedFaceName(CanvasSurface* surface) override {
         if (!S(surface)) return std::u16string();
         waitForFonts();
@@ -1146,4 +1152,10 @@ std::unique_ptr<CairoCanvas> makeCairoCanvas(int fillThreads, bool coverageMasks
 CairoCanvas& cairoCanvas() {
     static CairoCanvasImpl canvas(0, true);
     return canvas;
+}
+
+std::string missingFontWarningFor(const HackOptions& options) {
+    if (!options.fontGiven) return "";
+    const std::optional<std::string> drawn = cairoCanvas().familyDrawnFor(options.settings.fontName);
+    return drawn ? missingFontWarning(options.settings.fontName, *drawn) : "";
 }

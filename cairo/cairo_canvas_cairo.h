@@ -9,8 +9,11 @@
 #include <cairo.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "core/canvas.h"
+#include "core/cli/hack_options.h"
 
 // A picture of this layer is a Cairo image surface in the X server's usual
 // 24-bit format (CAIRO_FORMAT_RGB24); null for a null surface.
@@ -33,6 +36,10 @@ public:
     // it is placed in the larger one's coordinates. Holds a reference to
     // the image until deleteSurface.
     virtual CanvasSurface* surfaceOver(cairo_surface_t* image, int originX, int originY) = 0;
+    // Nothing when an installed font has this family name; else the family
+    // fontconfig draws in its place, as the numerals get it (empty when
+    // there is no font at all).
+    virtual std::optional<std::string> familyDrawnFor(const char16_t* family) = 0;
 };
 
 // fillThreads: how many threads share the fills of a large picture, each
@@ -44,6 +51,10 @@ constexpr int maxFillThreads = 8;
 // in, which costs Cairo far more (false: straight in). The pixels are the
 // same either way.
 std::unique_ptr<CairoCanvas> makeCairoCanvas(int fillThreads = 0, bool coverageMasks = true);
+// The one warning the hosts give for a font the options name when no
+// installed font has that name (missingFontWarning, naming the family drawn
+// instead); empty when the font is installed or none was named.
+std::string missingFontWarningFor(const HackOptions& options);
 // The process's drawing layer. Its fonts start up on a thread of their own
 // from the first call on, while the pictures are made and drawn; the first
 // operation with text waits for them.

@@ -5,6 +5,7 @@
 // usage or version, 1 when it had nothing to draw on (no compositor, one
 // without a shell it can use, an X window asked for) or lost the
 // compositor. A bad value of how the clock looks is only a warning.
+// The settings file's lines come under the command line, as in the X11 hack.
 #include <signal.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
@@ -14,22 +15,25 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "cairo/cairo_canvas_cairo.h"
 #include "core/cli/hack_options.h"
 #include "wayland/saver_wayland.h"
 #include "posix/clock_posix.h"
+#include "posix/settings_file_posix.h"
 
 namespace {
 
 const char usageText[] =
     "usage: orlivane-wayland [-window] [-markers-color COLOUR] [-seconds off|normal|fullback]\n"
     "                        [-logo off|date|text] [-text TEXT] [-font FAMILY] [-version]\n"
-    "COLOUR is RRGGBB, #RRGGBB, rgb:RR/GG/BB or an X colour name such as gold.\n"
+    "COLOUR is #RGB to #RRRRGGGGBBBB, RRGGBB, rgb:R/G/B or an X colour name (gold).\n"
     "A clock on every output of the compositor (its layer shell's overlay, else a\n"
     "full-screen window on each) until a key, a mouse button or a pointer move of\n"
     "more than 10 pixels, SIGTERM or SIGINT; -window: one resizable window, which\n"
     "q and Escape close. Options take one dash or two; -text takes at most 20\n"
-    "characters; a bad value is warned about and the default drawn. Start it from\n"
-    "swayidle: timeout 300 'orlivane-wayland'.";
+    "characters; a bad value is warned about and the default drawn. The settings\n"
+    "may also be lines of ~/.config/orlivane/orlivane.conf (markers-color = gold).\n"
+    "Start it from swayidle: timeout 300 'orlivane-wayland'.";
 
 }  // namespace
 
@@ -37,7 +41,8 @@ int main(int argc, char** argv) {
     // The date line follows the user's locale.
     std::setlocale(LC_ALL, "");
     // XSCREENSAVER_WINDOW names an X window: nothing this host can draw into.
-    const HackCommand command = parseHackCommandLine(argc, argv, nullptr);
+    const SettingsFile file = loadSettingsFile(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    const HackCommand command = parseHackCommandLine(argc, argv, nullptr, file.settings);
     if (!command.runs) {
         // The usage is this program's own; every other message is the
         // parser's.
@@ -46,11 +51,14 @@ int main(int argc, char** argv) {
         if (!message.empty()) std::fprintf(command.messageToStdout ? stdout : stderr, "%s\n", message.c_str());
         return command.exitCode;
     }
+    for (const std::string& warning : file.warnings) std::fprintf(stderr, "%s\n", warning.c_str());
     for (const std::string& warning : command.warnings) std::fprintf(stderr, "%s\n", warning.c_str());
     if (command.options.target == HackTarget::GivenWindow) {
         std::fputs("orlivane-wayland: -window-id and /p name an X window, which Wayland has not (try -help)\n", stderr);
         return 1;
     }
+    const std::string font = missingFontWarningFor(command.options);
+    if (!font.empty()) std::fprintf(stderr, "%s\n", font.c_str());
     // -fullscreen and -root mean the saver too, which is the default; a
     // window only when -window asks for one.
     const WaylandTarget target =

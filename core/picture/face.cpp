@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/settings/saver_settings.h"
+#include "core/text/utf.h"
 
 const char* const numeralTable[13] = {"", "I", "II", "III", "IIII", "V", "VI", "VII", "VIII", "IX", "X", "XI", "XII"};
 
@@ -72,6 +73,10 @@ bool faceLineText(const SaverSettings& settings, const char16_t* dateText, char1
     text[0] = 0;
     if (settings.logoMode == LogoOff) return false;
     copyText(text, capacity, settings.logoMode == LogoDate ? (dateText ? dateText : u"") : settings.logoText);
+    // A line feed would break the line in two and most other controls draw
+    // a box, on every platform: each is a space here.
+    for (char16_t* c = text; *c; ++c)
+        if (controlCharacter(*c)) *c = u' ';
     return true;
 }
 

@@ -25,6 +25,7 @@ void drawFace(Canvas& canvas, CanvasSurface* faceSurface, const FrameGeometry& g
               const FaceTools& tools, const SaverSettings& settings);
 
 // The text the dial's line shows: the short date in Date mode, the user's
-// text in Text mode and for any other stored value; nothing in Off mode.
-// Returns false when no line is drawn.
+// text in Text mode and for any other stored value; nothing in Off mode;
+// each control character (controlCharacter) as a space. Returns false when
+// no line is drawn.
 bool faceLineText(const SaverSettings& settings, const char16_t* dateText, char16_t* text, int capacity);

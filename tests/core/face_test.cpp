@@ -237,6 +237,36 @@ TEST_F(Face, DateLineShowsTheDateTheHostFormatted) {
     EXPECT_EQ(canvas.only("addPathString").at(0).wideText, u"QUARTZ");
 }
 
+// A control character would break the line (a line feed) or draw a box:
+// C0, DEL and C1 are shown as spaces, in the user's text and in the date,
+// and the characters next to them are not.
+TEST_F(Face, ControlCharactersInTheLineAreShownAsSpaces) {
+    struct Case {
+        int32_t mode;
+        std::u16string text;  // the user's text, or the date
+        std::u16string shown;
+    } cases[] = {
+        {LogoText, u"A\nB\tC\rD", u"A B C D"},
+        {LogoText, u"\u0001\u001F\u0020\u007E\u007F", u"  \u0020\u007E "},
+        {LogoText, u"\u0080x\u0085\u009F\u00A0\u00A1", u" x  \u00A0\u00A1"},
+        {LogoText, u"\U0001F550\u2028\uFFFD", u"\U0001F550\u2028\uFFFD"},
+        {LogoDate, u"04/03\n2026", u"04/03 2026"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mode << " " << c.text.size());
+        canvas.calls.clear();
+        settings.logoMode = c.mode;
+        if (c.mode == LogoDate) {
+            dateText = c.text;
+        } else {
+            std::copy(c.text.begin(), c.text.end(), settings.logoText);
+            settings.logoText[c.text.size()] = 0;
+        }
+        draw(1920, 1080);
+        EXPECT_EQ(canvas.only("addPathString").at(0).wideText, c.shown);
+    }
+}
+
 TEST_F(Face, MissingFamilyFallsBackOnTheFaceTheNumeralsGot) {
     canvas.anyFamilyInstalled = false;
     canvas.installedFamilies = {u"Matched Face"};

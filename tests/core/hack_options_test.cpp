@@ -286,7 +286,9 @@ TEST(HackOptions, AWindowIdThatIsNoWindowNumberEndsWithExitCode1AndOneLine) {
     }
 }
 
-// -markers-color takes every form the settings or a user may give it.
+// -markers-color takes every form the settings or a user may give it; the
+// forms X reads give what XParseColor gives (the linux suite compares them
+// with it): the digits after '#' are a channel's high bits, rgb: scales.
 TEST(HackOptions, ColoursAreHexTheRgbFormOrXColourNames) {
     struct Case {
         const char* text;
@@ -302,9 +304,15 @@ TEST(HackOptions, ColoursAreHexTheRgbFormOrXColourNames) {
         {"navy blue", true, 0x00800000},     {"white", true, 0x00FFFFFF},
         // Both ends of the upper-case letters fold.
         {"NAVY", true, 0x00800000},          {"AliceBlue", true, 0x00FFF8F0}, {"AZURE", true, 0x00FFFFF0},
+        {"#F00", true, 0x000000F0},          {"#f0f", true, 0x00F000F0},      {"#ABC", true, 0x00C0B0A0},
+        {"#abcdef012", true, 0x0001DEAB},    {"#FFFFFFFFFFFF", true, 0x00FFFFFF}, {"#0123456789ab", true, 0x00894501},
+        {"rgb:12/34/56/78", true, 0x00563412}, {"rgb:1/2/3/", true, 0x00332211}, {"rgb:1/2/3/zz", true, 0x00332211},
         {"#D4A01", false, 0},                {"#D4A0171", false, 0},          {"D4A0G7", false, 0},
+        {"#12", false, 0},                   {"#1234", false, 0},             {"#1234567890", false, 0},
+        {"#1234567890abc", false, 0},        {"#F0G", false, 0},              {"F00", false, 0},
+        {"abcdef012", false, 0},             {"#F00 ", false, 0},             {"rgb:1/2/3x/4", false, 0},
         {"#", false, 0},                     {"", false, 0},                  {"   ", false, 0},
-        {"rgb:", false, 0},                  {"rgb:12/34", false, 0},         {"rgb:12/34/56/78", false, 0},
+        {"rgb:", false, 0},                  {"rgb:12/34", false, 0},         {"rgb:12//56", false, 0},
         {"rgb:12345/0/0", false, 0},         {"rgb:/0/0", false, 0},          {"rgb:1/2/3 ", false, 0},
         {"rgbi:1/1/1", false, 0},            {"goldd", false, 0},             {"#gold", false, 0},
         {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false, 0},
@@ -537,6 +545,161 @@ TEST(HackOptions, Utf8BecomesUtf16WithinTheFieldOrNothingChanges) {
     EXPECT_FALSE(utf16FromUtf8("\xE2\x82", field, 4, &units)) << "cut short";
     EXPECT_FALSE(utf16FromUtf8("\xF4\x90\x80\x80", field, 4, &units)) << "beyond U+10FFFF";
     EXPECT_FALSE(utf16FromUtf8("\x80", field, 4, &units)) << "a lone continuation byte";
+}
+
+// The settings from below the command line (the settings file's lines,
+// then the X resources) apply in their order, each read as its option is
+// read on the command line, and the command line comes last: a later good
+// value wins, a bad one is warned about under its own label and leaves the
+// value there was.
+TEST(HackOptions, SettingsFromTheFileAndTheResourcesGiveWayToTheCommandLine) {
+    const SettingText fileGold{"orlivane.conf:2: markers-color", "markers-color", "gold"};
+    const SettingText resourceRed{"the resource orlivane.markersColor", "markers-color", "red"};
+    const SettingText resourceBad{"the resource orlivane.markersColor", "markers-color", "reddish"};
+    const SettingText fileOff{"orlivane.conf:3: seconds", "seconds", "off"};
+    const SettingText fileText{"orlivane.conf:4: Text", "Text", "HELLO"};
+    struct Case {
+        std::vector<SettingText> under;
+        std::vector<std::string> words;
+        std::vector<std::vector<const char*>> warnings;  // each warning, by parts it holds
+        uint32_t color;
+        int32_t seconds;
+        std::u16string text;
+    } cases[] = {
+        {{fileGold}, {}, {}, 0x0000D7FF, SecondsNormal, u"QUARTZ"},
+        {{fileGold, resourceRed}, {}, {}, 0x000000FF, SecondsNormal, u"QUARTZ"},
+        {{fileGold, resourceRed}, {"-markers-color", "white"}, {}, 0x00FFFFFF, SecondsNormal, u"QUARTZ"},
+        {{fileOff, fileText}, {"--seconds", "fullback"}, {}, 0x00C8C8C8, SecondsFullBack, u"HELLO"},
+        {{fileOff, fileText}, {"-text", "X"}, {}, 0x00C8C8C8, SecondsOff, u"X"},
+        // A bad value leaves the one beneath it, and its warning says so.
+        {{fileGold, resourceBad}, {}, {{"the resource orlivane.markersColor takes", "'reddish'", "stay #FFD700"}},
+         0x0000D7FF, SecondsNormal, u"QUARTZ"},
+        {{fileGold}, {"-markers-color", "#12"}, {{"-markers-color takes", "stay #FFD700"}}, 0x0000D7FF,
+         SecondsNormal, u"QUARTZ"},
+        {{{"orlivane.conf:5: seconds", "seconds", "often"}}, {}, {{"orlivane.conf:5: seconds takes", "stays normal"}},
+         0x00C8C8C8, SecondsNormal, u"QUARTZ"},
+        {{{"orlivane.conf:6: text", "text", "ABCDEFGHIJKLMNOPQRSTUV"}}, {},
+         {{"orlivane.conf:6: text takes at most 20 characters"}}, 0x00C8C8C8, SecondsNormal, u"ABCDEFGHIJKLMNOPQRST"},
+        // Only the settings: an option of the command line only, or no
+        // option at all, is warned about and changes nothing.
+        {{{"orlivane.conf:7: colour", "colour", "red"}, fileOff},
+         {},
+         {{"orlivane.conf:7: colour is no setting", "markers-color, seconds, logo, text and font"}},
+         0x00C8C8C8, SecondsOff, u"QUARTZ"},
+        {{{"orlivane.conf:8: window-id", "window-id", "0x400001"},
+          {"orlivane.conf:9: root", "root", ""},
+          {"orlivane.conf:10: help", "help", "yes"}},
+         {},
+         {{"window-id is no setting"}, {"root is no setting"}, {"help is no setting"}},
+         0x00C8C8C8, SecondsNormal, u"QUARTZ"},
+    };
+    for (const Case& c : cases) {
+        std::string trace;
+        for (const SettingText& t : c.under) trace += t.label + " = " + t.value + "; ";
+        for (const std::string& w : c.words) trace += w + " ";
+        SCOPED_TRACE(trace);
+        std::vector<std::string> words = c.words;
+        words.insert(words.begin(), "orlivane");
+        std::vector<const char*> argv;
+        for (const std::string& w : words) argv.push_back(w.c_str());
+        const HackCommand command = parseHackCommandLine(static_cast<int>(argv.size()), argv.data(), nullptr, c.under);
+        ASSERT_TRUE(command.runs) << command.message;
+        EXPECT_EQ(command.options.target, HackTarget::OwnWindow);
+        ASSERT_EQ(command.warnings.size(), c.warnings.size());
+        for (size_t i = 0; i < c.warnings.size(); ++i) {
+            EXPECT_EQ(command.warnings[i].rfind("orlivane: ", 0), 0u) << command.warnings[i];
+            for (const char* part : c.warnings[i])
+                EXPECT_NE(command.warnings[i].find(part), std::string::npos) << part << " in: " << command.warnings[i];
+        }
+        EXPECT_EQ(command.options.settings.markersColor, c.color);
+        EXPECT_EQ(command.options.settings.secondsMode, c.seconds);
+        EXPECT_EQ(text(command.options.settings.logoText), c.text);
+    }
+
+    // The Windows saver's full screen takes them too.
+    const char* const windowsWords[] = {"orlivane", "/s"};
+    const HackCommand saver = parseHackCommandLine(2, windowsWords, nullptr, {fileGold, fileOff});
+    ASSERT_TRUE(saver.runs);
+    EXPECT_EQ(saver.options.target, HackTarget::FullScreen);
+    EXPECT_EQ(saver.options.settings.markersColor, 0x0000D7FFu);
+    EXPECT_EQ(saver.options.settings.secondsMode, SecondsOff);
+}
+
+// Each setting is an X resource of the hack named after its option, as
+// Xt names resources: a dash starts a capital.
+TEST(HackOptions, EachSettingIsAResourceNamedAfterItsOption) {
+    const std::vector<HackSettingName> names = hackSettingNames();
+    const std::vector<std::vector<std::string>> expected = {
+        {"markers-color", "orlivane.markersColor", "Orlivane.MarkersColor"},
+        {"seconds", "orlivane.seconds", "Orlivane.Seconds"},
+        {"logo", "orlivane.logo", "Orlivane.Logo"},
+        {"text", "orlivane.text", "Orlivane.Text"},
+        {"font", "orlivane.font", "Orlivane.Font"},
+    };
+    ASSERT_EQ(names.size(), expected.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(names[i].option, expected[i][0]);
+        EXPECT_EQ(names[i].resource, expected[i][1]);
+        EXPECT_EQ(names[i].resourceClass, expected[i][2]);
+    }
+}
+
+// Only a font the user named is checked for: the default is missing on
+// most systems. The warning names the family drawn in its place.
+TEST(HackOptions, AFontNamedAnywhereIsCheckedAndItsWarningNamesTheFamilyDrawn) {
+    EXPECT_FALSE(parse({}).options.fontGiven);
+    EXPECT_FALSE(parse({"-text", "-font"}).options.fontGiven) << "a text, not the option";
+    EXPECT_TRUE(parse({"-font", "Goodfish"}).options.fontGiven);
+    EXPECT_TRUE(parse({"--font", "\xFF" "Sans"}).options.fontGiven) << "repaired, still named";
+    const char* const argv[] = {"orlivane"};
+    EXPECT_TRUE(parseHackCommandLine(1, argv, nullptr, {{"orlivane.conf:1: font", "font", "Nope"}}).options.fontGiven);
+
+    EXPECT_EQ(missingFontWarning(u"Nope Sans", "DejaVu Sans"),
+              "orlivane: the font 'Nope Sans' is not installed; the clock draws with 'DejaVu Sans' instead");
+    EXPECT_EQ(missingFontWarning(u"Nope", ""),
+              "orlivane: the font 'Nope' is not installed, nor any other: the numerals and the text are not drawn");
+    EXPECT_EQ(missingFontWarning(u"a\nb", "c\td"), "orlivane: the font 'a\uFFFDb' is not installed; the clock draws "
+                                                     "with 'c\uFFFDd' instead")
+        << "one line";
+}
+
+// A text with control characters is taken as it is (the dial shows each
+// as a space) and warned about once, wherever it comes from.
+TEST(HackOptions, ControlCharactersInTheTextAreWarnedAboutOnce) {
+    struct Case {
+        std::string value;
+        bool warned;
+    } cases[] = {
+        {"A\nB", true},      {"tab\there", true}, {"\x01", true},         {"DEL\x7F", true},
+        {"C1\xC2\x85", true}, {"\xC2\x9F", true},  {"a\n\tb\x01\x7F", true}, {"plain text", false},
+        {"\xC2\xA0nbsp", false}, {"", false},
+        // Beyond the 20 characters the dial shows: cut, not drawn.
+        {"ABCDEFGHIJKLMNOPQRST\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(shownValue(c.value.c_str()));
+        const HackCommand command = parse({"-text", c.value});
+        ASSERT_TRUE(command.runs);
+        size_t controlWarnings = 0;
+        for (const std::string& w : command.warnings) {
+            if (w.find("control characters") == std::string::npos) continue;
+            ++controlWarnings;
+            EXPECT_EQ(w.rfind("orlivane: -text holds control characters", 0), 0u) << w;
+            EXPECT_NE(w.find("drawn as spaces"), std::string::npos) << w;
+            EXPECT_EQ(w.find('\n'), std::string::npos) << "one line";
+        }
+        EXPECT_EQ(controlWarnings, c.warned ? 1u : 0u);
+        if (c.value.size() <= 20) {
+            EXPECT_EQ(text(command.options.settings.logoText), utf16Repaired(c.value.c_str(), nullptr))
+                << "kept as given";
+        }
+    }
+    const char* const argv[] = {"orlivane"};
+    const HackCommand fromFile =
+        parseHackCommandLine(1, argv, nullptr, {{"orlivane.conf:1: text", "text", "one\ttwo"}});
+    ASSERT_EQ(fromFile.warnings.size(), 1u);
+    EXPECT_EQ(fromFile.warnings[0].rfind("orlivane: orlivane.conf:1: text holds control characters", 0), 0u)
+        << fromFile.warnings[0];
 }
 
 }  // namespace

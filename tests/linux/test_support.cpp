@@ -25,6 +25,14 @@ std::string faketimeLibrary() {
     return "";
 }
 
+// The programs the tests start read the user's settings file (under
+// XDG_CONFIG_HOME, else ~/.config): they find none unless a test names
+// one, whatever the user running the tests keeps there. Set for the test
+// process itself before any font is looked up, so that fontconfig, which
+// reads the user's configuration from there too, finds the same fonts for
+// the pictures a test expects as for the programs it starts.
+[[maybe_unused]] const bool noUserConfiguration = setenv("XDG_CONFIG_HOME", "/nonexistent/orlivane-tests", 1) == 0;
+
 std::string readAll(int fd) {
     std::string text;
     char buffer[4096];
@@ -214,6 +222,29 @@ Finished runToEnd(const std::vector<std::string>& argv, const std::vector<std::s
 }
 
 bool faketimeAvailable() { return !faketimeLibrary().empty(); }
+
+// --- settings files ------------------------------------------------------------
+
+SettingsFolder::SettingsFolder() {
+    char name[] = "/tmp/orlivane-test-configXXXXXX";
+    if (mkdtemp(name)) folder = name;
+}
+
+SettingsFolder::~SettingsFolder() {
+    if (!folder.empty()) runToEnd({"rm", "-rf", folder}, {}, 5000);
+}
+
+std::string SettingsFolder::write(const std::string& sub, const std::string& contents) const {
+    const std::string dir = folder + "/" + sub + "/orlivane";
+    runToEnd({"mkdir", "-p", dir}, {}, 5000);
+    const std::string path = dir + "/orlivane.conf";
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file) {
+        std::fwrite(contents.data(), 1, contents.size(), file);
+        std::fclose(file);
+    }
+    return path;
+}
 
 std::vector<std::string> frozenClock(const std::string& localTime) {
     const std::string library = faketimeLibrary();

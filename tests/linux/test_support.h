@@ -92,6 +92,23 @@ std::vector<std::string> clockFromFile(const std::string& path);
 bool setClockFile(const std::string& path, const std::string& localTime);
 bool faketimeAvailable();
 
+// --- settings files ------------------------------------------------------------
+
+// A folder of a test's own for the programs' settings files, removed with
+// it: write("xdg", ...) makes <folder>/xdg/orlivane/orlivane.conf, which
+// the programs read with XDG_CONFIG_HOME=<folder>/xdg.
+class SettingsFolder {
+public:
+    SettingsFolder();
+    ~SettingsFolder();
+    SettingsFolder(const SettingsFolder&) = delete;
+    SettingsFolder& operator=(const SettingsFolder&) = delete;
+    bool ready() const { return !folder.empty(); }
+    // The file's path.
+    std::string write(const std::string& sub, const std::string& contents) const;
+    std::string folder;
+};
+
 // --- waiting ------------------------------------------------------------------
 
 // Polls until the condition holds or the time is up.

@@ -702,6 +702,9 @@ TEST_F(X11Host, ACosmeticValueWarnsOnceAndTheClockDrawsWithTheSoundValue) {
         {{"-text", "Zeit \xC3\x28"}, "UTF-8", [](SaverSettings& s) { std::u16string(u"Zeit \uFFFD(").copy(s.logoText, 8); }},
         {{"-bogus", "-seconds", "fullback"}, "'-bogus'", [](SaverSettings& s) { s.secondsMode = SecondsFullBack; }},
         {{"-logo", "off", "-font"}, "-font", [](SaverSettings& s) { s.logoMode = LogoOff; }},
+        // Control characters are shown as spaces: one line, no boxes.
+        {{"-text", "TAB\tNL\nSOH\x01"}, "control characters",
+         [](SaverSettings& s) { std::u16string(u"TAB NL SOH ").copy(s.logoText, 12); }},
     };
     const Window window = makeWindow(server.display, 400, 300);
     for (const Case& c : cases) {
@@ -1056,6 +1059,199 @@ TEST_F(X11Host, FullScreenRunsOnWhileAnotherClientGrabsAndReleasesTheKeyboard) {
     xdotool(server, {"key", "space"});
     EXPECT_TRUE(waitForExit(pid, 2000, &exitCode)) << "a key after the grab did not end it";
     EXPECT_EQ(exitCode, 0);
+}
+
+// --- the settings file ---------------------------------------------------------
+
+// The settings file under XDG_CONFIG_HOME, else under HOME's .config,
+// gives the clock's settings; the command line comes over it; a bad line
+// is one warning naming the file and its line, and the default is drawn;
+// a file that cannot be read is one warning and no more.
+TEST_F(X11Host, TheSettingsFileSetsTheClockUnderTheCommandLine) {
+    PrivateXServer server({"-screen", "0", "1024x768x24"});
+    ASSERT_TRUE(server.ready());
+    SettingsFolder config;
+    ASSERT_TRUE(config.ready());
+    const std::string xdgFile =
+        config.write("xdg", "# my clock\nseconds = off\n\nmarkers-color = gold\nlogo = sometimes\n");
+    config.write("home/.config", "text = AT HOME\n");
+    const std::string unreadable = config.write("unreadable", "");
+    runToEnd({"rm", unreadable}, {}, 5000);
+    runToEnd({"mkdir", unreadable}, {}, 5000);  // a folder where the file should be
+    struct Case {
+        std::vector<std::string> environment;
+        std::vector<std::string> arguments;
+        std::vector<std::string> warnings;
+        void (*change)(SaverSettings&);
+    } cases[] = {
+        {{"XDG_CONFIG_HOME=" + config.folder + "/xdg"},
+         {},
+         {"orlivane: " + xdgFile + ":5: logo takes off, date or text, not 'sometimes'; the line of text stays text"},
+         [](SaverSettings& s) {
+             s.secondsMode = SecondsOff;
+             s.markersColor = 0x0000D7FF;
+         }},
+        {{"XDG_CONFIG_HOME=" + config.folder + "/xdg"},
+         {"-seconds", "fullback", "-logo", "off"},
+         {"orlivane: " + xdgFile + ":5: logo takes off, date or text, not 'sometimes'; the line of text stays text"},
+         [](SaverSettings& s) {
+             s.secondsMode = SecondsFullBack;
+             s.markersColor = 0x0000D7FF;
+             s.logoMode = LogoOff;
+         }},
+        // An empty XDG_CONFIG_HOME counts as unset.
+        {{"XDG_CONFIG_HOME=", "HOME=" + config.folder + "/home"},
+         {},
+         {},
+         [](SaverSettings& s) { std::u16string(u"AT HOME").copy(s.logoText, 8); }},
+        {{"XDG_CONFIG_HOME=" + config.folder + "/unreadable"},
+         {},
+         {"orlivane: " + unreadable + ": cannot be read (it is no regular file); ignoring it"},
+         [](SaverSettings&) {}},
+    };
+    const Window window = makeWindow(server.display, 400, 300);
+    for (const Case& c : cases) {
+        std::string trace;
+        for (const std::string& w : c.environment) trace += w + " ";
+        for (const std::string& w : c.arguments) trace += w + " ";
+        SCOPED_TRACE(trace);
+        SaverSettings settings = defaultSettings();
+        c.change(settings);
+        std::vector<std::string> argv = {program, "-window-id", hex(window)};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        std::vector<std::string> environment = frozenClock(frozenAt);
+        environment.insert(environment.end(), c.environment.begin(), c.environment.end());
+        char errName[] = "/tmp/orlivane-test-settingsXXXXXX";
+        const int errFd = mkstemp(errName);
+        XClearWindow(server.display, window);  // no frame of the run before
+        XSync(server.display, False);
+        pid = startProcess(argv, withDisplay(server, environment), -1, errFd);
+        close(errFd);
+        EXPECT_TRUE(showsEventually(server.display, window, 0, 0,
+                                    expectedFrameWith(settings, 400, 300, true, clockAt(10, 9, 36)), "settings-file"));
+        stopProcess(pid);
+        std::string expectedErr;
+        for (const std::string& w : c.warnings) expectedErr += w + "\n";
+        EXPECT_EQ(fileText(errName), expectedErr);
+        unlink(errName);
+    }
+}
+
+// The hack's X resources come between the settings file and the command
+// line, as xscreensaver's hacks read theirs; a bad one is warned about
+// under its name and leaves the value beneath it.
+TEST_F(X11Host, TheResourcesComeOverTheSettingsFileAndUnderTheCommandLine) {
+    PrivateXServer server({"-screen", "0", "1024x768x24"});
+    ASSERT_TRUE(server.ready());
+    SettingsFolder config;
+    ASSERT_TRUE(config.ready());
+    config.write("xdg", "markers-color = gold\nseconds = off\nlogo = off\n");
+    struct Case {
+        const char* resources;
+        std::vector<std::string> arguments;
+        const char* warning;  // the one line; null: none
+        void (*change)(SaverSettings&);
+    } cases[] = {
+        {"orlivane.markersColor:\tred\n*seconds:\tfullback\n", {}, nullptr,
+         [](SaverSettings& s) {
+             s.markersColor = 0x000000FF;
+             s.secondsMode = SecondsFullBack;
+             s.logoMode = LogoOff;
+         }},
+        {"orlivane.markersColor:\tred\n*seconds:\tfullback\n", {"-markers-color", "white", "--logo", "text"}, nullptr,
+         [](SaverSettings& s) {
+             s.markersColor = 0x00FFFFFF;
+             s.secondsMode = SecondsFullBack;
+         }},
+        {"Orlivane.Logo:\tsometimes\n", {},
+         "orlivane: the resource orlivane.logo takes off, date or text, not 'sometimes'; the line of text stays off\n",
+         [](SaverSettings& s) {
+             s.markersColor = 0x0000D7FF;
+             s.secondsMode = SecondsOff;
+             s.logoMode = LogoOff;
+         }},
+    };
+    const Window window = makeWindow(server.display, 400, 300);
+    for (const Case& c : cases) {
+        std::string trace = c.resources;
+        for (const std::string& w : c.arguments) trace += w + " ";
+        SCOPED_TRACE(trace);
+        XChangeProperty(server.display, DefaultRootWindow(server.display), XA_RESOURCE_MANAGER, XA_STRING, 8,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(c.resources),
+                        static_cast<int>(std::strlen(c.resources)));
+        XClearWindow(server.display, window);
+        XSync(server.display, False);
+        SaverSettings settings = defaultSettings();
+        c.change(settings);
+        std::vector<std::string> argv = {program, "-window-id", hex(window)};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        std::vector<std::string> environment = frozenClock(frozenAt);
+        environment.push_back("XDG_CONFIG_HOME=" + config.folder + "/xdg");
+        char errName[] = "/tmp/orlivane-test-resourcesXXXXXX";
+        const int errFd = mkstemp(errName);
+        pid = startProcess(argv, withDisplay(server, environment), -1, errFd);
+        close(errFd);
+        EXPECT_TRUE(showsEventually(server.display, window, 0, 0,
+                                    expectedFrameWith(settings, 400, 300, true, clockAt(10, 9, 36)), "resources"));
+        stopProcess(pid);
+        EXPECT_EQ(fileText(errName), c.warning ? c.warning : "");
+        unlink(errName);
+    }
+}
+
+// A font the user names that fontconfig does not have is one warning,
+// naming the family drawn in its place (fc-match's), and the clock draws
+// on; an installed one, and the default, which most systems lack, are
+// not warned about.
+TEST_F(X11Host, AFontThatIsNotInstalledIsOneWarningNamingTheFamilyDrawnInstead) {
+    PrivateXServer server({"-screen", "0", "1024x768x24"});
+    ASSERT_TRUE(server.ready());
+    SettingsFolder config;
+    ASSERT_TRUE(config.ready());
+    config.write("xdg", "font = Nope Sans\n");
+    const auto substitute = [](const std::string& family) {
+        const Finished match = runToEnd({"fc-match", "-f", "%{family[0]}", family}, {}, 5000);
+        return match.out;
+    };
+    const std::string drawn = substitute("No Such Family");
+    ASSERT_FALSE(drawn.empty()) << "fc-match gives no family";
+    struct Case {
+        std::vector<std::string> arguments;
+        bool withFile;
+        std::string family;  // the settings' font
+        std::string err;
+    } cases[] = {
+        {{"-font", "No Such Family"}, false, "No Such Family",
+         "orlivane: the font 'No Such Family' is not installed; the clock draws with '" + drawn + "' instead\n"},
+        {{}, true, "Nope Sans",
+         "orlivane: the font 'Nope Sans' is not installed; the clock draws with '" + substitute("Nope Sans") +
+             "' instead\n"},
+        {{"-font", "DejaVu Sans"}, true, "DejaVu Sans", ""},
+        {{}, false, "Goodfish", ""},
+    };
+    const Window window = makeWindow(server.display, 400, 300);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.family);
+        SaverSettings settings = defaultSettings();
+        std::u16string family(c.family.begin(), c.family.end());
+        family.copy(settings.fontName, family.size());
+        settings.fontName[family.size()] = 0;
+        std::vector<std::string> argv = {program, "-window-id", hex(window)};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        std::vector<std::string> environment = frozenClock(frozenAt);
+        if (c.withFile) environment.push_back("XDG_CONFIG_HOME=" + config.folder + "/xdg");
+        char errName[] = "/tmp/orlivane-test-fontXXXXXX";
+        const int errFd = mkstemp(errName);
+        XClearWindow(server.display, window);
+        XSync(server.display, False);
+        pid = startProcess(argv, withDisplay(server, environment), -1, errFd);
+        close(errFd);
+        EXPECT_TRUE(showsEventually(server.display, window, 0, 0,
+                                    expectedFrameWith(settings, 400, 300, true, clockAt(10, 9, 36)), "font"));
+        stopProcess(pid);
+        EXPECT_EQ(fileText(errName), c.err);
+        unlink(errName);
+    }
 }
 
 }  // namespace

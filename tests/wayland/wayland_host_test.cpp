@@ -39,14 +39,18 @@ ClockTime clockAt(int hour, int minute, int second) {
                      static_cast<uint16_t>(second), 0};
 }
 
-Picture expectedFrame(int width, int height, const ClockTime& time, bool caption) {
-    SaverSettings settings{};
-    setDefaultSettings(settings);
+Picture expectedFrameWith(const SaverSettings& settings, int width, int height, const ClockTime& time, bool caption) {
     SnapshotRequest request{width, height, false, time, caption};
     cairo_surface_t* image = renderSnapshot(request, settings, formatShortDate);
     Picture picture = pictureOf(image);
     cairo_surface_destroy(image);
     return picture;
+}
+
+Picture expectedFrame(int width, int height, const ClockTime& time, bool caption) {
+    SaverSettings settings{};
+    setDefaultSettings(settings);
+    return expectedFrameWith(settings, width, height, time, caption);
 }
 
 int differingPixels(const Picture& a, const Picture& b) {
@@ -415,6 +419,35 @@ TEST_F(WaylandHost, WithoutALayerShellEachOutputGetsAFullScreenWindow) {
     unlink(errName);
     std::error_code ignored;
     std::filesystem::remove_all(runtime, ignored);
+}
+
+// The settings file gives the clock's settings here too, read by the same
+// parser: a bad line is one warning naming the file and its line, and the
+// default is drawn.
+TEST_F(WaylandHost, TheSettingsFileSetsTheClock) {
+    HeadlessSway sway({"output HEADLESS-1 mode 800x600"});
+    REQUIRE_SWAY(sway);
+    SettingsFolder config;
+    ASSERT_TRUE(config.ready());
+    const std::string file = config.write("xdg", "seconds = fullback\nmarkers-color = rgb:0/8/f\nlogo = picture\n");
+    char errName[] = "/tmp/orlivane-wayland-errXXXXXX";
+    const int errFd = mkstemp(errName);
+    std::vector<std::string> argv = {program};
+    std::vector<std::string> env = frozenClock(frozenAt);
+    const std::vector<std::string> wayland = sway.environment();
+    env.insert(env.end(), wayland.begin(), wayland.end());
+    env.push_back("XDG_CONFIG_HOME=" + config.folder + "/xdg");
+    pid = startProcess(argv, env, -1, errFd);
+    close(errFd);
+    SaverSettings settings{};
+    setDefaultSettings(settings);
+    settings.secondsMode = SecondsFullBack;
+    settings.markersColor = 0x00FF8800;
+    EXPECT_TRUE(showsEventually(sway, "HEADLESS-1", expectedFrameWith(settings, 800, 600, clockAt(10, 9, 36), true),
+                                "settings-file"));
+    EXPECT_EQ(readFile(errName),
+              "orlivane: " + file + ":3: logo takes off, date or text, not 'picture'; the line of text stays text\n");
+    unlink(errName);
 }
 
 TEST(WaylandHostCommandLine, WithoutACompositorOrWithXWindowsItEndsWithOneLine) {
