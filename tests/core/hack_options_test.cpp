@@ -259,7 +259,9 @@ TEST(HackOptions, TheTextTakesTwentyUnitsAndTheFont259WithoutAWarning) {
                   "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"},  // 40 bytes, 20 units
         {"-text", "ABCDEFGHIJKLMNOPQR\xF0\x9F\x95\x90"},
         {"-text", "-5 \xC2\xB0" "C"},
-        {"-text", "\xC2\x80\xE0\xA0\x80\xF0\x90\x80\x80"},  // the first of each longer sequence
+        // The first of the three- and four-byte sequences (U+0800, U+10000);
+        // U+0080, the first of two bytes, is a control: see below.
+        {"-text", "\xE0\xA0\x80\xF0\x90\x80\x80"},
         {"-text", ""},
         {"-font", std::string(259, 'f')},
         {"-font", "--odd family"},
@@ -671,7 +673,7 @@ TEST(HackOptions, ControlCharactersInTheTextAreWarnedAboutOnce) {
         bool warned;
     } cases[] = {
         {"A\nB", true},      {"tab\there", true}, {"\x01", true},         {"DEL\x7F", true},
-        {"C1\xC2\x85", true}, {"\xC2\x9F", true},  {"a\n\tb\x01\x7F", true}, {"plain text", false},
+        {"C1\xC2\x85", true}, {"\xC2\x80", true},  {"\xC2\x9F", true},  {"a\n\tb\x01\x7F", true}, {"plain text", false},
         {"\xC2\xA0nbsp", false}, {"", false},
         // Beyond the 20 characters the dial shows: cut, not drawn.
         {"ABCDEFGHIJKLMNOPQRST\n", false},
