@@ -37,8 +37,10 @@ inline int blue(uint32_t p) { return p & 0xFF; }
 // --- a private X server ---------------------------------------------------------
 
 // An Xvfb of the test's own on a display number it picks itself
-// (-displayfd), with a connection the test keeps open, so that the server
-// does not reset (and centre the pointer) between the test's clients.
+// (-displayfd), with a connection the test keeps open. It never resets
+// (-noreset), so that it does not centre the pointer between the test's
+// clients, nor cut off the test's first connection when another client
+// leaves. When it does not come up, its messages go to stderr.
 class PrivateXServer {
 public:
     // arguments: the server's screen arguments, e.g. {"-screen", "0",
@@ -81,6 +83,7 @@ struct Finished {
     std::string err;
 };
 Finished runToEnd(const std::vector<std::string>& argv, const std::vector<std::string>& environment, int timeoutMs);
+
 
 // The environment that freezes the program's clock at a local time
 // ("2026-03-04 10:09:36") with libfaketime; its monotonic clock, which the

@@ -814,7 +814,11 @@ TEST(CommandLine, WindowsSwitchesWithoutADialogHereEndWithExitCode1) {
 TEST(CommandLine, NoDisplayOrNoSuchWindowEndWithExitCode1AndAMessage) {
     PrivateXServer server({"-screen", "0", "640x480x24"});
     ASSERT_TRUE(server.ready());
-    const Finished noDisplay = runToEnd({program, "-fullscreen"}, {"DISPLAY=:0.99999"}, 5000);
+    // A display that cannot be opened: a screen the test's own server does
+    // not have. (Another number would reach the server of some other test
+    // running beside this one, or nothing, by chance.)
+    const std::string missing = server.name() + ".99999";
+    const Finished noDisplay = runToEnd({program, "-fullscreen"}, {"DISPLAY=" + missing}, 5000);
     EXPECT_EQ(noDisplay.exitCode, 1);
     EXPECT_NE(noDisplay.err.find("display"), std::string::npos) << noDisplay.err;
 
@@ -839,9 +843,9 @@ TEST(CommandLine, NoDisplayOrNoSuchWindowEndWithExitCode1AndAMessage) {
     EXPECT_EQ(std::count(junk.err.begin(), junk.err.end(), '\n'), 2) << junk.err;
 
     // A display named with -display that is not there.
-    const Finished named = runToEnd({program, "-display", ":0.99999"}, {"DISPLAY=" + server.name()}, 5000);
+    const Finished named = runToEnd({program, "-display", missing}, {"DISPLAY=" + server.name()}, 5000);
     EXPECT_EQ(named.exitCode, 1);
-    EXPECT_NE(named.err.find("':0.99999'"), std::string::npos) << named.err;
+    EXPECT_NE(named.err.find("'" + missing + "'"), std::string::npos) << named.err;
 }
 
 // The same with RandR on, as X servers run today: RandR answers the
