@@ -233,6 +233,28 @@ Finished runToEnd(const std::vector<std::string>& argv, const std::vector<std::s
     return result;
 }
 
+long long processStatusNumber(pid_t pid, const std::string& field) {
+    FILE* status = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+    if (!status) return -1;
+    long long value = -1;
+    const std::string name = field + ":";
+    char line[256];
+    while (std::fgets(line, sizeof line, status)) {
+        if (std::strncmp(line, name.c_str(), name.size()) != 0) continue;
+        if (std::sscanf(line + name.size(), "%lld", &value) != 1) value = -1;
+        break;
+    }
+    std::fclose(status);
+    return value;
+}
+
+long long wakeUpsDuring(pid_t pid, int ms) {
+    const long long before = processStatusNumber(pid, "voluntary_ctxt_switches");
+    sleepMs(ms);
+    const long long after = processStatusNumber(pid, "voluntary_ctxt_switches");
+    return before < 0 || after < 0 ? -1 : after - before;
+}
+
 bool faketimeAvailable() { return !faketimeLibrary().empty(); }
 
 std::vector<std::string> frozenClock(const std::string& localTime) {

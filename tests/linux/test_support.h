@@ -84,6 +84,14 @@ struct Finished {
 };
 Finished runToEnd(const std::vector<std::string>& argv, const std::vector<std::string>& environment, int timeoutMs);
 
+// A number from the process's /proc/<pid>/status ("VmHWM" gives the peak
+// memory in KiB); -1 when the process or the field is not there.
+long long processStatusNumber(pid_t pid, const std::string& field);
+// How often the process's main thread woke during the next ms
+// milliseconds: each wait of its own (poll, a read, a sleep) that it went
+// on from, as the kernel counts them (voluntary_ctxt_switches). A count
+// for a test to bound, not a time; -1 when unknown.
+long long wakeUpsDuring(pid_t pid, int ms);
 
 // The environment that freezes the program's clock at a local time
 // ("2026-03-04 10:09:36") with libfaketime; its monotonic clock, which the
