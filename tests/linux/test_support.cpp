@@ -114,7 +114,18 @@ PrivateXServer::PrivateXServer(const std::vector<std::string>& arguments, const 
                                const std::string& outer) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return;
-    std::vector<std::string> argv = {program, "-displayfd", std::to_string(pipeFds[1]), "-nolisten", "tcp"};
+    // The server's messages go to a file of its own, read when it does not
+    // come up; the name goes at once, the open file stays.
+    char logName[] = "/tmp/orlivane-xserver-logXXXXXX";
+    const int logFd = mkstemp(logName);
+    if (logFd >= 0) unlink(logName);
+    // -noreset: a server resets whenever its last client leaves, and cuts
+    // off any client whose connection it accepted in that moment. Before
+    // the test's own connection is open, a client of some other test may
+    // come and go (the display numbers are everyone's), and the test's
+    // XOpenDisplay then fails.
+    std::vector<std::string> argv = {program, "-displayfd", std::to_string(pipeFds[1]), "-nolisten", "tcp",
+                                     "-noreset"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     pid = fork();
     if (pid == 0) {
@@ -123,7 +134,7 @@ PrivateXServer::PrivateXServer(const std::vector<std::string>& arguments, const 
         const int devNull = open("/dev/null", O_RDWR);
         dup2(devNull, 0);
         dup2(devNull, 1);
-        dup2(devNull, 2);
+        dup2(logFd >= 0 ? logFd : devNull, 2);
         std::vector<char*> args;
         for (std::string& a : argv) args.push_back(a.data());
         args.push_back(nullptr);
@@ -136,9 +147,18 @@ PrivateXServer::PrivateXServer(const std::vector<std::string>& arguments, const 
     char c = 0;
     while (read(pipeFds[0], &c, 1) == 1 && c != '\n') number += c;
     close(pipeFds[0]);
-    if (number.empty()) return;
-    displayName = ":" + number;
-    display = XOpenDisplay(displayName.c_str());
+    if (!number.empty()) {
+        displayName = ":" + number;
+        display = XOpenDisplay(displayName.c_str());
+    }
+    if (!display) {
+        std::string log;
+        if (logFd >= 0 && lseek(logFd, 0, SEEK_SET) == 0) log = readAll(logFd);
+        std::fprintf(stderr, "%s %s; its messages:\n%s\n", program.c_str(),
+                     number.empty() ? "wrote no display number" : ("on " + displayName + " took no client").c_str(),
+                     log.empty() ? "(none)" : log.c_str());
+    }
+    if (logFd >= 0) close(logFd);
 }
 
 PrivateXServer::~PrivateXServer() {
@@ -219,6 +239,28 @@ Finished runToEnd(const std::vector<std::string>& argv, const std::vector<std::s
     unlink(outName);
     unlink(errName);
     return result;
+}
+
+long long processStatusNumber(pid_t pid, const std::string& field) {
+    FILE* status = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+    if (!status) return -1;
+    long long value = -1;
+    const std::string name = field + ":";
+    char line[256];
+    while (std::fgets(line, sizeof line, status)) {
+        if (std::strncmp(line, name.c_str(), name.size()) != 0) continue;
+        if (std::sscanf(line + name.size(), "%lld", &value) != 1) value = -1;
+        break;
+    }
+    std::fclose(status);
+    return value;
+}
+
+long long wakeUpsDuring(pid_t pid, int ms) {
+    const long long before = processStatusNumber(pid, "voluntary_ctxt_switches");
+    sleepMs(ms);
+    const long long after = processStatusNumber(pid, "voluntary_ctxt_switches");
+    return before < 0 || after < 0 ? -1 : after - before;
 }
 
 bool faketimeAvailable() { return !faketimeLibrary().empty(); }

@@ -37,8 +37,10 @@ inline int blue(uint32_t p) { return p & 0xFF; }
 // --- a private X server ---------------------------------------------------------
 
 // An Xvfb of the test's own on a display number it picks itself
-// (-displayfd), with a connection the test keeps open, so that the server
-// does not reset (and centre the pointer) between the test's clients.
+// (-displayfd), with a connection the test keeps open. It never resets
+// (-noreset), so that it does not centre the pointer between the test's
+// clients, nor cut off the test's first connection when another client
+// leaves. When it does not come up, its messages go to stderr.
 class PrivateXServer {
 public:
     // arguments: the server's screen arguments, e.g. {"-screen", "0",
@@ -81,6 +83,15 @@ struct Finished {
     std::string err;
 };
 Finished runToEnd(const std::vector<std::string>& argv, const std::vector<std::string>& environment, int timeoutMs);
+
+// A number from the process's /proc/<pid>/status ("VmHWM" gives the peak
+// memory in KiB); -1 when the process or the field is not there.
+long long processStatusNumber(pid_t pid, const std::string& field);
+// How often the process's main thread woke during the next ms
+// milliseconds: each wait of its own (poll, a read, a sleep) that it went
+// on from, as the kernel counts them (voluntary_ctxt_switches). A count
+// for a test to bound, not a time; -1 when unknown.
+long long wakeUpsDuring(pid_t pid, int ms);
 
 // The environment that freezes the program's clock at a local time
 // ("2026-03-04 10:09:36") with libfaketime; its monotonic clock, which the

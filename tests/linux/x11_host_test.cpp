@@ -209,17 +209,42 @@ TEST_F(X11Host, IntoAGivenWindowItShowsThePreviewAndEndsWithinASecondOfTheWindow
     }
 }
 
-TEST_F(X11Host, AGivenWindowThatChangesSizeGetsAClockOfItsNewSize) {
+// A window given with -window-id, or its own, resized by someone else:
+// the clock of its new size, also when only its height changes (a window
+// dragged taller, a monitor going from 1920 x 1080 to 1920 x 1200).
+TEST_F(X11Host, AWindowThatChangesSizeGetsAClockOfItsNewSize) {
     PrivateXServer server({"-screen", "0", "1024x768x24"});
     ASSERT_TRUE(server.ready());
-    const Window window = makeWindow(server.display, 400, 300);
-    start(server, {"--window-id", hex(window)});
-    ASSERT_TRUE(showsEventually(server.display, window, 0, 0, expectedFrame(400, 300, true, clockAt(10, 9, 36)),
-                                "before-resize"));
-    XResizeWindow(server.display, window, 240, 320);
-    XSync(server.display, False);
-    EXPECT_TRUE(showsEventually(server.display, window, 0, 0, expectedFrame(240, 320, true, clockAt(10, 9, 36)),
-                                "after-resize"));
+    const struct {
+        const char* what;
+        bool given;  // else its own window, placed with -geometry
+        int width, height, newWidth, newHeight;
+    } cases[] = {
+        {"a given window, narrower and taller", true, 400, 300, 240, 320},
+        {"a given window, only taller", true, 400, 300, 400, 360},
+        {"its own window, only taller", false, 400, 300, 400, 360},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Window window = None;
+        if (c.given) {
+            window = makeWindow(server.display, c.width, c.height);
+            start(server, {"--window-id", hex(window)});
+        } else {
+            start(server, {"-geometry", std::to_string(c.width) + "x" + std::to_string(c.height) + "+0+0"});
+            ASSERT_TRUE(eventually(5000, [&] { return (window = findProgramWindow(server.display)) != None; }));
+        }
+        ASSERT_TRUE(showsEventually(server.display, window, 0, 0,
+                                    expectedFrame(c.width, c.height, c.given, clockAt(10, 9, 36)), "before-resize"));
+        XResizeWindow(server.display, window, static_cast<unsigned>(c.newWidth), static_cast<unsigned>(c.newHeight));
+        XSync(server.display, False);
+        EXPECT_TRUE(showsEventually(server.display, window, 0, 0,
+                                    expectedFrame(c.newWidth, c.newHeight, c.given, clockAt(10, 9, 36)),
+                                    "after-resize"));
+        stopProcess(pid);
+        if (c.given) XDestroyWindow(server.display, window);
+        XSync(server.display, False);
+    }
 }
 
 TEST_F(X11Host, XscreensaverWindowGetsTheFullScreenPictureAndWindowIdStillWins) {
@@ -292,16 +317,52 @@ int heads(Display* display) {
                                          << r.y << " are not black (/tmp/orlivane-uncovered-seen.png)";
 }
 
+// A screen of monitors, as Xvfb's RandR makes it (xvfb_monitors.h), and
+// the parts of it that no monitor shows.
+struct MonitorLayout {
+    const char* what;
+    int width, height;  // the screen
+    std::vector<ScreenRect> monitors;
+    std::vector<ScreenRect> black;
+};
+
+// Gives the running saver's screen the layout (a new size first, then the
+// monitors) and checks what it shows: a clock on each monitor, the caption
+// on the first (at the origin: there is no primary output), black where no
+// monitor is, and its own full-screen window as large as the screen.
+void expectLayoutShown(const PrivateXServer& server, bool fullScreen, const MonitorLayout& layout) {
+    SCOPED_TRACE(layout.what);
+    Display* display = server.display;
+    const Window root = DefaultRootWindow(display);
+    // The root's own size: DisplayWidth keeps the size this connection
+    // started with.
+    XWindowAttributes screen{};
+    XGetWindowAttributes(display, root, &screen);
+    if (screen.width != layout.width || screen.height != layout.height)
+        xvfbSetScreenSize(display, layout.width, layout.height);
+    xvfbSetMonitors(display, layout.monitors);
+    for (size_t i = 0; i < layout.monitors.size(); ++i) {
+        const ScreenRect& m = layout.monitors[i];
+        EXPECT_TRUE(showsEventually(display, root, m.x, m.y,
+                                    expectedFrame(m.width, m.height, false, clockAt(10, 7, 30), i == 0),
+                                    "monitor-" + std::to_string(i)));
+    }
+    for (const ScreenRect& part : layout.black) EXPECT_TRUE(blackEventually(display, root, part));
+    if (fullScreen) {
+        const Window window = findProgramWindow(display);
+        ASSERT_NE(window, None) << "no full-screen window";
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display, window, &attributes);
+        EXPECT_EQ(attributes.width, layout.width);
+        EXPECT_EQ(attributes.height, layout.height);
+    }
+}
+
 // Monitors of different sizes leave parts of the screen that no one sees:
 // black from the first frame, and after the monitors change, also where a
 // clock was before, and after the screen changes size.
 TEST_F(X11Host, OutsideEveryMonitorIsBlackAlsoAfterTheLayoutChanges) {
-    struct Layout {
-        const char* what;
-        int width, height;  // the screen
-        std::vector<ScreenRect> monitors;
-        std::vector<ScreenRect> black;
-    } layouts[] = {
+    const MonitorLayout layouts[] = {
         {"the smaller monitor on the right", 2400, 1100, {{0, 0, 1280, 1024}, {1280, 0, 1024, 768}},
          {{2304, 0, 96, 1100}, {1280, 768, 1024, 332}, {0, 1024, 1280, 76}}},
         {"the smaller monitor moved down: where its top was is black", 2400, 1100,
@@ -317,29 +378,36 @@ TEST_F(X11Host, OutsideEveryMonitorIsBlackAlsoAfterTheLayoutChanges) {
         xvfbSetMonitors(server.display, layouts[0].monitors);
         ASSERT_EQ(heads(server.display), 2) << "Xinerama reports the two monitors";
         start(server, {target}, {}, frozenInMinute7);
-        const Window root = DefaultRootWindow(server.display);
-        for (const Layout& layout : layouts) {
-            SCOPED_TRACE(layout.what);
-            if (layout.width != DisplayWidth(server.display, 0)) {
-                xvfbSetScreenSize(server.display, layout.width, layout.height);
-            }
-            xvfbSetMonitors(server.display, layout.monitors);
-            // The monitor at the screen's origin shows the caption: there is
-            // no primary output.
-            for (size_t i = 0; i < layout.monitors.size(); ++i) {
-                const ScreenRect& m = layout.monitors[i];
-                EXPECT_TRUE(showsEventually(server.display, root, m.x, m.y,
-                                            expectedFrame(m.width, m.height, false, clockAt(10, 7, 30), i == 0),
-                                            "monitor-" + std::to_string(i)));
-            }
-            for (const ScreenRect& part : layout.black) EXPECT_TRUE(blackEventually(server.display, root, part));
-            if (std::string(target) == "-fullscreen") {
-                XWindowAttributes attributes{};
-                XGetWindowAttributes(server.display, fullScreenWindow(server), &attributes);
-                EXPECT_EQ(attributes.width, layout.width);
-                EXPECT_EQ(attributes.height, layout.height);
-            }
-        }
+        for (const MonitorLayout& layout : layouts)
+            expectLayoutShown(server, std::string(target) == "-fullscreen", layout);
+        ASSERT_TRUE(running(pid));
+        stopProcess(pid);
+    }
+}
+
+// A screen that grows past the size the saver started on, only taller
+// first (a monitor's mode from 1280 x 720 to 1280 x 1024), then wider (a
+// monitor plugged in beside it): its window and its clocks follow, and the
+// new monitor gets a whole clock. Xvfb's screen never grows beyond the
+// size the server starts with: it starts large, and is made small before
+// the saver starts.
+TEST_F(X11Host, AScreenThatGrowsGetsAWholeClockOnEveryMonitor) {
+    const MonitorLayout layouts[] = {
+        {"one monitor over the screen it starts on", 1280, 720, {{0, 0, 1280, 720}}, {}},
+        {"only taller", 1280, 1024, {{0, 0, 1280, 1024}}, {}},
+        {"a second monitor beyond the screen it started on", 2400, 1100, {{0, 0, 1280, 1024}, {1280, 0, 1024, 768}},
+         {{2304, 0, 96, 1100}, {1280, 768, 1024, 332}, {0, 1024, 1280, 76}}},
+    };
+    for (const char* target : {"-fullscreen", "-root"}) {
+        SCOPED_TRACE(target);
+        PrivateXServer server({"-screen", "0", "2400x1100x24"});
+        ASSERT_TRUE(server.ready());
+        xvfbMonitorsOnly(server.display);
+        xvfbSetScreenSize(server.display, layouts[0].width, layouts[0].height);
+        xvfbSetMonitors(server.display, layouts[0].monitors);
+        start(server, {target}, {}, frozenInMinute7);
+        for (const MonitorLayout& layout : layouts)
+            expectLayoutShown(server, std::string(target) == "-fullscreen", layout);
         ASSERT_TRUE(running(pid));
         stopProcess(pid);
     }
@@ -387,6 +455,25 @@ TEST_F(X11Host, AfterEveryTickTheScreenHoldsExactlyOneSecondsFrame) {
         stopProcess(pid);
         pid = -1;
     }
+}
+
+// A running clock wakes the saver about once a second: its tick, and the
+// answers and events its frame brings. The count of its main thread's
+// wake-ups over a few seconds tells a timer armed far too short (a due
+// time in microseconds where nanoseconds were meant wakes it every
+// millisecond), which the pictures never show.
+TEST_F(X11Host, ARunningClockWakesTheSaverAHandfulOfTimesASecond) {
+    PrivateXServer server({"-screen", "0", "640x480x24"});
+    ASSERT_TRUE(server.ready());
+    start(server, {"-fullscreen"}, {}, "@2026-03-04 10:09:57");
+    ASSERT_NE(fullScreenWindow(server), None) << "no full-screen window";
+    sleepMs(200);  // past the first frame
+    const int seconds = 2;
+    const long long wakeUps = wakeUpsDuring(pid, seconds * 1000);
+    std::printf("a running clock woke the saver %lld times in %d s\n", wakeUps, seconds);
+    ASSERT_TRUE(running(pid));
+    EXPECT_GE(wakeUps, seconds - 1) << "a tick a second";
+    EXPECT_LE(wakeUps, seconds * 20);
 }
 
 // The clock jumps while the saver runs (libfaketime reads the time from a
@@ -549,16 +636,7 @@ TEST_F(X11Host, ItsOwnWindowIsResizableAndClosesLikeAHack) {
 }
 
 // The most memory the process ever held (VmHWM), in KiB; -1 when unknown.
-long peakResidentKiB(pid_t process) {
-    FILE* status = std::fopen(("/proc/" + std::to_string(process) + "/status").c_str(), "r");
-    if (!status) return -1;
-    long kib = -1;
-    char line[256];
-    while (std::fgets(line, sizeof line, status))
-        if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1) break;
-    std::fclose(status);
-    return kib;
-}
+long peakResidentKiB(pid_t process) { return static_cast<long>(processStatusNumber(process, "VmHWM")); }
 
 // Thin and huge windows given with -window-id: each shows its clock (the
 // pictures made within 4096 a side, reduced to the window), and the thin
@@ -826,7 +904,11 @@ TEST(CommandLine, WindowsSwitchesWithoutADialogHereEndWithExitCode1) {
 TEST(CommandLine, NoDisplayOrNoSuchWindowEndWithExitCode1AndAMessage) {
     PrivateXServer server({"-screen", "0", "640x480x24"});
     ASSERT_TRUE(server.ready());
-    const Finished noDisplay = runToEnd({program, "-fullscreen"}, {"DISPLAY=:0.99999"}, 5000);
+    // A display that cannot be opened: a screen the test's own server does
+    // not have. (Another number would reach the server of some other test
+    // running beside this one, or nothing, by chance.)
+    const std::string missing = server.name() + ".99999";
+    const Finished noDisplay = runToEnd({program, "-fullscreen"}, {"DISPLAY=" + missing}, 5000);
     EXPECT_EQ(noDisplay.exitCode, 1);
     EXPECT_NE(noDisplay.err.find("display"), std::string::npos) << noDisplay.err;
 
@@ -851,9 +933,9 @@ TEST(CommandLine, NoDisplayOrNoSuchWindowEndWithExitCode1AndAMessage) {
     EXPECT_EQ(std::count(junk.err.begin(), junk.err.end(), '\n'), 2) << junk.err;
 
     // A display named with -display that is not there.
-    const Finished named = runToEnd({program, "-display", ":0.99999"}, {"DISPLAY=" + server.name()}, 5000);
+    const Finished named = runToEnd({program, "-display", missing}, {"DISPLAY=" + server.name()}, 5000);
     EXPECT_EQ(named.exitCode, 1);
-    EXPECT_NE(named.err.find("':0.99999'"), std::string::npos) << named.err;
+    EXPECT_NE(named.err.find("'" + missing + "'"), std::string::npos) << named.err;
 }
 
 // The same with RandR on, as X servers run today: RandR answers the
@@ -862,7 +944,10 @@ TEST(CommandLine, NoDisplayOrNoSuchWindowEndWithExitCode1AndAMessage) {
 // monitor of its own, flagged primary (what xrandr --setmonitor '*A' ...
 // makes), comes first at the origin, and the primary output, the one
 // crtc, shows the second head; the caption belongs to the primary
-// output.
+// output. It follows when the primary output changes while the saver
+// runs: with none, the caption goes to the head at the origin; with the
+// output primary again, back to the second head. (Xvfb has one output:
+// the heads keep their places, only the caption moves.)
 TEST_F(X11Host, FullScreenPutsTheCaptionOnRandrsPrimaryOutputEvenWhenItIsNotTheFirstHead) {
     PrivateXServer server({"-screen", "0", "1440x600x24"});
     ASSERT_TRUE(server.ready());
@@ -916,6 +1001,18 @@ TEST_F(X11Host, FullScreenPutsTheCaptionOnRandrsPrimaryOutputEvenWhenItIsNotTheF
                                     "randr-primary-output"));
         EXPECT_TRUE(showsEventually(display, root, 0, 0, expectedFrame(640, 480, false, clockAt(10, 7, 30), false),
                                     "randr-first-head"));
+        for (const RROutput primary : {static_cast<RROutput>(None), output}) {
+            SCOPED_TRACE(primary == None ? "no primary output" : "the output primary again");
+            XRRSetOutputPrimary(display, root, primary);
+            XSync(display, False);
+            const bool onSecond = primary != None;
+            EXPECT_TRUE(showsEventually(display, root, 640, 0,
+                                        expectedFrame(800, 600, false, clockAt(10, 7, 30), onSecond),
+                                        "randr-primary-moved-second-head"));
+            EXPECT_TRUE(showsEventually(display, root, 0, 0,
+                                        expectedFrame(640, 480, false, clockAt(10, 7, 30), !onSecond),
+                                        "randr-primary-moved-first-head"));
+        }
         stopProcess(pid);
     }
 }
