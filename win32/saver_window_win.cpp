@@ -21,7 +21,8 @@ SaverWindow::SaverWindow(const SaverWindowSetup& setup)
       closeCheck(setup.closeCheck ? setup.closeCheck : verifyPasswordOnClose),
       closeContext(setup.closeContext),
       defaultProc(setup.defaultProc ? setup.defaultProc : DefWindowProcA),
-      displayLayout(setup.displayLayout ? setup.displayLayout : systemDisplayLayout) {
+      displayLayout(setup.displayLayout ? setup.displayLayout : systemDisplayLayout),
+      messageTime(setup.messageTime ? setup.messageTime : GetMessageTime) {
     state.saverMode = setup.mode;
     state.settings = setup.settings ? setup.settings : &app.settings;
     state.services = setup.services ? *setup.services : systemFrameServices();
@@ -150,7 +151,7 @@ LRESULT onCreate(SaverWindow& saver) {
     armTimer(saver, planNow(saver, now).delayMs);
     // The first frame is painted right after creation, at this time or later.
     state.shown = shownFrame(now, state.settings->secondsMode, clientSize(saver.window));
-    state.lastCursorPos = cursorNow();
+    watchPointerFrom(state.pointer, cursorNow());
     return 0;
 }
 
@@ -304,8 +305,11 @@ LRESULT onInput(SaverWindow& saver) {
 
 LRESULT onMouseMove(SaverWindow& saver) {
     // The message's own coordinates are client-relative and may be stale;
-    // the cursor position in screen coordinates is what the test compares.
-    if (saver.state.fullScreen() && mouseMoveCloses(saver.state.lastCursorPos, cursorNow()))
+    // the cursor position in screen coordinates is what the rule measures,
+    // at the time the message was posted (milliseconds since the system
+    // started, which wrap around after 49 days as the rule expects).
+    if (saver.state.fullScreen() &&
+        mouseMoveCloses(saver.state.pointer, cursorNow(), static_cast<uint32_t>(saver.messageTime())))
         requestClose(saver.window);
     return 0;
 }

@@ -377,8 +377,11 @@ void onButtonPress(X11Saver& saver, const XButtonEvent& e) {
     if (inputCloses(saver) && e.button >= Button1 && e.button <= Button3) end(saver, 0);
 }
 
+// Measured on the server's time of the event: the reports of one movement
+// may reach the saver all at once, after a paint.
 void onMotion(X11Saver& saver, const XMotionEvent& e) {
-    if (inputCloses(saver) && mouseMoveCloses(saver.state.lastCursorPos, CursorPoint{e.x_root, e.y_root}))
+    if (inputCloses(saver) &&
+        mouseMoveCloses(saver.state.pointer, CursorPoint{e.x_root, e.y_root}, static_cast<uint32_t>(e.time)))
         end(saver, 0);
 }
 
@@ -608,7 +611,7 @@ int runX11Saver(Display* display, const HackOptions& options, const FrameService
     saver.gc = XCreateGC(display, saver.window, 0, nullptr);
     saver.directUpload = picturesFormat(display, saver.visual, saver.depth);
     layOut(saver);
-    saver.state.lastCursorPos = pointerNow(saver);
+    watchPointerFrom(saver.state.pointer, pointerNow(saver));
     armTimer(saver, planNow(saver, saver.state.services.now()).delayMs);
     // A window of its own is painted when it is first exposed; one that
     // exists already is painted at once. Its own is mapped only now: the

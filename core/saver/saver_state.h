@@ -39,7 +39,7 @@ struct SaverState {
     // host (see uncoveredAreas).
     std::vector<ScreenRect> uncovered;
     ShownFrame shown;                         // what the screen shows, for the tick plan
-    CursorPoint lastCursorPos{0, 0};
+    PointerWatch pointer;                     // for the full screen's pointer rule
     // 1 while the password check runs, so that the close requests its own
     // dialog causes do not start a second one.
     int verifyingPassword = 0;

@@ -452,10 +452,18 @@ TEST_F(X11Host, AfterTheClockJumpsTheScreenShowsTheNewTimeWithinATick) {
 }
 
 // What ends the full-screen saver, and what does not. Each case starts a
-// fresh saver, waits for its first frame, then acts.
+// fresh saver, waits for its first frame, then acts. A movement ends it
+// when it goes more than 10 pixels from where the pointer last stayed for
+// a second: a hand's movement in small steps does, a slow drift does not
+// (two 6-pixel moves 1.2 s apart here: the minute of drift is the core
+// test's).
 TEST_F(X11Host, FullScreenEndsOnKeysButtonsFocusAndMovesOfMoreThanTenPixels) {
     PrivateXServer server({"-screen", "0", "800x600x24"});
     ASSERT_TRUE(server.ready());
+    // A hand moving the mouse 300 x 200 pixels in 0.8 s, reported as a
+    // mouse does, in steps of 3 x 2 pixels: one xdotool run.
+    std::vector<std::string> hand;
+    for (int i = 0; i < 100; ++i) hand.insert(hand.end(), {"mousemove_relative", "3", "2", "sleep", "0.008"});
     struct Case {
         const char* name;
         std::vector<std::vector<std::string>> actions;  // xdotool words; "focus" moves the focus away
@@ -470,13 +478,9 @@ TEST_F(X11Host, FullScreenEndsOnKeysButtonsFocusAndMovesOfMoreThanTenPixels) {
         {"the focus taken by another window", {{"focus"}}, true},
         {"10 pixels right", {{"mousemove_relative", "--", "10", "0"}}, false},
         {"10 pixels on both axes", {{"mousemove_relative", "--", "-10", "-10"}}, false},
-        {"a drift of six 10-pixel steps",
-         {{"mousemove_relative", "--", "10", "0"},
-          {"mousemove_relative", "--", "10", "0"},
-          {"mousemove_relative", "--", "10", "0"},
-          {"mousemove_relative", "--", "10", "0"},
-          {"mousemove_relative", "--", "0", "10"},
-          {"mousemove_relative", "--", "0", "10"}},
+        {"a hand: 300 x 200 pixels in 0.8 s in 3 x 2-pixel steps", {hand}, true},
+        {"a slow drift: 6 pixels, 1.2 s later 6 more",
+         {{"mousemove_relative", "--", "6", "0"}, {"sleep", "1.2"}, {"mousemove_relative", "--", "6", "0"}},
          false},
         {"the wheel", {{"click", "4"}, {"click", "5"}}, false},
     };

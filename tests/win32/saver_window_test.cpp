@@ -67,6 +67,7 @@ protected:
         setup.closeContext = &closeCheck;
         setup.defaultProc = recordingDefault;
         setup.displayLayout = displayLayout;
+        setup.messageTime = messageTime;
         if (mode == SaverMode::Preview) {
             // A client area of 152 x 112, the display control panel's size.
             RECT frame = {0, 0, 152, 112};
@@ -107,7 +108,12 @@ protected:
     HWND window = nullptr;
     HWND parent = nullptr;
     DisplayLayout (*displayLayout)() = nullptr;  // null: the system's
+    LONG(WINAPI* messageTime)() = nullptr;        // null: GetMessageTime
 };
+
+// The time of the message being handled, as the tests set it.
+LONG fakeMessageTime = 0;
+LONG WINAPI fakeTime() { return fakeMessageTime; }
 
 TEST_F(SaverWindowMessages, FullScreenWindowIsATopmostPopupOverTheScreen) {
     open(SaverMode::FullScreen);
@@ -171,18 +177,57 @@ TEST_F(SaverWindowMessages, PreviewIgnoresInput) {
     SetCursorPos(p.x, p.y);
 }
 
+// The pointer rule on the window's messages, at the time each was posted
+// (set by the test): a move ends the saver when it goes more than 10
+// pixels from where the pointer stayed for a second. A drift of 10 pixels
+// a second never ends it; a hand's movement in 3-pixel steps does.
 TEST_F(SaverWindowMessages, MouseMovesOfTenPixelsDriftAndElevenClose) {
+    messageTime = fakeTime;
+    fakeMessageTime = 5000;
     SetCursorPos(300, 300);
     open(SaverMode::FullScreen);  // the reference point is taken here
     EXPECT_FALSE(closesOn(WM_MOUSEMOVE));
     for (int step = 1; step <= 5; ++step) {
+        fakeMessageTime += 1000;
         SetCursorPos(300 + 10 * step, 300 - 10 * step);
         EXPECT_FALSE(closesOn(WM_MOUSEMOVE)) << step;
     }
+    fakeMessageTime += 1000;
     SetCursorPos(350 + 11, 250);
     EXPECT_TRUE(closesOn(WM_MOUSEMOVE));
     SetCursorPos(350, 250 + 11);
     EXPECT_TRUE(closesOn(WM_MOUSEMOVE)) << "the reference stayed at the point before the jump";
+}
+
+TEST_F(SaverWindowMessages, AHandsMovementInSmallStepsEndsItASlowDriftDoesNot) {
+    messageTime = fakeTime;
+    const struct {
+        const char* what;
+        int dx, dy;  // each step
+        LONG everyMs;
+        int steps;
+        int closingStep;  // -1: none
+    } cases[] = {
+        {"a hand: 300 x 200 pixels in 0.8 s in 3 x 2-pixel steps", 3, 2, 8, 100, 4},
+        {"the same up and to the left", -3, -2, 8, 100, 4},
+        {"a slow drift: 5 pixels every 2 s for 30 s", 5, 0, 2000, 15, -1},
+        {"one jump of 11 pixels", 0, 11, 500, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fakeMessageTime = 70000;
+        SetCursorPos(600, 500);
+        open(SaverMode::FullScreen);
+        int closed = -1;
+        for (int step = 1; step <= c.steps && closed < 0; ++step) {
+            fakeMessageTime += c.everyMs;
+            SetCursorPos(600 + step * c.dx, 500 + step * c.dy);
+            if (closesOn(WM_MOUSEMOVE)) closed = step;
+        }
+        EXPECT_EQ(closed, c.closingStep);
+        DestroyWindow(window);
+        takeQuit();
+    }
 }
 
 TEST_F(SaverWindowMessages, DeactivationClosesAndStillReachesTheDefault) {
