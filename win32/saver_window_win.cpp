@@ -98,11 +98,16 @@ TickPlan planNow(const SaverWindow& saver, const ClockTime& now) {
                               clientSize(saver.window), windowsTickTimer});
 }
 
-// The region's rectangles in the window's client coordinates.
+// The region's rectangles in the window's client coordinates, but where
+// another clock's monitor overlaps this one's.
 void addRects(std::vector<RECT>& rects, const ClockView& clock, const DamageRegion& region) {
-    for (const IntRect& r : region.rects)
-        rects.push_back(RECT{clock.rect.x + r.x, clock.rect.y + r.y, clock.rect.x + r.x + r.width,
-                             clock.rect.y + r.y + r.height});
+    std::vector<IntRect> shown;
+    for (const IntRect& band : region.rects) {
+        shownParts(clock, band, shown);
+        for (const IntRect& r : shown)
+            rects.push_back(RECT{clock.rect.x + r.x, clock.rect.y + r.y, clock.rect.x + r.x + r.width,
+                                 clock.rect.y + r.y + r.height});
+    }
 }
 
 // Adds the rectangles to the update region, as one region: one call, one
@@ -357,7 +362,7 @@ void planTickPaint(SaverWindow& saver, const ClockTime& time) {
 
 void paintClocks(SaverState& state, HDC target, const std::vector<RECT>& paintRects) {
     // By index: a frame that ends the saver releases the pictures under it.
-    std::vector<IntRect> inClock;
+    std::vector<IntRect> inClock, shown;
     for (size_t i = 0; i < state.clocks.size() && state.hasSurfaces(); ++i) {
         ClockView& clock = state.clocks[i];
         ClockSurfaces& surfaces = clock.surfaces;
@@ -376,9 +381,14 @@ void paintClocks(SaverState& state, HDC target, const std::vector<RECT>& paintRe
         composeFramePart(gdiplusCanvas(), surfaces, *state.settings, state.services, *clock.planned,
                          ORLIVANE_HOME_PAGE, surfaces.frameSurface, inClock.data(), static_cast<int>(inClock.size()));
         if (!state.hasSurfaces()) break;
-        for (const IntRect& part : inClock)
-            BitBlt(target, clock.rect.x + part.x, clock.rect.y + part.y, part.width, part.height,
-                   surfaceDC(surfaces.frameSurface), part.x, part.y, SRCCOPY);
+        // Where another clock's monitor overlaps this one's, that clock is
+        // shown.
+        for (const IntRect& composed : inClock) {
+            shownParts(clock, composed, shown);
+            for (const IntRect& part : shown)
+                BitBlt(target, clock.rect.x + part.x, clock.rect.y + part.y, part.width, part.height,
+                       surfaceDC(surfaces.frameSurface), part.x, part.y, SRCCOPY);
+        }
         planPainted(clock, true);
     }
 }

@@ -197,8 +197,10 @@ void sendQueuedParts(X11Saver& saver) {
 // The clock's frame over the plan's region (the bands of the tick, or the
 // whole picture), a stripe of it at a time composed in the part buffer over
 // the stripe's bounds, each item drawn once per stripe, and its rectangles
-// sent from there: no picture of the whole frame is kept.
+// sent from there, but where another clock's monitor overlaps this one's:
+// no picture of the whole frame is kept.
 void composeAndSend(X11Saver& saver, ClockView& clock, const FramePlan& plan) {
+    std::vector<IntRect> shown;
     for (const DamageRegion& stripe : regionStripes(plan.region, saver.parts.rows)) {
         const IntRect bounds = regionBounds(stripe);
         PartSlot slot = placePart(saver.parts, bounds.width, bounds.height);
@@ -214,12 +216,15 @@ void composeAndSend(X11Saver& saver, ClockView& clock, const FramePlan& plan) {
                          ORLIVANE_HOME_PAGE, target, stripe.rects.data(), static_cast<int>(stripe.rects.size()));
         cairoCanvas().deleteSurface(target);
         cairo_surface_flush(image);
-        for (const IntRect& r : stripe.rects) {
-            if (saver.directUpload)
-                queuePart(saver.parts, slot, r.x - bounds.x, r.y - bounds.y, r.width, r.height, clock.rect.x + r.x,
-                          clock.rect.y + r.y);
-            else
-                presentImagePart(saver.surface, image, clock.rect.x, clock.rect.y, r);
+        for (const IntRect& band : stripe.rects) {
+            shownParts(clock, band, shown);
+            for (const IntRect& r : shown) {
+                if (saver.directUpload)
+                    queuePart(saver.parts, slot, r.x - bounds.x, r.y - bounds.y, r.width, r.height,
+                              clock.rect.x + r.x, clock.rect.y + r.y);
+                else
+                    presentImagePart(saver.surface, image, clock.rect.x, clock.rect.y, r);
+            }
         }
         if (!saver.directUpload) emptyParts(saver.parts);
         cairo_surface_destroy(image);
@@ -259,7 +264,10 @@ void paint(X11Saver& saver, bool whole) {
             plan.region.rects = {IntRect{0, 0, surfaces.surfaceWidth, surfaces.surfaceHeight}};
             composeFramePart(cairoCanvas(), surfaces, saver.settings, state.services, plan, ORLIVANE_HOME_PAGE,
                              surfaces.frameSurface, plan.region.rects.data(), 1);
-            presentFrameTo(saver.surface, surfaces, clock.rect.x, clock.rect.y, clock.rect.width, clock.rect.height);
+            std::vector<IntRect> shown;
+            shownParts(clock, IntRect{0, 0, clock.rect.width, clock.rect.height}, shown);
+            presentFrameParts(saver.surface, surfaces, clock.rect.x, clock.rect.y, clock.rect.width, clock.rect.height,
+                              shown);
             fpsCovered = true;
         } else if (partBufferReady(saver)) {
             composeAndSend(saver, clock, plan);

@@ -67,6 +67,7 @@ protected:
         setup.closeContext = &closeCheck;
         setup.defaultProc = recordingDefault;
         setup.displayLayout = displayLayout;
+        setup.services = frameServices;
         setup.messageTime = messageTime;
         if (mode == SaverMode::Preview) {
             // A client area of 152 x 112, the display control panel's size.
@@ -108,6 +109,7 @@ protected:
     HWND window = nullptr;
     HWND parent = nullptr;
     DisplayLayout (*displayLayout)() = nullptr;  // null: the system's
+    const FrameServices* frameServices = nullptr;  // null: the system's clock
     LONG(WINAPI* messageTime)() = nullptr;        // null: GetMessageTime
 };
 
@@ -492,6 +494,101 @@ TEST_F(SaverWindowLayout, ADpiChangeMovesTheWindowToTheSuggestedRectangle) {
     EXPECT_EQ(saver->state.clocks[1].rect, (ScreenRect{1280, 0, 320, 480}));
     EXPECT_EQ(notBlack({1280, 480, 320, 520}), 0);
     EXPECT_EQ(pixel(2, 2), RGB(255, 255, 255));
+}
+
+// A rectangle of the window's pixels, as 0x00RRGGBB rows.
+std::vector<uint32_t> windowPixels(HWND window, const ScreenRect& r) {
+    ScopedWindowDC dc(window);
+    MemoryBitmap copy(dc.dc, r.width, r.height);
+    BitBlt(copy.dc, 0, 0, r.width, r.height, dc.dc, r.x, r.y, SRCCOPY);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = r.width;
+    info.bmiHeader.biHeight = -r.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<uint32_t> pixels(static_cast<size_t>(r.width) * r.height);
+    GetDIBits(copy.dc, copy.bitmap, 0, static_cast<UINT>(r.height), pixels.data(), &info, DIB_RGB_COLORS);
+    for (uint32_t& p : pixels) p &= 0xFFFFFF;
+    return pixels;
+}
+
+// Monitors that overlap, never a collage of clocks. One inside another (a
+// projector cloning the screen's top-left at a smaller mode) has no clock
+// of its own: the window shows exactly what the larger monitor alone
+// shows, whichever comes first and whichever is the primary.
+TEST_F(SaverWindowLayout, AMonitorInsideAnotherShowsExactlyThatOnesPicture) {
+    HeldClock held{ClockTime{2026, 3, 3, 4, 10, 7, 30, 0}, nullptr};  // minute 7: the caption
+    const FrameServices clock = held.services();
+    frameServices = &clock;
+    const ScreenRect screen{0, 0, 1920, 1080};
+    openOver(layoutOf(screen, {{screen, true}}));
+    const std::vector<uint32_t> alone = windowPixels(window, screen);
+    const DisplayLayout clones[] = {
+        layoutOf(screen, {{screen, true}, {{0, 0, 1024, 768}, false}}),
+        layoutOf(screen, {{{0, 0, 1024, 768}, false}, {screen, true}}),
+        layoutOf(screen, {{{0, 0, 1024, 768}, true}, {screen, false}}),
+    };
+    for (const DisplayLayout& layout : clones) {
+        SCOPED_TRACE(testing::Message() << "the smaller one listed " << (layout.monitors[0].rect == screen ? "second" : "first"));
+        changeTo(layout);
+        ASSERT_EQ(saver->state.clocks.size(), 1u);
+        EXPECT_TRUE(windowPixels(window, screen) == alone);
+    }
+}
+
+// Of two monitors that overlap in part, the primary shows its clock whole,
+// exactly as when it is alone, on the first paint and on every tick; the
+// other shows its own clock only outside it. The other one lies below and
+// right of the primary's centre: from 10:09:28 on both second hands turn
+// within the shared part, so both clocks' ticks repaint there.
+TEST_F(SaverWindowLayout, OfTwoMonitorsOverlappingInPartThePrimaryShowsItsClockWholeOnEveryTick) {
+    HeldClock held{ClockTime{2026, 3, 3, 4, 10, 9, 28, 0}, nullptr};
+    const FrameServices clock = held.services();
+    frameServices = &clock;
+    const ScreenRect screen{0, 0, 1920, 1080};
+    const MonitorInfo primary{{0, 0, 1280, 1024}, true};
+    const MonitorInfo other{{340, 600, 1200, 480}, false};
+    const ScreenRect shared{340, 600, 940, 424};
+    const ScreenRect otherOwn[] = {{1280, 600, 260, 424}, {340, 1024, 1200, 56}};  // what the primary leaves
+    // What each shows alone, second by second.
+    struct Look {
+        std::vector<uint32_t> primary, otherOwn[2], shared;
+    };
+    std::vector<Look> primaryAlone, otherAlone;
+    const auto eachSecond = [&](const DisplayLayout& layout, std::vector<Look>* looks, const char* what) {
+        held.time.second = 28;
+        changeTo(layout);
+        for (size_t s = 0; s < 4; ++s) {
+            if (s > 0) {
+                held.time.second = static_cast<uint16_t>(28 + s);
+                SendMessageA(window, WM_TIMER, 1, 0);
+                UpdateWindow(window);
+            }
+            Look look{windowPixels(window, primary.rect),
+                      {windowPixels(window, otherOwn[0]), windowPixels(window, otherOwn[1])},
+                      windowPixels(window, shared)};
+            if (looks) {
+                looks->push_back(look);
+                continue;
+            }
+            SCOPED_TRACE(testing::Message() << what << ", 10:09:" << 28 + s);
+            EXPECT_TRUE(look.primary == primaryAlone[s].primary) << "the primary's clock is not as when alone";
+            for (int k = 0; k < 2; ++k)
+                EXPECT_TRUE(look.otherOwn[k] == otherAlone[s].otherOwn[k]) << "the other's own part " << k;
+        }
+    };
+    openOver(layoutOf(screen, {primary}));
+    KillTimer(window, 1);  // the test keeps the time
+    eachSecond(layoutOf(screen, {primary}), &primaryAlone, "");
+    eachSecond(layoutOf(screen, {{other.rect, true}}), &otherAlone, "");
+    // The premise: both clocks change within the shared part on a tick.
+    ASSERT_FALSE(primaryAlone[1].shared == primaryAlone[2].shared);
+    ASSERT_FALSE(otherAlone[1].shared == otherAlone[2].shared);
+
+    eachSecond(layoutOf(screen, {primary, other}), nullptr, "the primary listed first");
+    eachSecond(layoutOf(screen, {other, primary}), nullptr, "the primary listed second");
 }
 
 }  // namespace
