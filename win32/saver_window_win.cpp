@@ -268,20 +268,16 @@ LRESULT onDisplayChange(SaverWindow& saver) {
     return 0;
 }
 
-// Moved to a monitor of another scale: the window takes the rectangle the
-// system suggests, and its clocks are laid out again over it. The clocks
-// are drawn in pixels, so the scale itself changes nothing in them.
+// A monitor's scale changed. The rectangle the system suggests is the
+// window's own scaled, for a window that moves between monitors; the
+// full-screen window never does, it covers the whole virtual screen, which
+// the new scale may have resized and whose monitors may have moved: it
+// covers it again, and its clocks are laid out anew. The clocks are drawn
+// in pixels, so the scale itself changes nothing in them.
 LRESULT onDpiChanged(SaverWindow& saver, WPARAM wParam, LPARAM lParam) {
     // Only top-level windows are sent it; the preview is its host's child.
     if (!saver.state.fullScreen()) return saver.defaultProc(saver.window, WM_DPICHANGED, wParam, lParam);
-    const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
-    SetWindowPos(saver.window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-    layOut(saver);
-    InvalidateRect(saver.window, nullptr, TRUE);
-    // The whole window is painted anew at the new size.
-    saver.state.shown.size = clientSize(saver.window);
-    return 0;
+    return onDisplayChange(saver);
 }
 
 LRESULT onClose(SaverWindow& saver) {

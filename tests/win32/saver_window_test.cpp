@@ -7,6 +7,7 @@
 
 #include "saver_test_support.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -481,19 +482,39 @@ TEST_F(SaverWindowLayout, APaintWithoutEraseMakesThemBlackAgain) {
     EXPECT_EQ(pixel(1915, 475), RGB(255, 255, 255)) << "the second clock painted back";
 }
 
-// Moved to a monitor of another scale: the window takes the suggested
-// rectangle and its clocks follow it; the picture itself is drawn in pixels.
-TEST_F(SaverWindowLayout, ADpiChangeMovesTheWindowToTheSuggestedRectangle) {
+// A monitor's scale changed: the rectangle the system suggests is for a
+// window moving between monitors, which the full-screen window never does.
+// It stays over the whole virtual screen, and its clocks are laid out
+// again for the monitors as they are now (here the second one grew with
+// its new scale); the picture itself is drawn in pixels. The preview, a
+// child of its host, leaves the message to the default procedure, as the
+// dialogs follow the suggestion with theirs.
+TEST_F(SaverWindowLayout, ADpiChangeKeepsTheWindowOverTheWholeVirtualScreen) {
     openOver(layoutOf({0, 0, 1920, 1080}, {{{0, 0, 1280, 1024}, true}, {{1280, 0, 640, 480}, false}}));
-    RECT suggested = {0, 0, 1600, 1000};
+    fakeLayout = layoutOf({0, 0, 1920, 1080}, {{{0, 0, 1280, 1024}, true}, {{1280, 0, 640, 720}, false}});
+    RECT suggested = {100, 50, 1700, 1050};
     EXPECT_EQ(SendMessageA(window, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested)), 0);
     UpdateWindow(window);
-    expectWindowAt({0, 0, 1600, 1000});
+    expectWindowAt({0, 0, 1920, 1080});
     ASSERT_EQ(saver->state.clocks.size(), 2u);
-    EXPECT_EQ(saver->state.clocks[0].rect, (ScreenRect{0, 0, 1280, 1000}));
-    EXPECT_EQ(saver->state.clocks[1].rect, (ScreenRect{1280, 0, 320, 480}));
-    EXPECT_EQ(notBlack({1280, 480, 320, 520}), 0);
+    EXPECT_EQ(saver->state.clocks[0].rect, (ScreenRect{0, 0, 1280, 1024}));
+    EXPECT_EQ(saver->state.clocks[1].rect, (ScreenRect{1280, 0, 640, 720}));
+    EXPECT_EQ(notBlack({1280, 720, 640, 360}), 0);
+    EXPECT_EQ(notBlack({0, 1024, 1280, 56}), 0);
     EXPECT_EQ(pixel(2, 2), RGB(255, 255, 255));
+    EXPECT_EQ(pixel(1917, 717), RGB(255, 255, 255)) << "the second clock over its new height";
+    EXPECT_EQ(std::count(defaultMessages.begin(), defaultMessages.end(), UINT(WM_DPICHANGED)), 0);
+
+    DestroyWindow(window);
+    takeQuit();
+    open(SaverMode::Preview);
+    RECT before{}, after{};
+    GetWindowRect(window, &before);
+    SendMessageA(window, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    GetWindowRect(window, &after);
+    ASSERT_EQ(defaultMessages.size(), 1u);
+    EXPECT_EQ(defaultMessages[0], UINT(WM_DPICHANGED));
+    EXPECT_TRUE(EqualRect(&before, &after)) << "the preview stays in its host";
 }
 
 // A rectangle of the window's pixels, as 0x00RRGGBB rows.
