@@ -50,11 +50,11 @@ struct Viewport {
 // - no monitor flagged primary, or the primary dropped: the caption goes to
 //   the viewport whose monitor holds the screen point (0, 0), which Windows
 //   defines as the primary's top-left corner, else to the first viewport;
-//   several flagged primary: the first of them.
-// - monitors that overlap in part: the one with the caption, and else the
-//   one that comes first, shows its clock whole; each of the others lists
-//   the parts of it that one before it shows (Viewport::overlaid), where
-//   its own clock is not drawn.
+//   several flagged primary: the first of them;
+// - monitors that overlap in part: of two, the one with the caption (the
+//   primary's), else the one that comes first, shows its clock whole, and
+//   the other lists the part they share (Viewport::overlaid), where its
+//   own clock is not drawn.
 // Whatever comes in, a non-empty result has exactly one viewport with the
 // caption, and no viewport lies inside another.
 std::vector<Viewport> layoutViewports(ScreenRect virtualScreen, const std::vector<MonitorInfo>& monitors);
