@@ -37,16 +37,23 @@ void copyOnto(cairo_surface_t* target, cairo_surface_t* source, int x, int y, in
 
 void presentFrameTo(cairo_surface_t* target, const ClockSurfaces& clock, int x, int y, int clientWidth,
                     int clientHeight) {
+    const int width = shownReduced(clock) ? clientWidth : clock.surfaceWidth;
+    const int height = shownReduced(clock) ? clientHeight : clock.surfaceHeight;
+    presentFrameParts(target, clock, x, y, clientWidth, clientHeight, {IntRect{0, 0, width, height}});
+}
+
+void presentFrameParts(cairo_surface_t* target, const ClockSurfaces& clock, int x, int y, int clientWidth,
+                       int clientHeight, const std::vector<IntRect>& parts) {
     cairo_surface_t* frame = cairoImageOf(clock.frameSurface);
     if (!target || !frame || clock.surfaceWidth <= 0 || clock.surfaceHeight <= 0) return;
     if (shownReduced(clock)) {
         if (clientWidth <= 0 || clientHeight <= 0) return;
         cairo_surface_t* reduced = reducedFrame(frame, clock.surfaceWidth, clock.surfaceHeight, clientWidth,
                                                 clientHeight);
-        copyOnto(target, reduced, x, y, 0, 0, clientWidth, clientHeight);
+        for (const IntRect& p : parts) copyOnto(target, reduced, x, y, p.x, p.y, p.width, p.height);
         cairo_surface_destroy(reduced);
     } else {
-        copyOnto(target, frame, x, y, 0, 0, clock.surfaceWidth, clock.surfaceHeight);
+        for (const IntRect& p : parts) copyOnto(target, frame, x, y, p.x, p.y, p.width, p.height);
     }
     cairo_surface_flush(target);
 }

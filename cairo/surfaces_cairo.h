@@ -5,6 +5,8 @@
 
 #include <cairo.h>
 
+#include <vector>
+
 #include "core/picture/frame_cycle.h"
 
 // The frame surface onto target at (x, y): as it is where the pictures are
@@ -14,6 +16,10 @@
 // the same averaged pixels whatever its backend would filter with.
 void presentFrameTo(cairo_surface_t* target, const ClockSurfaces& clock, int x, int y, int clientWidth,
                     int clientHeight);
+// The same within these parts of the client area only (its coordinates),
+// the rest of target left as it is: where another clock's monitor overlaps.
+void presentFrameParts(cairo_surface_t* target, const ClockSurfaces& clock, int x, int y, int clientWidth,
+                       int clientHeight, const std::vector<IntRect>& parts);
 
 // Only the part of the frame surface inside part (surface coordinates),
 // onto the same place of target as presentFrameTo puts it; only where the

@@ -555,16 +555,17 @@ CursorPoint pointOf(wl_fixed_t x, wl_fixed_t y) { return CursorPoint{wl_fixed_to
 // from: coming onto the saver's surface is no move of the user's.
 void onPointerEnter(void* data, wl_pointer* pointer, uint32_t serial, wl_surface*, wl_fixed_t x, wl_fixed_t y) {
     WaylandSaver& saver = *static_cast<WaylandSaver*>(data);
-    saver.state.lastCursorPos = pointOf(x, y);
+    watchPointerFrom(saver.state.pointer, pointOf(x, y));
     // No cursor over the clock.
     if (inputCloses(saver)) wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);
 }
 
 void onPointerLeave(void*, wl_pointer*, uint32_t, wl_surface*) {}
 
-void onMotion(void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
+// Measured on the motion's own time, the compositor's milliseconds.
+void onMotion(void* data, wl_pointer*, uint32_t timeMs, wl_fixed_t x, wl_fixed_t y) {
     WaylandSaver& saver = *static_cast<WaylandSaver*>(data);
-    if (inputCloses(saver) && mouseMoveCloses(saver.state.lastCursorPos, pointOf(x, y))) end(saver, 0);
+    if (inputCloses(saver) && mouseMoveCloses(saver.state.pointer, pointOf(x, y), timeMs)) end(saver, 0);
 }
 
 // The three buttons end the saver; the wheel (axis events) and the extra

@@ -197,8 +197,10 @@ void sendQueuedParts(X11Saver& saver) {
 // The clock's frame over the plan's region (the bands of the tick, or the
 // whole picture), a stripe of it at a time composed in the part buffer over
 // the stripe's bounds, each item drawn once per stripe, and its rectangles
-// sent from there: no picture of the whole frame is kept.
+// sent from there, but where another clock's monitor overlaps this one's:
+// no picture of the whole frame is kept.
 void composeAndSend(X11Saver& saver, ClockView& clock, const FramePlan& plan) {
+    std::vector<IntRect> shown;
     for (const DamageRegion& stripe : regionStripes(plan.region, saver.parts.rows)) {
         const IntRect bounds = regionBounds(stripe);
         PartSlot slot = placePart(saver.parts, bounds.width, bounds.height);
@@ -214,12 +216,15 @@ void composeAndSend(X11Saver& saver, ClockView& clock, const FramePlan& plan) {
                          ORLIVANE_HOME_PAGE, target, stripe.rects.data(), static_cast<int>(stripe.rects.size()));
         cairoCanvas().deleteSurface(target);
         cairo_surface_flush(image);
-        for (const IntRect& r : stripe.rects) {
-            if (saver.directUpload)
-                queuePart(saver.parts, slot, r.x - bounds.x, r.y - bounds.y, r.width, r.height, clock.rect.x + r.x,
-                          clock.rect.y + r.y);
-            else
-                presentImagePart(saver.surface, image, clock.rect.x, clock.rect.y, r);
+        for (const IntRect& band : stripe.rects) {
+            shownParts(clock, band, shown);
+            for (const IntRect& r : shown) {
+                if (saver.directUpload)
+                    queuePart(saver.parts, slot, r.x - bounds.x, r.y - bounds.y, r.width, r.height,
+                              clock.rect.x + r.x, clock.rect.y + r.y);
+                else
+                    presentImagePart(saver.surface, image, clock.rect.x, clock.rect.y, r);
+            }
         }
         if (!saver.directUpload) emptyParts(saver.parts);
         cairo_surface_destroy(image);
@@ -259,7 +264,10 @@ void paint(X11Saver& saver, bool whole) {
             plan.region.rects = {IntRect{0, 0, surfaces.surfaceWidth, surfaces.surfaceHeight}};
             composeFramePart(cairoCanvas(), surfaces, saver.settings, state.services, plan, ORLIVANE_HOME_PAGE,
                              surfaces.frameSurface, plan.region.rects.data(), 1);
-            presentFrameTo(saver.surface, surfaces, clock.rect.x, clock.rect.y, clock.rect.width, clock.rect.height);
+            std::vector<IntRect> shown;
+            shownParts(clock, IntRect{0, 0, clock.rect.width, clock.rect.height}, shown);
+            presentFrameParts(saver.surface, surfaces, clock.rect.x, clock.rect.y, clock.rect.width, clock.rect.height,
+                              shown);
             fpsCovered = true;
         } else if (partBufferReady(saver)) {
             composeAndSend(saver, clock, plan);
@@ -377,8 +385,11 @@ void onButtonPress(X11Saver& saver, const XButtonEvent& e) {
     if (inputCloses(saver) && e.button >= Button1 && e.button <= Button3) end(saver, 0);
 }
 
+// Measured on the server's time of the event: the reports of one movement
+// may reach the saver all at once, after a paint.
 void onMotion(X11Saver& saver, const XMotionEvent& e) {
-    if (inputCloses(saver) && mouseMoveCloses(saver.state.lastCursorPos, CursorPoint{e.x_root, e.y_root}))
+    if (inputCloses(saver) &&
+        mouseMoveCloses(saver.state.pointer, CursorPoint{e.x_root, e.y_root}, static_cast<uint32_t>(e.time)))
         end(saver, 0);
 }
 
@@ -608,7 +619,7 @@ int runX11Saver(Display* display, const HackOptions& options, const FrameService
     saver.gc = XCreateGC(display, saver.window, 0, nullptr);
     saver.directUpload = picturesFormat(display, saver.visual, saver.depth);
     layOut(saver);
-    saver.state.lastCursorPos = pointerNow(saver);
+    watchPointerFrom(saver.state.pointer, pointerNow(saver));
     armTimer(saver, planNow(saver, saver.state.services.now()).delayMs);
     // A window of its own is painted when it is first exposed; one that
     // exists already is painted at once. Its own is mapped only now: the

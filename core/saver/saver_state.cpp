@@ -18,6 +18,7 @@ void layOutClocks(Canvas& canvas, SaverState& state, const std::vector<Viewport>
         ClockView& clock = state.clocks[i];
         clock.rect = viewports[i].rect;
         clock.caption = viewports[i].caption && !preview;
+        for (const ScreenRect& r : viewports[i].overlaid) clock.overlaid.push_back(IntRect{r.x, r.y, r.width, r.height});
         createClockSurfaces(canvas, clock.surfaces, clock.rect.width, clock.rect.height, preview, state.pictureHost,
                             state.framesKept);
         clock.surfaces.dpi = state.dpi;
@@ -28,6 +29,34 @@ void layOutWindow(Canvas& canvas, SaverState& state, int32_t width, int32_t heig
                   const std::vector<Viewport>& viewports) {
     layOutClocks(canvas, state, viewports);
     state.uncovered = uncoveredAreas(width, height, viewports);
+}
+
+void shownParts(const ClockView& clock, const IntRect& part, std::vector<IntRect>& shown) {
+    shown.clear();
+    if (isEmptyRect(part)) return;
+    shown.push_back(part);
+    // Each overlaid rectangle cut out of every piece left: what is above
+    // it, below it, and beside it within its rows.
+    std::vector<IntRect> pieces;
+    for (const IntRect& hole : clock.overlaid) {
+        pieces.clear();
+        for (const IntRect& p : shown) {
+            const IntRect cut = intersectRect(p, hole);
+            if (isEmptyRect(cut)) {
+                pieces.push_back(p);
+                continue;
+            }
+            const IntRect around[] = {
+                {p.x, p.y, p.width, cut.y - p.y},
+                {p.x, cut.y, cut.x - p.x, cut.height},
+                {cut.x + cut.width, cut.y, p.x + p.width - (cut.x + cut.width), cut.height},
+                {p.x, cut.y + cut.height, p.width, p.y + p.height - (cut.y + cut.height)},
+            };
+            for (const IntRect& r : around)
+                if (!isEmptyRect(r)) pieces.push_back(r);
+        }
+        shown.swap(pieces);
+    }
 }
 
 void releaseClocks(Canvas& canvas, SaverState& state) {

@@ -413,6 +413,109 @@ TEST_F(X11Host, AScreenThatGrowsGetsAWholeClockOnEveryMonitor) {
     }
 }
 
+// Monitors that overlap, never a collage of clocks. A projector cloning the
+// top-left of the screen at a smaller mode is a monitor inside the other:
+// it has no clock of its own, and the screen shows exactly the larger
+// monitor's picture, whichever of the two comes first. (The smaller one
+// alone comes in between, so that each look waits for the layout before.)
+TEST_F(X11Host, AMonitorInsideAnotherShowsExactlyThatOnesPictureInEitherOrder) {
+    PrivateXServer server({"-screen", "0", "1920x1080x24"});
+    ASSERT_TRUE(server.ready());
+    xvfbMonitorsOnly(server.display);
+    xvfbSetMonitors(server.display, {{0, 0, 1920, 1080}, {0, 0, 1024, 768}});
+    ASSERT_EQ(heads(server.display), 2) << "Xinerama reports both monitors";
+    start(server, {"-fullscreen"}, {}, frozenInMinute7);
+    const Window root = DefaultRootWindow(server.display);
+    const Picture larger = expectedFrame(1920, 1080, false, clockAt(10, 7, 30), true);
+    EXPECT_TRUE(showsEventually(server.display, root, 0, 0, larger, "clone-larger-first"));
+    xvfbSetMonitors(server.display, {{0, 0, 1024, 768}});
+    EXPECT_TRUE(showsEventually(server.display, root, 0, 0, expectedFrame(1024, 768, false, clockAt(10, 7, 30), true),
+                                "clone-smaller-alone"));
+    xvfbSetMonitors(server.display, {{0, 0, 1024, 768}, {0, 0, 1920, 1080}});
+    ASSERT_EQ(heads(server.display), 2);
+    EXPECT_TRUE(showsEventually(server.display, root, 0, 0, larger, "clone-smaller-first"));
+    EXPECT_TRUE(running(pid));
+}
+
+// Monitors that overlap in part: of two, the first (the one at the
+// screen's origin, there being no primary, then the order they come in)
+// shows its clock whole, exactly as when it is alone, on every tick, and
+// the other its own clock only outside it. Three here, which the clock
+// crosses with its second hand from 10:09:43 on, when it runs: the one at
+// the origin (reduced for the screen, its frame sent whole on every tick)
+// over the second's top-left corner; the second (sent band by band) over
+// the third's (reduced again) top-left corner.
+TEST_F(X11Host, OfTwoMonitorsOverlappingInPartTheFirstShowsItsClockWholeOnEveryTick) {
+    PrivateXServer server({"-screen", "0", "1920x1080x24"});
+    ASSERT_TRUE(server.ready());
+    xvfbMonitorsOnly(server.display);
+    const std::vector<ScreenRect> monitors = {{0, 0, 1024, 600}, {512, 0, 1280, 1024}, {1280, 600, 640, 480}};
+    xvfbSetMonitors(server.display, monitors);
+    ASSERT_EQ(heads(server.display), 3);
+    // What each monitor shows of its own clock, in screen coordinates.
+    const struct {
+        size_t monitor;
+        ScreenRect part;
+    } shown[] = {
+        {0, {0, 0, 1024, 600}},     {1, {1024, 0, 768, 600}},   {1, {512, 600, 1280, 424}},
+        {2, {1792, 600, 128, 480}}, {2, {1280, 1024, 512, 56}},
+    };
+    std::vector<std::vector<Picture>> frames(std::size(shown));  // of 10:09:43 to 10:09:48
+    for (int s = 43; s < 49; ++s) {
+        for (size_t m = 0; m < monitors.size(); ++m) {
+            const ScreenRect& at = monitors[m];
+            const Picture whole = expectedFrame(at.width, at.height, false, clockAt(10, 9, s), m == 0);
+            for (size_t k = 0; k < std::size(shown); ++k)
+                if (shown[k].monitor == m)
+                    frames[k].push_back(cropped(whole, shown[k].part.x - at.x, shown[k].part.y - at.y,
+                                                shown[k].part.width, shown[k].part.height));
+        }
+    }
+    {
+        // The premise: the second hands of the two overlaid clocks move
+        // within the parts the clocks before them show.
+        const auto moves = [](const ScreenRect& at, const ScreenRect& under) {
+            const Picture a = expectedFrame(at.width, at.height, false, clockAt(10, 9, 44), false);
+            const Picture b = expectedFrame(at.width, at.height, false, clockAt(10, 9, 45), false);
+            return differingPixels(cropped(a, under.x, under.y, under.width, under.height),
+                                   cropped(b, under.x, under.y, under.width, under.height));
+        };
+        ASSERT_GT(moves(monitors[1], {0, 0, 512, 600}), 0);
+        ASSERT_GT(moves(monitors[2], {0, 0, 512, 424}), 0);
+    }
+    start(server, {"-fullscreen"}, {}, "@2026-03-04 10:09:43");
+    const Window root = DefaultRootWindow(server.display);
+    // Which second's picture the screen shows in part k, -1 when none.
+    const auto secondIn = [&](size_t k, Picture& seen) {
+        const ScreenRect& r = shown[k].part;
+        seen = windowPicture(server.display, root, r.x, r.y, r.width, r.height);
+        for (size_t i = 0; i < frames[k].size(); ++i)
+            if (seen.pixels == frames[k][i].pixels) return static_cast<int>(i);
+        return -1;
+    };
+    Picture seen;
+    ASSERT_TRUE(eventually(5000, [&] { return secondIn(0, seen) >= 0; })) << "the first monitor never showed its clock";
+    std::vector<int> seconds;
+    for (int look = 0; look < 3; ++look) {
+        sleepMs(600);
+        for (size_t k = 0; k < std::size(shown); ++k) {
+            SCOPED_TRACE("look " + std::to_string(look) + ", part " + std::to_string(k));
+            // A look that meets a tick half sent is taken again.
+            int which = secondIn(k, seen);
+            if (which < 0) {
+                sleepMs(50);
+                which = secondIn(k, seen);
+            }
+            if (which < 0) savePng(seen, "/tmp/orlivane-overlap-" + std::to_string(k) + "-seen.png");
+            EXPECT_GE(which, 0) << "the monitor's part is no second's frame of its own clock (/tmp/orlivane-overlap-"
+                                << k << "-seen.png)";
+            if (k == 0) seconds.push_back(which);
+        }
+    }
+    EXPECT_LT(seconds.front(), seconds.back()) << "the clock did not run";
+    EXPECT_TRUE(running(pid));
+}
+
 // Ticks send only what changed to the X server: whenever the screen is
 // looked at, it holds exactly the frame of one second, with no hand left
 // where an earlier second had it, also across the turn of a minute; through
@@ -539,10 +642,18 @@ TEST_F(X11Host, AfterTheClockJumpsTheScreenShowsTheNewTimeWithinATick) {
 }
 
 // What ends the full-screen saver, and what does not. Each case starts a
-// fresh saver, waits for its first frame, then acts.
+// fresh saver, waits for its first frame, then acts. A movement ends it
+// when it goes more than 10 pixels from where the pointer last stayed for
+// a second: a hand's movement in small steps does, a slow drift does not
+// (two 6-pixel moves 1.2 s apart here: the minute of drift is the core
+// test's).
 TEST_F(X11Host, FullScreenEndsOnKeysButtonsFocusAndMovesOfMoreThanTenPixels) {
     PrivateXServer server({"-screen", "0", "800x600x24"});
     ASSERT_TRUE(server.ready());
+    // A hand moving the mouse 300 x 200 pixels in 0.8 s, reported as a
+    // mouse does, in steps of 3 x 2 pixels: one xdotool run.
+    std::vector<std::string> hand;
+    for (int i = 0; i < 100; ++i) hand.insert(hand.end(), {"mousemove_relative", "3", "2", "sleep", "0.008"});
     struct Case {
         const char* name;
         std::vector<std::vector<std::string>> actions;  // xdotool words; "focus" moves the focus away
@@ -557,13 +668,9 @@ TEST_F(X11Host, FullScreenEndsOnKeysButtonsFocusAndMovesOfMoreThanTenPixels) {
         {"the focus taken by another window", {{"focus"}}, true},
         {"10 pixels right", {{"mousemove_relative", "--", "10", "0"}}, false},
         {"10 pixels on both axes", {{"mousemove_relative", "--", "-10", "-10"}}, false},
-        {"a drift of six 10-pixel steps",
-         {{"mousemove_relative", "--", "10", "0"},
-          {"mousemove_relative", "--", "10", "0"},
-          {"mousemove_relative", "--", "10", "0"},
-          {"mousemove_relative", "--", "10", "0"},
-          {"mousemove_relative", "--", "0", "10"},
-          {"mousemove_relative", "--", "0", "10"}},
+        {"a hand: 300 x 200 pixels in 0.8 s in 3 x 2-pixel steps", {hand}, true},
+        {"a slow drift: 6 pixels, 1.2 s later 6 more",
+         {{"mousemove_relative", "--", "6", "0"}, {"sleep", "1.2"}, {"mousemove_relative", "--", "6", "0"}},
          false},
         {"the wheel", {{"click", "4"}, {"click", "5"}}, false},
     };

@@ -283,24 +283,34 @@ TEST_F(WaylandHost, AKeyEndsTheSaverButOnlyQOrEscapeEndTheWindow) {
     }
 }
 
-// Pointer moves of up to 10 pixels on each axis, a drift of such moves,
-// the wheel and the extra buttons leave the saver; a move of 11 pixels or
-// one of the three buttons ends it with 0.
+// Pointer moves of up to 10 pixels on each axis, a slow drift (two moves
+// of 6 pixels 1.2 s apart: the minute of drift is the core test's), the
+// wheel and the extra buttons leave the saver; a move of 11 pixels from
+// where the pointer stayed for a second, a hand's movement in steps of 3
+// pixels, or one of the three buttons ends it with 0.
 TEST_F(WaylandHost, AMoveOfMoreThanTenPixelsOrAButtonEndsTheSaverTheWheelDoesNot) {
     HeadlessSway sway({"output HEADLESS-1 mode 1280x720"});
     REQUIRE_SWAY(sway);
     const std::string pointer = ORLIVANE_VIRTUAL_POINTER;
+    // A hand moving the mouse 300 x 200 pixels in 0.8 s, reported as a
+    // mouse does, in steps of 3 x 2 pixels.
+    std::vector<std::string> hand;
+    for (int i = 1; i <= 100; ++i)
+        hand.insert(hand.end(), {"at", std::to_string(601 + 3 * i), std::to_string(300 + 2 * i), "1280", "720", "sleep", "8"});
     struct Case {
         const char* what;
         std::vector<std::string> harmless;  // after the pointer came onto the clock at (601, 300)
         std::vector<std::string> ending;
+        int harmlessMs;  // how long the harmless part takes
     } cases[] = {
-        {"11 pixels right", {"at", "610", "300", "1280", "720", "sleep", "100", "at", "620", "310", "1280", "720"},
-         {"at", "631", "310", "1280", "720"}},
-        {"11 pixels up", {"at", "600", "290", "1280", "720"}, {"at", "600", "279", "1280", "720"}},
-        {"left button", {}, {"button", "272"}},
+        {"11 pixels right after a slow drift",
+         {"at", "607", "300", "1280", "720", "sleep", "1200", "at", "613", "300", "1280", "720"},
+         {"at", "624", "300", "1280", "720"}, 1200},
+        {"a hand: 300 x 200 pixels in 0.8 s in 3 x 2-pixel steps", {}, hand, 0},
+        {"11 pixels up", {"at", "600", "290", "1280", "720"}, {"at", "600", "279", "1280", "720"}, 0},
+        {"left button", {}, {"button", "272"}, 0},
         {"middle button after the wheel and the side button", {"wheel", "sleep", "100", "button", "275"},
-         {"button", "274"}},
+         {"button", "274"}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -321,7 +331,7 @@ TEST_F(WaylandHost, AMoveOfMoreThanTenPixelsOrAButtonEndsTheSaverTheWheelDoesNot
         start(sway, {}, frozenAt);
         ASSERT_TRUE(showsEventually(sway, "HEADLESS-1", expectedFrame(1280, 720, clockAt(10, 9, 36), true), "pointer"));
         std::ofstream{started};
-        sleepMs(1200);
+        sleepMs(1200 + c.harmlessMs);
         EXPECT_TRUE(running(pid)) << "ended before the ending step";
         std::ofstream{go};
         int toolExit = -1;
