@@ -2,6 +2,7 @@
 
 #include "build_config.h"
 #include "cairo/cairo_canvas_cairo.h"
+#include "core/picture/face.h"
 
 namespace {
 
@@ -33,6 +34,20 @@ void copyOnto(cairo_surface_t* target, cairo_surface_t* source, int x, int y, in
     cairo_destroy(cr);
 }
 
+// The part of target's rectangle around the dial's square, in the dial's
+// ground.
+void fillAroundSquare(cairo_surface_t* target, int x, int y, int width, int height, const IntRect& square) {
+    cairo_t* cr = cairo_create(target);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgb(cr, ((dialBackgroundArgb >> 16) & 0xFF) / 255.0, ((dialBackgroundArgb >> 8) & 0xFF) / 255.0,
+                         (dialBackgroundArgb & 0xFF) / 255.0);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_rectangle(cr, x, y, width, height);
+    cairo_rectangle(cr, x + square.x, y + square.y, square.width, square.height);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+}
+
 }  // namespace
 
 void presentFrameTo(cairo_surface_t* target, const ClockSurfaces& clock, int x, int y, int clientWidth,
@@ -41,10 +56,12 @@ void presentFrameTo(cairo_surface_t* target, const ClockSurfaces& clock, int x, 
     if (!target || !frame || clock.surfaceWidth <= 0 || clock.surfaceHeight <= 0) return;
     if (shownReduced(clock)) {
         if (clientWidth <= 0 || clientHeight <= 0) return;
-        cairo_surface_t* reduced = reducedFrame(frame, clock.surfaceWidth, clock.surfaceHeight, clientWidth,
-                                                clientHeight);
-        copyOnto(target, reduced, x, y, 0, 0, clientWidth, clientHeight);
+        const IntRect place = picturesPlace(clock, clientWidth, clientHeight);
+        cairo_surface_t* reduced = reducedFrame(frame, clock.surfaceWidth, clock.surfaceHeight, place.width,
+                                                place.height);
+        copyOnto(target, reduced, x + place.x, y + place.y, 0, 0, place.width, place.height);
         cairo_surface_destroy(reduced);
+        if (clock.dialSquareOnly) fillAroundSquare(target, x, y, clientWidth, clientHeight, place);
     } else {
         copyOnto(target, frame, x, y, 0, 0, clock.surfaceWidth, clock.surfaceHeight);
     }

@@ -10,8 +10,10 @@
 // The frame surface onto target at (x, y): as it is where the pictures are
 // the client's size, else (in preview, and where they were enlarged)
 // reduced with an averaging filter to the given client size (the window's
-// size now, which its host may have changed since the pictures were made). The reduction is done in memory, so that every target gets
-// the same averaged pixels whatever its backend would filter with.
+// size now, which its host may have changed since the pictures were made),
+// or to its dial's square where the pictures hold that alone, the rest in
+// the dial's ground. The reduction is done in memory, so that every target
+// gets the same averaged pixels whatever its backend would filter with.
 void presentFrameTo(cairo_surface_t* target, const ClockSurfaces& clock, int x, int y, int clientWidth,
                     int clientHeight);
 

@@ -561,8 +561,8 @@ long peakResidentKiB(pid_t process) {
 }
 
 // Thin and huge windows given with -window-id: each shows its clock (the
-// pictures made within 4096 a side, reduced to the window), and the thin
-// ones cost a few MB. Without the bound a 1 x 200 window asked for two
+// pictures made within 4096 a side: of the dial's square alone for the thin
+// and wide ones, reduced to the window), and the thin ones cost a few MB. Without the bound a 1 x 200 window asked for two
 // pictures of 768 x 153,600, about 940 MB. The peak memory is printed.
 TEST_F(X11Host, ThinAndHugeGivenWindowsDrawTheirClockWithinTheBound) {
     PrivateXServer server({"-screen", "0", "5100x1100x24"});
@@ -572,7 +572,7 @@ TEST_F(X11Host, ThinAndHugeGivenWindowsDrawTheirClockWithinTheBound) {
         long boundKiB;  // 0: printed only (the window's own pictures)
     } cases[] = {
         {1, 200, 150 * 1024}, {200, 1, 150 * 1024}, {2000, 3, 150 * 1024}, {3, 1000, 150 * 1024},
-        {4000, 700, 0},  // composed at 4096 x 717
+        {4000, 700, 0},  // its dial's square, composed at 768 x 768
         {5000, 1000, 0},  // wider than the bound: at its own size
     };
     for (const Case& c : cases) {
@@ -589,6 +589,43 @@ TEST_F(X11Host, ThinAndHugeGivenWindowsDrawTheirClockWithinTheBound) {
         if (c.boundKiB > 0) {
             EXPECT_LT(peak, c.boundKiB);
         }
+        stopProcess(pid);
+        XDestroyWindow(server.display, window);
+        XSync(server.display, False);
+    }
+}
+
+// A thin or wide window given with -window-id, too long for its whole
+// enlargement to fit the bound, shows in its dial's square exactly what a
+// square window of that side shows, centred, and the dial's white around
+// it: not the crowded dial of pictures enlarged less (the numerals over the
+// bezel at 1000 x 50, a blot at 4000 x 50).
+TEST_F(X11Host, AThinOrWideGivenWindowShowsASquareWindowsClockInItsDialSquare) {
+    PrivateXServer server({"-screen", "0", "4100x360x24"});
+    ASSERT_TRUE(server.ready());
+    struct Case {
+        int width, height;
+        int squareX, squareY;  // where its dial's square is
+    } cases[] = {
+        {1000, 50, 475, 0},
+        {4000, 50, 1975, 0},
+        {40, 300, 0, 130},
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height);
+        SCOPED_TRACE(name);
+        const int side = std::min(c.width, c.height);
+        const Picture square = expectedFrame(side, side, true, clockAt(10, 9, 36));
+        Picture expected;
+        expected.width = c.width;
+        expected.height = c.height;
+        expected.pixels.assign(static_cast<size_t>(c.width) * c.height, 0xFFFFFFu);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                expected.pixels[static_cast<size_t>(c.squareY + y) * c.width + c.squareX + x] = square.at(x, y);
+        const Window window = makeWindow(server.display, c.width, c.height);
+        start(server, {"-window-id", hex(window)});
+        EXPECT_TRUE(showsEventually(server.display, window, 0, 0, expected, "dial-square-" + name));
         stopProcess(pid);
         XDestroyWindow(server.display, window);
         XSync(server.display, False);
