@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -106,21 +107,36 @@ int differingPixels(const Picture& a, const Picture& b) {
     return n;
 }
 
-// Waits until the window's part shows exactly the expected picture; on
+// The pixels of a and b, of one size, of which a channel differs by more
+// than tolerance; -1 for pictures of different sizes.
+int pixelsBeyond(const Picture& a, const Picture& b, int tolerance) {
+    if (tolerance == 0) return differingPixels(a, b);
+    if (a.width != b.width || a.height != b.height) return -1;
+    int n = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i) {
+        const uint32_t p = a.pixels[i], q = b.pixels[i];
+        n += std::abs(red(p) - red(q)) > tolerance || std::abs(green(p) - green(q)) > tolerance ||
+             std::abs(blue(p) - blue(q)) > tolerance;
+    }
+    return n;
+}
+
+// Waits until the window's part shows the expected picture, exactly or
+// with each channel within tolerance (a visual of fewer colours); on
 // failure both pictures are kept under /tmp for a look.
 ::testing::AssertionResult showsEventually(Display* display, Window window, int x, int y, const Picture& expected,
-                                           const std::string& what) {
+                                           const std::string& what, int tolerance = 0) {
     Picture seen;
     const bool shown = eventually(5000, [&] {
         seen = windowPicture(display, window, x, y, expected.width, expected.height);
-        return seen.pixels == expected.pixels;
+        return tolerance == 0 ? seen.pixels == expected.pixels : pixelsBeyond(seen, expected, tolerance) == 0;
     });
     if (shown) return ::testing::AssertionSuccess();
     savePng(seen, "/tmp/orlivane-" + what + "-seen.png");
     savePng(expected, "/tmp/orlivane-" + what + "-expected.png");
-    return ::testing::AssertionFailure() << what << ": " << differingPixels(seen, expected)
-                                         << " pixels differ from the expected frame (pictures in /tmp/orlivane-"
-                                         << what << "-*.png)";
+    return ::testing::AssertionFailure() << what << ": " << pixelsBeyond(seen, expected, tolerance)
+                                         << " pixels differ from the expected frame by more than " << tolerance
+                                         << " (pictures in /tmp/orlivane-" << what << "-*.png)";
 }
 
 std::vector<std::string> withDisplay(const PrivateXServer& server, std::vector<std::string> environment) {
