@@ -6,6 +6,13 @@
 
 namespace {
 
+struct Listening {
+    DrawnListener listener;
+    void* context;
+};
+
+const cairo_user_data_key_t listeningKey{};
+
 // The whole frame scaled into a new image of the client size, each target
 // pixel the average of the frame pixels under it (Cairo's GOOD filter is a
 // box filter when it reduces).
@@ -32,6 +39,7 @@ void copyOnto(cairo_surface_t* target, cairo_surface_t* source, int x, int y, in
     cairo_rectangle(cr, x + partX, y + partY, width, height);
     cairo_fill(cr);
     cairo_destroy(cr);
+    drawnOnto(target, IntRect{x + partX, y + partY, width, height});
 }
 
 // The part of target's rectangle around the dial's square, in the dial's
@@ -46,6 +54,14 @@ void fillAroundSquare(cairo_surface_t* target, int x, int y, int width, int heig
     cairo_rectangle(cr, x + square.x, y + square.y, square.width, square.height);
     cairo_fill(cr);
     cairo_destroy(cr);
+    // The parts left and right of the square, or above and below it.
+    const IntRect around[] = {{x, y, square.x, height},
+                              {x + square.x + square.width, y, width - square.x - square.width, height},
+                              {x + square.x, y, square.width, square.y},
+                              {x + square.x, y + square.y + square.height, square.width,
+                               height - square.y - square.height}};
+    for (const IntRect& part : around)
+        if (part.width > 0 && part.height > 0) drawnOnto(target, part);
 }
 
 }  // namespace
@@ -77,6 +93,20 @@ void presentImagePart(cairo_surface_t* target, cairo_surface_t* image, int x, in
     if (!target || !image || part.width <= 0 || part.height <= 0) return;
     copyOnto(target, image, x, y, part.x, part.y, part.width, part.height);
     cairo_surface_flush(target);
+}
+
+void listenToDrawing(cairo_surface_t* target, DrawnListener listener, void* context) {
+    Listening* listening = new Listening{listener, context};
+    if (cairo_surface_set_user_data(target, &listeningKey, listening,
+                                    [](void* data) { delete static_cast<Listening*>(data); }) != CAIRO_STATUS_SUCCESS)
+        delete listening;
+}
+
+void drawnOnto(cairo_surface_t* target, const IntRect& rect) {
+    const auto* listening = static_cast<const Listening*>(cairo_surface_get_user_data(target, &listeningKey));
+    if (!listening || rect.width <= 0 || rect.height <= 0) return;
+    cairo_surface_flush(target);
+    listening->listener(listening->context, rect);
 }
 
 void paintClock(Canvas& canvas, cairo_surface_t* target, ClockSurfaces& clock, const SaverSettings& settings,

@@ -26,6 +26,16 @@ void presentFramePart(cairo_surface_t* target, const ClockSurfaces& clock, int x
 // part composed where it is sent from, its device offset the frame's).
 void presentImagePart(cairo_surface_t* target, cairo_surface_t* image, int x, int y, IntRect part);
 
+// A target that stands for a window it is not (the window's picture in
+// memory, where the window cannot take Cairo's pixels as they are) hears of
+// each rectangle the copies above, the dial's ground around its square and
+// the -fps overlay draw onto it, once the pixels are there, to send them
+// on. The listener stays with the target until it is destroyed.
+using DrawnListener = void (*)(void* context, const IntRect& drawn);
+void listenToDrawing(cairo_surface_t* target, DrawnListener listener, void* context);
+// Tells target's listener, where it has one, that rect was drawn.
+void drawnOnto(cairo_surface_t* target, const IntRect& rect);
+
 // One paint of a clock onto target: the frame composed (with the home-page
 // caption where caption is true), copied out, and the dial counted as drawn.
 void paintClock(Canvas& canvas, cairo_surface_t* target, ClockSurfaces& clock, const SaverSettings& settings,

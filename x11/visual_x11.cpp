@@ -4,15 +4,11 @@
 
 #include <cstdio>
 
-namespace {
-
-const char* className(int visualClass) {
+const char* visualClassName(int visualClass) {
     static const char* const names[] = {"StaticGray",  "GrayScale", "StaticColor",
                                         "PseudoColor", "TrueColor", "DirectColor"};
     return visualClass >= 0 && visualClass < 6 ? names[visualClass] : "unknown";
 }
-
-}  // namespace
 
 ChosenVisual chooseVisual(Display* display, int screen, const HackVisual& asked, std::string* warning) {
     const ChosenVisual fallback{DefaultVisual(display, screen), DefaultDepth(display, screen), true};
@@ -31,7 +27,7 @@ ChosenVisual chooseVisual(Display* display, int screen, const HackVisual& asked,
         // HackVisualClass follows X's numbering of the classes.
         wanted.c_class = static_cast<int>(asked.visualClass);
         mask |= VisualClassMask;
-        std::snprintf(what, sizeof what, "%s visual", className(wanted.c_class));
+        std::snprintf(what, sizeof what, "%s visual", visualClassName(wanted.c_class));
     }
     int count = 0;
     XVisualInfo* found = XGetVisualInfo(display, mask, &wanted, &count);
@@ -46,7 +42,7 @@ ChosenVisual chooseVisual(Display* display, int screen, const HackVisual& asked,
     } else if (best->c_class != TrueColor) {
         std::snprintf(line, sizeof line,
                       "orlivane: the clock draws on TrueColor visuals, not on a %s one; using the default visual",
-                      className(best->c_class));
+                      visualClassName(best->c_class));
         *warning = line;
     } else {
         chosen = ChosenVisual{best->visual, best->depth, best->visual == fallback.visual};

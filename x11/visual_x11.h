@@ -19,3 +19,6 @@ struct ChosenVisual {
 // warning receives one line without its line break when the request could
 // not be met, and stays empty otherwise.
 ChosenVisual chooseVisual(Display* display, int screen, const HackVisual& asked, std::string* warning);
+
+// X's name of a visual class (c_class), "unknown" for no class of X's.
+const char* visualClassName(int visualClass);
