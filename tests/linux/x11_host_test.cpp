@@ -564,6 +564,103 @@ TEST_F(X11Host, ItsOwnWindowIsResizableAndClosesLikeAHack) {
     }
 }
 
+// A program started with its standard error in a file of its own, ended
+// (if still running) when the holder goes.
+struct ProgramRun {
+    explicit ProgramRun(const PrivateXServer& server, const std::vector<std::string>& arguments) {
+        std::vector<std::string> argv = {program};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        char name[] = "/tmp/orlivane-test-errXXXXXX";
+        const int fd = mkstemp(name);
+        errPath = name;
+        pid = startProcess(argv, withDisplay(server, frozenClock(frozenAt)), -1, fd);
+        close(fd);
+    }
+    ~ProgramRun() {
+        if (pid > 0 && running(pid)) stopProcess(pid);
+        unlink(errPath.c_str());
+    }
+    std::string err() const { return fileText(errPath); }
+    pid_t pid = -1;
+    std::string errPath;
+};
+
+// Every depth a display may have draws the clock: the root, a window of
+// its own and a given window, at once on one screen, each within the
+// tolerance of the depth's colours. At 8 bits the screen's default visual
+// is PseudoColor, whose pixels are colormap cells: its own window takes
+// the screen's TrueColor visual (3-3-2 bits), the root and the given window
+// are drawn in the colours allocated in their colormap, with one warning;
+// a window whose colormap gives no colour at all is refused in one line
+// with exit code 1. A given window drawn through its colormap is drawn
+// again at its new size when it is resized.
+TEST_F(X11Host, EveryDepthDrawsTheClockOnTheRootItsOwnWindowAndAGivenWindow) {
+    struct Case {
+        int depth;
+        int tolerance;  // per channel: what the depth's coarsest channel loses
+        const char* warning;  // a part of the root's and the given window's one warning; null: none
+    } cases[] = {
+        {8, 64, "PseudoColor visual"},  // blue in 2 bits in its own window; 5 levels a channel in the others
+        {16, 8, nullptr},               // 5 bits
+        {24, 0, nullptr},
+        {30, 1, nullptr},               // 8 bits to 10 and back
+    };
+    const ClockTime time = clockAt(10, 9, 36);
+    const Picture root = cropped(expectedFrame(1024, 768, false, time), 480, 0, 544, 768);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "depth " << c.depth);
+        PrivateXServer server({"-screen", "0", "1024x768x" + std::to_string(c.depth)});
+        ASSERT_TRUE(server.ready());
+        Display* display = server.display;
+        const Window given = makeWindow(display, 200, 150);  // at (20, 30), of the default visual
+        const ProgramRun onRoot(server, {"-root"});
+        const ProgramRun own(server, {"-geometry", "200x150+20+400"});
+        const ProgramRun into(server, {"-window-id", hex(given)});
+        const std::string depth = std::to_string(c.depth);
+        // The root right of the two windows, which hide its left part.
+        EXPECT_TRUE(showsEventually(display, DefaultRootWindow(display), 480, 0, root, "root-" + depth, c.tolerance));
+        Window window = None;
+        ASSERT_TRUE(eventually(5000, [&] { return (window = findProgramWindow(display)) != None; }));
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display, window, &attributes);
+        EXPECT_EQ(attributes.visual->c_class, TrueColor) << "its own window's visual";
+        EXPECT_TRUE(showsEventually(display, window, 0, 0, expectedFrame(200, 150, false, time), "own-" + depth,
+                                    c.tolerance));
+        EXPECT_TRUE(showsEventually(display, given, 0, 0, expectedFrame(200, 150, true, time), "given-" + depth,
+                                    c.tolerance));
+        XResizeWindow(display, given, 240, 180);
+        XSync(display, False);
+        EXPECT_TRUE(showsEventually(display, given, 0, 0, expectedFrame(240, 180, true, time),
+                                    "given-resized-" + depth, c.tolerance));
+        for (const ProgramRun* run : {&onRoot, &own, &into}) EXPECT_TRUE(running(run->pid));
+        EXPECT_EQ(own.err(), "");
+        for (const ProgramRun* run : {&onRoot, &into}) {
+            const std::string err = run->err();
+            if (!c.warning) {
+                EXPECT_EQ(err, "");
+                continue;
+            }
+            EXPECT_EQ(err.rfind("orlivane: ", 0), 0u) << err;
+            EXPECT_NE(err.find(c.warning), std::string::npos) << err;
+            EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+        }
+        if (c.depth != 8) continue;
+
+        // A colormap whose every cell another client holds for writing.
+        XSetWindowAttributes full{};
+        full.colormap = XCreateColormap(display, DefaultRootWindow(display), DefaultVisual(display, 0), AllocAll);
+        const Window closed = XCreateWindow(display, DefaultRootWindow(display), 300, 30, 200, 150, 0, 8, InputOutput,
+                                            DefaultVisual(display, 0), CWColormap, &full);
+        XMapWindow(display, closed);
+        XSync(display, False);
+        const Finished refused = runToEnd({program, "-window-id", hex(closed)}, withDisplay(server, {}), 5000);
+        EXPECT_TRUE(refused.ended);
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_EQ(refused.err, "orlivane: cannot draw on window " + hex(closed) +
+                                   ": its PseudoColor colormap gives no colours for the clock\n");
+    }
+}
+
 // The most memory the process ever held (VmHWM), in KiB; -1 when unknown.
 long peakResidentKiB(pid_t process) {
     FILE* status = std::fopen(("/proc/" + std::to_string(process) + "/status").c_str(), "r");
