@@ -4,7 +4,6 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/Xrandr.h>
 #include <X11/keysym.h>
-#include <cairo-xlib.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -19,6 +18,7 @@
 #include "posix/clock_posix.h"
 #include "x11/monitors_x11.h"
 #include "x11/visual_x11.h"
+#include "x11/window_surface_x11.h"
 #include "core/saver/saver_state.h"
 #include "core/tick/tick_plan.h"
 #include "cairo/cairo_canvas_cairo.h"
@@ -63,7 +63,8 @@ struct X11Saver {
     int pendingWidth = 0;
     int pendingHeight = 0;
     bool exposedMeanwhile = false;  // an exposure to paint once the queue is drained
-    cairo_surface_t* surface = nullptr;  // the window's, for the frames
+    cairo_surface_t* surface = nullptr;  // the window's, for the frames (openWindowSurface)
+    ColormapDrawing colormapDrawing;     // where the window takes its colours from a colormap
     // The frames' pixels go to the window from the part buffer, rectangle
     // by rectangle, with MIT-SHM or XPutImage when the window's format is
     // that of the pictures: Cairo would upload a whole image for any part
@@ -76,6 +77,7 @@ struct X11Saver {
     HackGeometry geometry;       // of its own window, when given
     HackVisual visualAsked;      // for its own window
     Colormap colormap = None;    // its own window's, for a visual that is not the screen's
+    Colormap windowColormap = None;  // the colormap of the window it draws into
     bool showFps = false;
     FpsMeter fps;
     Atom wmProtocols = None;
@@ -134,8 +136,10 @@ void layOut(X11Saver& saver) {
 
 // What no monitor shows (where monitors of different sizes leave a corner
 // of the screen, or a clock was before the layout changed), black. Only the
-// windows over every monitor have such parts, and they have the screen's
-// default visual, whose black pixel this is.
+// windows over every monitor have such parts: the root, with the screen's
+// default colormap, whose black pixel this is, or its own full-screen
+// window, of the default visual too or of a TrueColor one with a colormap
+// of its own, where black is 0.
 void paintUncovered(X11Saver& saver) {
     if (saver.state.uncovered.empty()) return;
     std::vector<XRectangle> parts;
@@ -143,7 +147,7 @@ void paintUncovered(X11Saver& saver) {
         parts.push_back(XRectangle{static_cast<short>(r.x), static_cast<short>(r.y),
                                    static_cast<unsigned short>(r.width), static_cast<unsigned short>(r.height)});
     cairo_surface_flush(saver.surface);
-    XSetForeground(saver.display, saver.gc, BlackPixel(saver.display, saver.screen));
+    XSetForeground(saver.display, saver.gc, saver.colormap != None ? 0 : BlackPixel(saver.display, saver.screen));
     XFillRectangles(saver.display, saver.window, saver.gc, parts.data(), static_cast<int>(parts.size()));
 }
 
@@ -324,7 +328,7 @@ bool paintPending(X11Saver& saver) {
     }
     saver.width = saver.pendingWidth;
     saver.height = saver.pendingHeight;
-    cairo_xlib_surface_set_size(saver.surface, saver.width, saver.height);
+    saver.surface = resizeWindowSurface(saver.colormapDrawing, saver.surface, saver.width, saver.height);
     layOut(saver);
     paintAll(saver);
     return true;
@@ -508,9 +512,11 @@ void createOwnWindow(X11Saver& saver) {
     saver.visual = chosen.visual;
     saver.depth = chosen.depth;
     unsigned long mask = CWBackPixel | CWOverrideRedirect | CWEventMask;
+    saver.windowColormap = DefaultColormap(d, saver.screen);
     if (!chosen.isDefault) {
         // Another visual needs a colormap and a border of its own.
         saver.colormap = XCreateColormap(d, saver.root, chosen.visual, AllocNone);
+        saver.windowColormap = saver.colormap;
         attributes.colormap = saver.colormap;
         attributes.border_pixel = 0;
         attributes.background_pixel = 0;  // black on TrueColor
@@ -550,6 +556,7 @@ bool adoptWindow(X11Saver& saver, Window window) {
     saver.window = window;
     saver.visual = attributes.visual;
     saver.depth = attributes.depth;
+    saver.windowColormap = attributes.colormap;
     saver.width = attributes.width;
     saver.height = attributes.height;
     XSelectInput(saver.display, window, ExposureMask | StructureNotifyMask);
@@ -561,11 +568,35 @@ bool adoptWindow(X11Saver& saver, Window window) {
     return true;
 }
 
+// The surface the frames are drawn onto, for the window's visual; false
+// (with the line saying so) when the window's colormap gives no colours.
+bool openSurface(X11Saver& saver) {
+    XWindowAttributes attributes{};
+    attributes.visual = saver.visual;
+    attributes.depth = saver.depth;
+    attributes.colormap = saver.windowColormap;
+    attributes.width = saver.width;
+    attributes.height = saver.height;
+    char name[48];
+    if (saver.window == saver.root)
+        std::snprintf(name, sizeof name, "the root window");
+    else if (saver.ownsWindow)
+        std::snprintf(name, sizeof name, "its own window");
+    else
+        std::snprintf(name, sizeof name, "window 0x%lx", static_cast<unsigned long>(saver.window));
+    std::string message, warning;
+    saver.surface =
+        openWindowSurface(saver.colormapDrawing, saver.display, saver.window, attributes, name, &message, &warning);
+    if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());
+    if (!saver.surface) std::fprintf(stderr, "%s\n", message.c_str());
+    return saver.surface != nullptr;
+}
+
 void release(X11Saver& saver) {
     releaseClocks(cairoCanvas(), saver.state);
     saver.state.clocks.clear();
     closePartBuffer(saver.parts);
-    if (saver.surface) cairo_surface_destroy(saver.surface);
+    closeWindowSurface(saver.colormapDrawing, saver.surface);
     saver.surface = nullptr;
     if (saver.gc) XFreeGC(saver.display, saver.gc);
     saver.gc = nullptr;
@@ -615,7 +646,10 @@ int runX11Saver(Display* display, const HackOptions& options, const FrameService
         }
         break;
     }
-    saver.surface = cairo_xlib_surface_create(display, saver.window, saver.visual, saver.width, saver.height);
+    if (!openSurface(saver)) {
+        release(saver);
+        return 1;
+    }
     saver.gc = XCreateGC(display, saver.window, 0, nullptr);
     saver.directUpload = picturesFormat(display, saver.visual, saver.depth);
     layOut(saver);

@@ -16,6 +16,11 @@ struct FaceTools {
     CanvasBrush* fillBrush;
 };
 
+// The dial's ground, around the bezel: the white of FaceTools::whiteBrush,
+// which drawFace fills the whole picture with first. Where the pictures
+// hold the dial's square alone, the rest of the window shows it too.
+constexpr uint32_t dialBackgroundArgb = 0xFFFFFFFFu;
+
 // numeralTable[0] is never drawn; 12 is the top numeral, 4 is "IIII".
 extern const char* const numeralTable[13];
 

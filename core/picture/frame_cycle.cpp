@@ -11,6 +11,11 @@ namespace {
 
 constexpr int dateTextUnits = 260;
 
+// How high the frame is shown, which the caption's enlargement follows.
+int shownHeight(const ClockSurfaces& clock) {
+    return picturesPlace(clock, clock.clientWidth, clock.clientHeight).height;
+}
+
 ClockTime heldTime(void* context) { return static_cast<HeldClock*>(context)->time; }
 
 void heldDate(void* context, const ClockTime& time, char16_t* text, int capacity) {
@@ -36,6 +41,7 @@ void createClockSurfaces(Canvas& canvas, ClockSurfaces& clock, int clientWidth, 
     const PictureSize size = composedPictureSize(clientWidth, clientHeight, host, preview);
     clock.surfaceWidth = size.width;
     clock.surfaceHeight = size.height;
+    clock.dialSquareOnly = picturesHoldDialSquare(clientWidth, clientHeight, host);
     // New pictures hold nothing yet: the dial is drawn, the frame is whole.
     clock.faceDirty = 1;
     clock.shown = DamageState{};
@@ -77,7 +83,7 @@ void renderFrameRegion(Canvas& canvas, ClockSurfaces& clock, const SaverSettings
     const FrameRequest request{clock.faceSurface, clock.frameSurface, clock.surfaceWidth, clock.surfaceHeight,
                                clock.faceDirty,   caption,            captionText,        dateText,
                                rects,             rectCount,
-                               captionSizeFor(clock.dpi, clock.clientHeight, clock.surfaceHeight)};
+                               captionSizeFor(clock.dpi, shownHeight(clock), clock.surfaceHeight)};
     composeFrame(canvas, request, settings, time);
 }
 
@@ -110,7 +116,7 @@ FramePlan planFrame(const ClockSurfaces& clock, const SaverSettings& settings, c
     plan.time = time;
     plan.caption = caption;
     plan.secondsMode = settings.secondsMode;
-    plan.captionSize = captionSizeFor(clock.dpi, clock.clientHeight, clock.surfaceHeight);
+    plan.captionSize = captionSizeFor(clock.dpi, shownHeight(clock), clock.surfaceHeight);
     plan.geometry = computeFrameGeometry(clock.surfaceWidth, clock.surfaceHeight, settings.markersColor);
     plan.picture = framePicture(plan.geometry, time, settings.secondsMode, caption, plan.captionSize.bandHeight);
     plan.shown = clock.shown;
@@ -141,7 +147,7 @@ void frameSent(ClockSurfaces& clock, const FramePlan& plan) {
 bool planHolds(const FramePlan& plan, const ClockSurfaces& clock, const SaverSettings& settings, bool caption) {
     const FrameGeometry& g = plan.geometry;
     if (g.surfaceWidth != clock.surfaceWidth || g.surfaceHeight != clock.surfaceHeight) return false;
-    const CaptionSize size = captionSizeFor(clock.dpi, clock.clientHeight, clock.surfaceHeight);
+    const CaptionSize size = captionSizeFor(clock.dpi, shownHeight(clock), clock.surfaceHeight);
     if (size.fontHeight != plan.captionSize.fontHeight || size.bandHeight != plan.captionSize.bandHeight) return false;
     if (plan.caption != caption || plan.secondsMode != settings.secondsMode) return false;
     if (g.markerArgb != markerArgbFromColor(settings.markersColor)) return false;

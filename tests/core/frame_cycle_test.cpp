@@ -205,18 +205,20 @@ TEST_F(FrameCycle, TheCaptionFollowsTheHostsChoice) {
 }
 
 // The Linux hosts' pictures: a small window's enlarged to 768 on the
-// shorter side and shown reduced; a large one's at its own size, shown as
-// it is, as on Windows.
+// shorter side and shown reduced, of its dial's square alone where it is
+// thin or wide; a large one's at its own size, shown as it is, as on
+// Windows.
 TEST_F(FrameCycle, LinuxPicturesOfSmallWindowsAreEnlarged) {
     struct Case {
         int width, height;
         bool preview;
         int surfaceWidth, surfaceHeight;
-        bool reduced;
+        bool reduced, square;
     } cases[] = {
-        {640, 480, false, 1024, 768, true},  {152, 112, true, 1042, 768, true},  {1, 200, true, 20, 4096, true},
-        {1920, 1080, false, 1920, 1080, false}, {1000, 800, true, 1000, 800, true},  // a preview always is
-        {0, 112, true, 0, 0, true},
+        {640, 480, false, 1024, 768, true, false},   {152, 112, true, 1042, 768, true, false},
+        {1, 200, true, 768, 768, true, true},        {1000, 50, false, 768, 768, true, true},
+        {1920, 1080, false, 1920, 1080, false, false}, {1000, 800, true, 1000, 800, true, false},  // a preview always is
+        {0, 112, true, 0, 0, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << (c.preview ? " preview" : ""));
@@ -228,6 +230,7 @@ TEST_F(FrameCycle, LinuxPicturesOfSmallWindowsAreEnlarged) {
         EXPECT_EQ(made.surfaceWidth, c.surfaceWidth);
         EXPECT_EQ(made.surfaceHeight, c.surfaceHeight);
         EXPECT_EQ(shownReduced(made), c.reduced);
+        EXPECT_EQ(made.dialSquareOnly, c.square);
         for (const auto& call : canvas.only("createSurface"))
             EXPECT_EQ(call.args, (std::vector<double>{double(c.surfaceWidth), double(c.surfaceHeight)}));
         releaseClockSurfaces(canvas, made);
@@ -241,7 +244,8 @@ TEST_F(FrameCycle, LinuxPicturesOfSmallWindowsAreEnlarged) {
 // The caption of minute 7 in the size for the clock's dpi and its
 // pictures' enlargement: 24 and 40 at 96 dpi in pictures of the window's
 // size, 36 and 60 at 144 dpi, and 1.6 times that in the pictures of a
-// 640 x 480 screen, composed at 1024 x 768.
+// 640 x 480 screen, composed at 1024 x 768 (15.36 times in a dial's square
+// of 50 composed at 768).
 TEST_F(FrameCycle, TheCaptionFollowsTheDpiAndTheEnlargement) {
     testClock.time.minute = 7;
     struct Case {
@@ -252,6 +256,9 @@ TEST_F(FrameCycle, TheCaptionFollowsTheDpiAndTheEnlargement) {
         {1920, 1080, 96, PictureHost::Windows, 24, 40}, {1920, 1080, 144, PictureHost::Linux, 36, 60},
         {640, 480, 96, PictureHost::Linux, 38, 64},     {640, 480, 144, PictureHost::Linux, 58, 96},
         {640, 480, 96, PictureHost::Windows, 24, 40},
+        // The dial's square of a thin or wide window, shown 50 pixels high
+        // either way: as in a 50 x 50 window.
+        {1000, 50, 96, PictureHost::Linux, 369, 614},   {50, 1000, 96, PictureHost::Linux, 369, 614},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at " << c.dpi);

@@ -7,9 +7,11 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 namespace {
 
@@ -83,18 +85,70 @@ void savePng(const Picture& picture, const std::string& path) {
     cairo_surface_destroy(image);
 }
 
+namespace {
+
+// A channel of a TrueColor pixel as its colormap's ramp shows it, in 8 bits.
+uint32_t channelOf(unsigned long pixel, unsigned long mask) {
+    if (mask == 0) return 0;
+    int shift = 0;
+    while (!((mask >> shift) & 1)) ++shift;
+    const unsigned long top = mask >> shift;
+    return static_cast<uint32_t>((((pixel & mask) >> shift) * 65535 / top) >> 8);
+}
+
+// The colours of the pixels of any other visual, from the window's colormap.
+std::vector<uint32_t> coloursFromColormap(Display* display, Colormap colormap, const std::vector<unsigned long>& pixels) {
+    std::map<unsigned long, uint32_t> colours;
+    for (unsigned long p : pixels) colours.emplace(p, 0);
+    std::vector<XColor> cells;
+    for (const auto& entry : colours) {
+        XColor cell{};
+        cell.pixel = entry.first;
+        cells.push_back(cell);
+    }
+    for (size_t from = 0; from < cells.size(); from += 4096)
+        XQueryColors(display, colormap, cells.data() + from, static_cast<int>(std::min<size_t>(4096, cells.size() - from)));
+    for (const XColor& cell : cells)
+        colours[cell.pixel] = (static_cast<uint32_t>(cell.red >> 8) << 16) | (static_cast<uint32_t>(cell.green >> 8) << 8) |
+                              (cell.blue >> 8);
+    std::vector<uint32_t> shown;
+    shown.reserve(pixels.size());
+    for (unsigned long p : pixels) shown.push_back(colours[p]);
+    return shown;
+}
+
+}  // namespace
+
 Picture windowPicture(Display* display, Window window, int x, int y, int width, int height) {
     Picture picture;
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes)) return picture;
     XImage* image = XGetImage(display, window, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height),
                               AllPlanes, ZPixmap);
     if (!image) return picture;
     picture.width = width;
     picture.height = height;
     picture.pixels.resize(static_cast<size_t>(width) * height);
-    for (int j = 0; j < height; ++j)
-        for (int i = 0; i < width; ++i)
-            picture.pixels[static_cast<size_t>(j) * width + i] = static_cast<uint32_t>(XGetPixel(image, i, j)) & 0xFFFFFFu;
+    const Visual* visual = attributes.visual;
+    const bool trueColour = visual->c_class == TrueColor;
+    const bool eightBitsEach = trueColour && visual->red_mask == 0xFF0000 && visual->green_mask == 0xFF00 &&
+                               visual->blue_mask == 0xFF;
+    std::vector<unsigned long> cells;
+    for (int j = 0; j < height; ++j) {
+        for (int i = 0; i < width; ++i) {
+            const unsigned long p = XGetPixel(image, i, j);
+            uint32_t& colour = picture.pixels[static_cast<size_t>(j) * width + i];
+            if (eightBitsEach)
+                colour = static_cast<uint32_t>(p) & 0xFFFFFFu;
+            else if (trueColour)
+                colour = (channelOf(p, visual->red_mask) << 16) | (channelOf(p, visual->green_mask) << 8) |
+                         channelOf(p, visual->blue_mask);
+            else
+                cells.push_back(p);
+        }
+    }
     XDestroyImage(image);
+    if (!trueColour) picture.pixels = coloursFromColormap(display, attributes.colormap, cells);
     return picture;
 }
 

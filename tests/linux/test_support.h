@@ -26,7 +26,8 @@ Picture pictureOf(cairo_surface_t* image);
 // An empty picture when the file cannot be read.
 Picture loadPng(const std::string& path);
 void savePng(const Picture& picture, const std::string& path);
-// A part of a window's contents as the X server holds it.
+// A part of a window's contents as the X server holds it, in the colours
+// the window's visual and colormap show.
 Picture windowPicture(Display* display, Window window, int x, int y, int width, int height);
 Picture cropped(const Picture& picture, int x, int y, int width, int height);
 

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -106,21 +107,36 @@ int differingPixels(const Picture& a, const Picture& b) {
     return n;
 }
 
-// Waits until the window's part shows exactly the expected picture; on
+// The pixels of a and b, of one size, of which a channel differs by more
+// than tolerance; -1 for pictures of different sizes.
+int pixelsBeyond(const Picture& a, const Picture& b, int tolerance) {
+    if (tolerance == 0) return differingPixels(a, b);
+    if (a.width != b.width || a.height != b.height) return -1;
+    int n = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i) {
+        const uint32_t p = a.pixels[i], q = b.pixels[i];
+        n += std::abs(red(p) - red(q)) > tolerance || std::abs(green(p) - green(q)) > tolerance ||
+             std::abs(blue(p) - blue(q)) > tolerance;
+    }
+    return n;
+}
+
+// Waits until the window's part shows the expected picture, exactly or
+// with each channel within tolerance (a visual of fewer colours); on
 // failure both pictures are kept under /tmp for a look.
 ::testing::AssertionResult showsEventually(Display* display, Window window, int x, int y, const Picture& expected,
-                                           const std::string& what) {
+                                           const std::string& what, int tolerance = 0) {
     Picture seen;
     const bool shown = eventually(5000, [&] {
         seen = windowPicture(display, window, x, y, expected.width, expected.height);
-        return seen.pixels == expected.pixels;
+        return tolerance == 0 ? seen.pixels == expected.pixels : pixelsBeyond(seen, expected, tolerance) == 0;
     });
     if (shown) return ::testing::AssertionSuccess();
     savePng(seen, "/tmp/orlivane-" + what + "-seen.png");
     savePng(expected, "/tmp/orlivane-" + what + "-expected.png");
-    return ::testing::AssertionFailure() << what << ": " << differingPixels(seen, expected)
-                                         << " pixels differ from the expected frame (pictures in /tmp/orlivane-"
-                                         << what << "-*.png)";
+    return ::testing::AssertionFailure() << what << ": " << pixelsBeyond(seen, expected, tolerance)
+                                         << " pixels differ from the expected frame by more than " << tolerance
+                                         << " (pictures in /tmp/orlivane-" << what << "-*.png)";
 }
 
 std::vector<std::string> withDisplay(const PrivateXServer& server, std::vector<std::string> environment) {
@@ -742,12 +758,109 @@ TEST_F(X11Host, ItsOwnWindowIsResizableAndClosesLikeAHack) {
     }
 }
 
+// A program started with its standard error in a file of its own, ended
+// (if still running) when the holder goes.
+struct ProgramRun {
+    explicit ProgramRun(const PrivateXServer& server, const std::vector<std::string>& arguments) {
+        std::vector<std::string> argv = {program};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        char name[] = "/tmp/orlivane-test-errXXXXXX";
+        const int fd = mkstemp(name);
+        errPath = name;
+        pid = startProcess(argv, withDisplay(server, frozenClock(frozenAt)), -1, fd);
+        close(fd);
+    }
+    ~ProgramRun() {
+        if (pid > 0 && running(pid)) stopProcess(pid);
+        unlink(errPath.c_str());
+    }
+    std::string err() const { return fileText(errPath); }
+    pid_t pid = -1;
+    std::string errPath;
+};
+
+// Every depth a display may have draws the clock: the root, a window of
+// its own and a given window, at once on one screen, each within the
+// tolerance of the depth's colours. At 8 bits the screen's default visual
+// is PseudoColor, whose pixels are colormap cells: its own window takes
+// the screen's TrueColor visual (3-3-2 bits), the root and the given window
+// are drawn in the colours allocated in their colormap, with one warning;
+// a window whose colormap gives no colour at all is refused in one line
+// with exit code 1. A given window drawn through its colormap is drawn
+// again at its new size when it is resized.
+TEST_F(X11Host, EveryDepthDrawsTheClockOnTheRootItsOwnWindowAndAGivenWindow) {
+    struct Case {
+        int depth;
+        int tolerance;  // per channel: what the depth's coarsest channel loses
+        const char* warning;  // a part of the root's and the given window's one warning; null: none
+    } cases[] = {
+        {8, 64, "PseudoColor visual"},  // blue in 2 bits in its own window; 5 levels a channel in the others
+        {16, 8, nullptr},               // 5 bits
+        {24, 0, nullptr},
+        {30, 1, nullptr},               // 8 bits to 10 and back
+    };
+    const ClockTime time = clockAt(10, 9, 36);
+    const Picture root = cropped(expectedFrame(1024, 768, false, time), 480, 0, 544, 768);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "depth " << c.depth);
+        PrivateXServer server({"-screen", "0", "1024x768x" + std::to_string(c.depth)});
+        ASSERT_TRUE(server.ready());
+        Display* display = server.display;
+        const Window given = makeWindow(display, 200, 150);  // at (20, 30), of the default visual
+        const ProgramRun onRoot(server, {"-root"});
+        const ProgramRun own(server, {"-geometry", "200x150+20+400"});
+        const ProgramRun into(server, {"-window-id", hex(given)});
+        const std::string depth = std::to_string(c.depth);
+        // The root right of the two windows, which hide its left part.
+        EXPECT_TRUE(showsEventually(display, DefaultRootWindow(display), 480, 0, root, "root-" + depth, c.tolerance));
+        Window window = None;
+        ASSERT_TRUE(eventually(5000, [&] { return (window = findProgramWindow(display)) != None; }));
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display, window, &attributes);
+        EXPECT_EQ(attributes.visual->c_class, TrueColor) << "its own window's visual";
+        EXPECT_TRUE(showsEventually(display, window, 0, 0, expectedFrame(200, 150, false, time), "own-" + depth,
+                                    c.tolerance));
+        EXPECT_TRUE(showsEventually(display, given, 0, 0, expectedFrame(200, 150, true, time), "given-" + depth,
+                                    c.tolerance));
+        XResizeWindow(display, given, 240, 180);
+        XSync(display, False);
+        EXPECT_TRUE(showsEventually(display, given, 0, 0, expectedFrame(240, 180, true, time),
+                                    "given-resized-" + depth, c.tolerance));
+        for (const ProgramRun* run : {&onRoot, &own, &into}) EXPECT_TRUE(running(run->pid));
+        EXPECT_EQ(own.err(), "");
+        for (const ProgramRun* run : {&onRoot, &into}) {
+            const std::string err = run->err();
+            if (!c.warning) {
+                EXPECT_EQ(err, "");
+                continue;
+            }
+            EXPECT_EQ(err.rfind("orlivane: ", 0), 0u) << err;
+            EXPECT_NE(err.find(c.warning), std::string::npos) << err;
+            EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+        }
+        if (c.depth != 8) continue;
+
+        // A colormap whose every cell another client holds for writing.
+        XSetWindowAttributes full{};
+        full.colormap = XCreateColormap(display, DefaultRootWindow(display), DefaultVisual(display, 0), AllocAll);
+        const Window closed = XCreateWindow(display, DefaultRootWindow(display), 300, 30, 200, 150, 0, 8, InputOutput,
+                                            DefaultVisual(display, 0), CWColormap, &full);
+        XMapWindow(display, closed);
+        XSync(display, False);
+        const Finished refused = runToEnd({program, "-window-id", hex(closed)}, withDisplay(server, {}), 5000);
+        EXPECT_TRUE(refused.ended);
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_EQ(refused.err, "orlivane: cannot draw on window " + hex(closed) +
+                                   ": its PseudoColor colormap gives no colours for the clock\n");
+    }
+}
+
 // The most memory the process ever held (VmHWM), in KiB; -1 when unknown.
 long peakResidentKiB(pid_t process) { return static_cast<long>(processStatusNumber(process, "VmHWM")); }
 
 // Thin and huge windows given with -window-id: each shows its clock (the
-// pictures made within 4096 a side, reduced to the window), and the thin
-// ones cost a few MB. Without the bound a 1 x 200 window asked for two
+// pictures made within 4096 a side: of the dial's square alone for the thin
+// and wide ones, reduced to the window), and the thin ones cost a few MB. Without the bound a 1 x 200 window asked for two
 // pictures of 768 x 153,600, about 940 MB. The peak memory is printed.
 TEST_F(X11Host, ThinAndHugeGivenWindowsDrawTheirClockWithinTheBound) {
     PrivateXServer server({"-screen", "0", "5100x1100x24"});
@@ -757,7 +870,7 @@ TEST_F(X11Host, ThinAndHugeGivenWindowsDrawTheirClockWithinTheBound) {
         long boundKiB;  // 0: printed only (the window's own pictures)
     } cases[] = {
         {1, 200, 150 * 1024}, {200, 1, 150 * 1024}, {2000, 3, 150 * 1024}, {3, 1000, 150 * 1024},
-        {4000, 700, 0},  // composed at 4096 x 717
+        {4000, 700, 0},  // its dial's square, composed at 768 x 768
         {5000, 1000, 0},  // wider than the bound: at its own size
     };
     for (const Case& c : cases) {
@@ -774,6 +887,43 @@ TEST_F(X11Host, ThinAndHugeGivenWindowsDrawTheirClockWithinTheBound) {
         if (c.boundKiB > 0) {
             EXPECT_LT(peak, c.boundKiB);
         }
+        stopProcess(pid);
+        XDestroyWindow(server.display, window);
+        XSync(server.display, False);
+    }
+}
+
+// A thin or wide window given with -window-id, too long for its whole
+// enlargement to fit the bound, shows in its dial's square exactly what a
+// square window of that side shows, centred, and the dial's white around
+// it: not the crowded dial of pictures enlarged less (the numerals over the
+// bezel at 1000 x 50, a blot at 4000 x 50).
+TEST_F(X11Host, AThinOrWideGivenWindowShowsASquareWindowsClockInItsDialSquare) {
+    PrivateXServer server({"-screen", "0", "4100x360x24"});
+    ASSERT_TRUE(server.ready());
+    struct Case {
+        int width, height;
+        int squareX, squareY;  // where its dial's square is
+    } cases[] = {
+        {1000, 50, 475, 0},
+        {4000, 50, 1975, 0},
+        {40, 300, 0, 130},
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height);
+        SCOPED_TRACE(name);
+        const int side = std::min(c.width, c.height);
+        const Picture square = expectedFrame(side, side, true, clockAt(10, 9, 36));
+        Picture expected;
+        expected.width = c.width;
+        expected.height = c.height;
+        expected.pixels.assign(static_cast<size_t>(c.width) * c.height, 0xFFFFFFu);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                expected.pixels[static_cast<size_t>(c.squareY + y) * c.width + c.squareX + x] = square.at(x, y);
+        const Window window = makeWindow(server.display, c.width, c.height);
+        start(server, {"-window-id", hex(window)});
+        EXPECT_TRUE(showsEventually(server.display, window, 0, 0, expected, "dial-square-" + name));
         stopProcess(pid);
         XDestroyWindow(server.display, window);
         XSync(server.display, False);
