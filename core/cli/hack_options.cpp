@@ -27,10 +27,12 @@ const char usageText[] =
     "default; only a missing display or window ends the program.";
 
 const char settingsElsewhere[] =
-    "orlivane: there is no settings dialog here; set the options in xscreensaver's settings (xscreensaver-settings)";
+    "there is no settings dialog here; set the options in xscreensaver's settings (xscreensaver-settings)";
 const char passwordElsewhere[] =
-    "orlivane: the screen-saver password belongs to xscreensaver here; see xscreensaver's settings "
-    "(xscreensaver-settings)";
+    "the screen-saver password belongs to xscreensaver here; see xscreensaver's settings (xscreensaver-settings)";
+
+// The name hackMessage puts first.
+const char* programName = "orlivane";
 
 // "-name" or "--name" to "name"; null when the word is no option.
 const char* optionName(const char* word) {
@@ -70,10 +72,11 @@ std::string rawCommandLine(int argc, const char* const* argv) {
     return raw;
 }
 
-HackCommand ending(int exitCode, std::string message) {
+HackCommand ending(int exitCode, HackRequest request, std::string message) {
     HackCommand command;
     command.runs = false;
     command.exitCode = exitCode;
+    command.request = request;
     command.message = std::move(message);
     return command;
 }
@@ -81,8 +84,8 @@ HackCommand ending(int exitCode, std::string message) {
 HackCommand windowsCommand(int argc, const char* const* argv) {
     const ModeChoice choice = chooseSaverMode(rawCommandLine(argc, argv).c_str());
     switch (choice.mode) {
-    case SaverMode::Configure: return ending(1, settingsElsewhere);
-    case SaverMode::ChangePassword: return ending(1, passwordElsewhere);
+    case SaverMode::Configure: return ending(1, HackRequest::SettingsDialog, hackMessage(settingsElsewhere));
+    case SaverMode::ChangePassword: return ending(1, HackRequest::PasswordChange, hackMessage(passwordElsewhere));
     case SaverMode::Preview:
     case SaverMode::FullScreen: break;
     }
@@ -91,9 +94,10 @@ HackCommand windowsCommand(int argc, const char* const* argv) {
     // says why in one line. The words are quoted as given: the number must
     // stand in the word after /p, and the Windows grammar reads it decimal.
     if (!choice.runs)
-        return ending(choice.exitCode, "orlivane: '" + shownValue(rawCommandLine(argc - 1, argv + 1).c_str()) +
-                                           "' names no window; /p takes the number of the preview's window, "
-                                           "decimal, as the next word (/p 1234)");
+        return ending(choice.exitCode, HackRequest::NoWindow,
+                      hackMessage("'" + shownValue(rawCommandLine(argc - 1, argv + 1).c_str()) +
+                                  "' names no window; /p takes the number of the preview's window, "
+                                  "decimal, as the next word (/p 1234)"));
     HackCommand command;
     command.runs = true;
     setDefaultSettings(command.options.settings);
@@ -249,7 +253,7 @@ void store(char16_t* field, const std::u16string& text) {
 // The parse's running state: the command being built and its warnings.
 struct Parse {
     HackCommand command;
-    void warn(const std::string& line) { command.warnings.push_back("orlivane: " + line); }
+    void warn(const std::string& line) { command.warnings.push_back(hackMessage(line)); }
 };
 
 const char* const secondsNames[3] = {"off", "normal", "fullback"};
@@ -288,8 +292,9 @@ bool takeValue(Parse& parse, const char* name, const char* word, const char* val
         if (!parseWindowNumber(value, &o.windowId)) {
             parse.command.runs = false;
             parse.command.exitCode = 1;
+            parse.command.request = HackRequest::NoWindow;
             parse.command.message =
-                "orlivane: " + std::string(word) + " takes a window number, decimal or 0x hex, " + got;
+                hackMessage(std::string(word) + " takes a window number, decimal or 0x hex, " + got);
             return false;
         }
     } else if (sameLettersIgnoringCase(name, "markers-color")) {
@@ -335,6 +340,22 @@ bool takesValue(const char* name) {
 // may be anything, and the display is whatever the user names.
 bool takesAnyWord(const char* name) {
     return sameLettersIgnoringCase(name, "text") || sameLettersIgnoringCase(name, "font") || sameLettersIgnoringCase(name, "display");
+}
+
+// The options only an X display has a use for.
+bool forXOnly(const char* name) {
+    static const char* const names[] = {"display", "geometry", "visual", "install", "noinstall", "sync",
+                                        "synchronous", "mono", "pair", "fps", "no-fps", "delay"};
+    for (const char* n : names)
+        if (sameLettersIgnoringCase(name, n)) return true;
+    return false;
+}
+
+void noteXOption(HackOptions& o, const char* name, const char* word) {
+    if (!forXOnly(name)) return;
+    for (const std::string& given : o.xOptions)
+        if (given == word) return;
+    o.xOptions.push_back(word);
 }
 
 // The options that take no value; false when the word is none of them.
@@ -450,6 +471,10 @@ std::string shownValue(const char* value, int limit) {
 
 const char* hackUsage() { return usageText; }
 
+void setHackProgramName(const char* name) { programName = name; }
+
+std::string hackMessage(const std::string& line) { return std::string(programName) + ": " + line; }
+
 HackCommand parseHackCommandLine(int argc, const char* const* argv, const char* screensaverWindow) {
     if (argc >= 2 && windowsSwitch(argv[1])) return windowsCommand(argc, argv);
 
@@ -476,7 +501,10 @@ HackCommand parseHackCommandLine(int argc, const char* const* argv, const char* 
             version = true;
             continue;
         }
-        if (takeSwitch(o, name, &root, &fullScreen, &ownWindow)) continue;
+        if (takeSwitch(o, name, &root, &fullScreen, &ownWindow)) {
+            noteXOption(o, name, word);
+            continue;
+        }
         if (!takesValue(name)) {
             // An unknown option's value, if it has one, goes with it.
             if (i + 1 < argc && argv[i + 1][0] != '-') {
@@ -495,6 +523,7 @@ HackCommand parseHackCommandLine(int argc, const char* const* argv, const char* 
         }
         const char* value = argv[++i];
         if (!takeValue(parse, name, word, value)) return command;
+        noteXOption(o, name, word);
         if (sameLettersIgnoringCase(name, "window-id")) o.preview = true;
     }
 
@@ -502,6 +531,7 @@ HackCommand parseHackCommandLine(int argc, const char* const* argv, const char* 
         command.runs = false;
         command.exitCode = 0;
         command.messageToStdout = true;
+        command.request = help ? HackRequest::Usage : HackRequest::Version;
         command.message = help ? usageText : hackVersionLine();
         return command;
     }
