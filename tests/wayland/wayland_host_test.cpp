@@ -6,8 +6,11 @@
 // whole of every buffer it attaches, waking a handful of times a second;
 // a scale change gets a buffer at the new scale and no second surface; a
 // key ends it, swayidle starts and ends it, the compositor's end ends it
-// with 1; weston without a layer shell gets a full-screen window; and the
-// command lines it refuses.
+// with 1; weston without a layer shell gets a full-screen window; a window
+// follows its output's scale; SIGTERM, SIGINT and SIGHUP end it cleanly;
+// one clock runs on each display; the swayidle lines the usage, the manual
+// page and the README show let the locker come while the clock runs; and
+// the command lines it refuses, each with one line of its own.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -246,6 +249,34 @@ TEST_F(WaylandHost, AScaleChangeThatKeepsTheLogicalSizeGetsABufferAtTheNewScaleO
     EXPECT_EQ(last.picture.height, 1536);
     EXPECT_TRUE(last.picture.pixels == rescaled.pixels) << "the buffer is not the 2048x1536 frame";
     EXPECT_EQ(tap.layerSurfacesMade(), 1) << "the output's new description got a layer surface of its own";
+    EXPECT_TRUE(running(pid));
+}
+
+// -window on an output whose scale goes from 1 to 2: sway sends the window
+// no new enter, only the output's new scale (and a configure at half the
+// size); the window must follow it with a buffer of scale 2 at the
+// output's pixels, not one of scale 1 at its logical size.
+TEST_F(WaylandHost, AWindowFollowsTheScaleOfTheOutputItIsOn) {
+    HeadlessSway sway({"output HEADLESS-1 mode 1024x768", "default_border none"});
+    REQUIRE_SWAY(sway);
+    WaylandTap tap(sway.runtimeDir(), "orlivane-tap", sway.socketName());
+    ASSERT_TRUE(tap.ready());
+    start(sway, {"-window"}, frozenAt, -1, &tap);
+    const Picture frame = expectedFrame(1024, 768, clockAt(10, 9, 36), true);
+    ASSERT_TRUE(showsEventually(sway, "HEADLESS-1", frame, "window-scale-1"));
+    const size_t before = tap.commits().size();
+    ASSERT_EQ(sway.swaymsg({"output", "HEADLESS-1", "scale", "2"}).exitCode, 0);
+    WaylandTap::Commit last;
+    const bool followed = eventually(3000, [&] {
+        const std::vector<WaylandTap::Commit> commits = tap.commits();
+        if (commits.size() <= before) return false;
+        last = commits.back();
+        return last.bufferScale == 2 && last.picture.width == 1024 && last.picture.height == 768;
+    });
+    EXPECT_TRUE(followed) << "the last buffer is " << last.picture.width << "x" << last.picture.height
+                          << " at scale " << last.bufferScale << ", not 1024x768 at scale 2";
+    EXPECT_TRUE(last.picture.pixels == frame.pixels) << "the buffer is not the 1024x768 frame";
+    EXPECT_TRUE(showsEventually(sway, "HEADLESS-1", frame, "window-scale-2"));
     EXPECT_TRUE(running(pid));
 }
 
