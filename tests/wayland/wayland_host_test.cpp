@@ -448,43 +448,107 @@ TEST_F(WaylandHost, WithoutALayerShellEachOutputGetsAFullScreenWindow) {
     std::filesystem::remove_all(runtime, ignored);
 }
 
-TEST(WaylandHostCommandLine, WithoutACompositorOrWithXWindowsItEndsWithOneLine) {
+// Without a compositor, with X windows, with the Windows switches and with
+// options for X alone: each case its one line (or lines: the warnings,
+// then the line that ends it), every one starting with the program's name.
+// A failed connection names the socket libwayland tried, or WAYLAND_SOCKET.
+TEST(WaylandHostCommandLine, EachRefusalAndWarningIsOneLineOfItsOwn) {
     char runtime[] = "/tmp/orlivane-nowayland-XXXXXX";
     ASSERT_NE(mkdtemp(runtime), nullptr);
+    const std::string at = std::string("orlivane-wayland: cannot connect to a Wayland compositor at ") + runtime;
     const std::string noCompositor =
-        "orlivane-wayland: cannot connect to a Wayland compositor (WAYLAND_DISPLAY='orlivane-none')\n";
+        at + "/orlivane-none (WAYLAND_DISPLAY='orlivane-none'): No such file or directory\n";
+    const std::string xWindow =
+        "orlivane-wayland: -window-id and /p name an X window, which Wayland has not (try -help)\n";
     struct Case {
         std::vector<std::string> arguments;
+        std::vector<std::string> environment;  // over the runtime folder and WAYLAND_DISPLAY=orlivane-none
         int exitCode;
-        std::string errStart;
+        std::string err;                // the whole of stderr, or how it starts with mentions
+        std::vector<std::string> mentions;  // words its one line must hold, when err is only its start
         std::string outStart;
-        int errLines;  // what stderr holds at most
     } cases[] = {
-        {{}, 1, noCompositor, "", 1},
-        {{"-window-id", "0x2a"}, 1, "orlivane-wayland: -window-id and /p name an X window", "", 1},
-        {{"/p", "1234"}, 1, "orlivane-wayland: -window-id and /p name an X window", "", 1},
+        {{}, {}, 1, noCompositor, {}, ""},
+        {{}, {"WAYLAND_DISPLAY"}, 1, at + "/wayland-0 (WAYLAND_DISPLAY is not set): No such file or directory\n", {},
+         ""},
+        {{}, {"WAYLAND_DISPLAY=/nowhere/wayland-5"}, 1,
+         "orlivane-wayland: cannot connect to a Wayland compositor at /nowhere/wayland-5 "
+         "(WAYLAND_DISPLAY='/nowhere/wayland-5'): No such file or directory\n", {}, ""},
+        {{}, {"XDG_RUNTIME_DIR"}, 1,
+         "orlivane-wayland: cannot connect to a Wayland compositor: WAYLAND_DISPLAY='orlivane-none' names a socket "
+         "in XDG_RUNTIME_DIR, which is not set\n", {}, ""},
+        {{}, {"XDG_RUNTIME_DIR=relative"}, 1,
+         "orlivane-wayland: cannot connect to a Wayland compositor: WAYLAND_DISPLAY='orlivane-none' names a socket "
+         "in XDG_RUNTIME_DIR, which is no absolute path\n", {}, ""},
+        // WAYLAND_SOCKET comes before WAYLAND_DISPLAY.
+        {{}, {"WAYLAND_SOCKET=x1"}, 1,
+         "orlivane-wayland: cannot connect to a Wayland compositor: WAYLAND_SOCKET='x1' is no descriptor number\n", {},
+         ""},
+        {{}, {"WAYLAND_SOCKET=99"}, 1,
+         "orlivane-wayland: cannot take the connection in WAYLAND_SOCKET='99': Bad file descriptor\n", {}, ""},
+        {{}, {"WAYLAND_SOCKET=0"}, 1,
+         "orlivane-wayland: no Wayland compositor answers on the connection in WAYLAND_SOCKET='0': Socket operation "
+         "on non-socket\n", {}, ""},
+        {{"-window-id", "0x2a"}, {}, 1, xWindow, {}, ""},
+        {{"-window-id", "none"}, {}, 1, xWindow, {}, ""},
+        {{"/p", "1234"}, {}, 1, xWindow, {}, ""},
+        {{"/p"}, {}, 1, xWindow, {}, ""},
+        {{"/p:1234"}, {}, 1, xWindow, {}, ""},
+        {{"/p", "0x20"}, {}, 1, xWindow, {}, ""},
         // A bad option or value only warns: the saver goes on to look for
         // its compositor.
-        {{"-bogus"}, 1, "orlivane: ignoring the unknown option '-bogus'\n" + noCompositor, "", 2},
-        {{"-seconds", "sometimes"}, 1, "orlivane: -seconds takes", "", 2},
-        {{"-help"}, 0, "", "usage: orlivane-wayland [-window]", 0},
-        {{"-version"}, 0, "", "Orlivane ", 0},
-        {{"/c"}, 1, "orlivane: there is no settings dialog here", "", 1},
+        {{"-bogus"}, {}, 1, "orlivane-wayland: ignoring the unknown option '-bogus'\n" + noCompositor, {}, ""},
+        {{"-seconds", "sometimes"}, {}, 1,
+         "orlivane-wayland: -seconds takes off, normal or fullback, not 'sometimes'; the second hand stays normal\n" +
+             noCompositor, {}, ""},
+        {{"-display", ":0", "-fps", "--geometry", "10x10", "-visual", "best", "-install", "-sync", "-mono", "-pair",
+          "-delay", "5"},
+         {}, 1,
+         "orlivane-wayland: ignoring -display, -fps, --geometry, -visual, -install, -sync, -mono, -pair, -delay, "
+         "which are for X displays and mean nothing on Wayland\n" + noCompositor, {}, ""},
+        {{"-fps", "-window"}, {}, 1,
+         "orlivane-wayland: ignoring -fps, which is for X displays and means nothing on Wayland\n" + noCompositor, {},
+         ""},
+        {{"/c"}, {}, 1, "orlivane-wayland: there is no settings dialog here", {"options", "orlivane.conf"}, ""},
+        {{"/a"}, {}, 1, "orlivane-wayland: there is no screen-saver password here", {"swaylock"}, ""},
+        {{"-help"}, {}, 0, "", {}, "usage: orlivane-wayland [-window]"},
+        {{"-version"}, {}, 0, "", {}, "Orlivane "},
     };
     for (const Case& c : cases) {
         std::string trace;
         for (const std::string& w : c.arguments) trace += w + " ";
+        for (const std::string& e : c.environment) trace += "[" + e + "] ";
         SCOPED_TRACE(trace);
         std::vector<std::string> argv = {program};
         argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
-        const Finished done =
-            runToEnd(argv, {std::string("XDG_RUNTIME_DIR=") + runtime, "WAYLAND_DISPLAY=orlivane-none"}, 5000);
+        std::vector<std::string> env = {std::string("XDG_RUNTIME_DIR=") + runtime, "WAYLAND_DISPLAY=orlivane-none",
+                                        "WAYLAND_SOCKET"};
+        env.insert(env.end(), c.environment.begin(), c.environment.end());
+        const Finished done = runToEnd(argv, env, 5000);
         ASSERT_TRUE(done.ended);
         EXPECT_EQ(done.exitCode, c.exitCode);
-        EXPECT_EQ(done.err.compare(0, c.errStart.size(), c.errStart), 0) << done.err;
+        if (c.mentions.empty()) {
+            EXPECT_EQ(done.err, c.err);
+        } else {
+            EXPECT_EQ(done.err.compare(0, c.err.size(), c.err), 0) << done.err;
+            EXPECT_EQ(std::count(done.err.begin(), done.err.end(), '\n'), 1) << done.err;
+            for (const std::string& word : c.mentions) EXPECT_NE(done.err.find(word), std::string::npos) << word;
+            EXPECT_EQ(done.err.find("xscreensaver"), std::string::npos) << "X11's settings named: " << done.err;
+        }
         EXPECT_EQ(done.out.compare(0, c.outStart.size(), c.outStart), 0) << done.out;
-        EXPECT_LE(std::count(done.err.begin(), done.err.end(), '\n'), c.errLines) << done.err;
     }
+
+    // A name too long for a socket's address: libwayland says so in a line
+    // of its own, which starts with the program's name too.
+    const Finished tooLong = runToEnd({program},
+                                      {std::string("XDG_RUNTIME_DIR=") + runtime,
+                                       "WAYLAND_DISPLAY=" + std::string(120, 'w'), "WAYLAND_SOCKET"},
+                                      5000);
+    EXPECT_EQ(tooLong.exitCode, 1);
+    EXPECT_EQ(std::count(tooLong.err.begin(), tooLong.err.end(), '\n'), 2) << tooLong.err;
+    for (size_t line = 0; line < tooLong.err.size(); line = tooLong.err.find('\n', line) + 1)
+        EXPECT_EQ(tooLong.err.compare(line, 18, "orlivane-wayland: "), 0) << tooLong.err.substr(line);
+    EXPECT_NE(tooLong.err.find("): File name too long\n"), std::string::npos) << tooLong.err;
     rmdir(runtime);
 }
 
