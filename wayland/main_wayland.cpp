@@ -1,7 +1,7 @@
 // Entry point of the Wayland host: the X11 hack's options through the same
 // parser, the connection to the compositor, the signals that end a screen
 // saver cleanly, and the saver. Exit codes: 0 when the saver ended
-// normally (input, SIGTERM, SIGINT, the window's close) or printed its
+// normally (input, SIGTERM, SIGINT, SIGHUP, the window's close) or printed its
 // usage or version, 1 when it had nothing to draw on (no compositor, one
 // without a shell it can use, an X window asked for) or lost the
 // compositor. A bad value of how the clock looks is only a warning. Every
@@ -31,8 +31,8 @@ const char usageText[] =
     "COLOUR is RRGGBB, #RRGGBB, rgb:RR/GG/BB or an X colour name such as gold.\n"
     "A clock on every output of the compositor (its layer shell's overlay, else a\n"
     "full-screen window on each) until a key, a mouse button or a pointer move of\n"
-    "more than 10 pixels, SIGTERM or SIGINT; -window: one resizable window, which\n"
-    "q and Escape close. Options take one dash or two; -text takes at most 20\n"
+    "more than 10 pixels, SIGTERM, SIGINT or SIGHUP; -window: one resizable window,\n"
+    "which q and Escape close. Options take one dash or two; -text takes at most 20\n"
     "characters; a bad value is warned about and the default drawn. Start it from\n"
     "swayidle: timeout 300 'orlivane-wayland'.";
 
@@ -80,13 +80,14 @@ int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
     setHackProgramName("orlivane-wayland");
     prefixWaylandLog();
-    // swayidle's resume ends the saver with SIGTERM: held from the start and
-    // read through a descriptor in the poll loop, so that it ends cleanly,
-    // also while it connects.
+    // swayidle's resume ends the saver with SIGTERM, a closed terminal with
+    // SIGHUP: held from the start and read through a descriptor in the poll
+    // loop, so that each ends it cleanly, also while it connects.
     sigset_t ending;
     sigemptyset(&ending);
     sigaddset(&ending, SIGTERM);
     sigaddset(&ending, SIGINT);
+    sigaddset(&ending, SIGHUP);
     sigprocmask(SIG_BLOCK, &ending, nullptr);
 
     // XSCREENSAVER_WINDOW names an X window: nothing this host can draw into.

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -79,6 +80,31 @@ std::string readFile(const std::string& path) {
     std::ifstream in(path);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
+
+// The output shows something other than the frame (what sway shows where
+// no client draws): a clock that was there is gone.
+bool goneEventually(const HeadlessSway& sway, const std::string& output, const Picture& frame) {
+    return eventually(3000, [&] {
+        const Picture shot = sway.screenshot(output);
+        return !shot.empty() && shot.pixels != frame.pixels;
+    });
+}
+
+// A temporary file for a child's standard error, read back and removed.
+class ErrFile {
+public:
+    ErrFile() : fd_(mkstemp(name_)) {}
+    ~ErrFile() {
+        close(fd_);
+        unlink(name_);
+    }
+    int fd() const { return fd_; }
+    std::string text() const { return readFile(name_); }
+
+private:
+    char name_[32] = "/tmp/orlivane-wayland-errXXXXXX";
+    int fd_;
+};
 
 class WaylandHost : public ::testing::Test {
 protected:
@@ -278,6 +304,28 @@ TEST_F(WaylandHost, AWindowFollowsTheScaleOfTheOutputItIsOn) {
     EXPECT_TRUE(last.picture.pixels == frame.pixels) << "the buffer is not the 1024x768 frame";
     EXPECT_TRUE(showsEventually(sway, "HEADLESS-1", frame, "window-scale-2"));
     EXPECT_TRUE(running(pid));
+}
+
+// swayidle's resume sends SIGTERM, Ctrl+C SIGINT, a closed terminal
+// SIGHUP: each ends the saver cleanly, with 0 and not a line.
+TEST_F(WaylandHost, SigtermSigintAndSighupEndItWithZeroAndNoLine) {
+    HeadlessSway sway({"output HEADLESS-1 mode 320x240"});
+    REQUIRE_SWAY(sway);
+    const Picture frame = expectedFrame(320, 240, clockAt(10, 9, 36), true);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        // The clock before is gone from the screen: this one is shown.
+        ASSERT_TRUE(goneEventually(sway, "HEADLESS-1", frame));
+        ErrFile err;
+        start(sway, {}, frozenAt, err.fd());
+        ASSERT_TRUE(showsEventually(sway, "HEADLESS-1", frame, "before-signal"));
+        kill(pid, signal);
+        int exitCode = -1;
+        EXPECT_TRUE(waitForExit(pid, 3000, &exitCode)) << "still running";
+        EXPECT_EQ(exitCode, 0);
+        EXPECT_EQ(err.text(), "");
+        if (running(pid)) stopProcess(pid);
+    }
 }
 
 TEST_F(WaylandHost, AKeyEndsTheSaverButOnlyQOrEscapeEndTheWindow) {
