@@ -1,5 +1,8 @@
 #include "wayland/display_wayland.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <wayland-client.h>
 
 #include <cerrno>
@@ -69,6 +72,43 @@ std::string connectionFailure(const WaylandPlace& place, int error, bool connect
                (place.runtimeDirSet ? "no absolute path" : "not set");
     return std::string(connected ? "no Wayland compositor answers at " : "cannot connect to a Wayland compositor at ") +
            shownValue(place.path.c_str(), 200) + " (" + displayVariable(place) + "): " + std::strerror(error);
+}
+
+std::string displayLockPath(const WaylandPlace& place) {
+    if (place.handedOver || place.path.empty()) return "";
+    const size_t slash = place.path.rfind('/');
+    return place.path.substr(0, slash + 1) + "orlivane-wayland." + place.path.substr(slash + 1) + ".lock";
+}
+
+DisplayLock::~DisplayLock() {
+    if (fd_ >= 0) close(fd_);
+}
+
+DisplayLock::Outcome DisplayLock::take(const std::string& path) {
+    // No link is followed: the lock is a file of the socket's folder itself.
+    fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd_ < 0) {
+        error_ = errno;
+        return Outcome::Failed;
+    }
+    if (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        error_ = errno;
+        if (error_ != EWOULDBLOCK) return Outcome::Failed;
+        char text[32] = {};
+        if (pread(fd_, text, sizeof text - 1, 0) > 0) holder_ = std::strtol(text, nullptr, 10);
+        if (holder_ < 0) holder_ = 0;
+        close(fd_);
+        fd_ = -1;
+        return Outcome::Taken;
+    }
+    // What a holder before this one wrote goes: the pid is this process's.
+    char text[32];
+    const int length = std::snprintf(text, sizeof text, "%ld\n", static_cast<long>(getpid()));
+    // Without the pid the lock holds all the same; a start turned away then
+    // names no process.
+    const bool written = ftruncate(fd_, 0) == 0 && pwrite(fd_, text, static_cast<size_t>(length), 0) == length;
+    static_cast<void>(written);
+    return Outcome::Held;
 }
 
 void prefixWaylandLog() { wl_log_set_handler_client(logWithName); }

@@ -1,11 +1,12 @@
 // Entry point of the Wayland host: the X11 hack's options through the same
-// parser, the connection to the compositor, the signals that end a screen
-// saver cleanly, and the saver. Exit codes: 0 when the saver ended
-// normally (input, SIGTERM, SIGINT, SIGHUP, the window's close) or printed its
-// usage or version, 1 when it had nothing to draw on (no compositor, one
-// without a shell it can use, an X window asked for) or lost the
-// compositor. A bad value of how the clock looks is only a warning. Every
-// line it prints starts with its name.
+// parser, the connection to the compositor, the one clock on each display,
+// the signals that end a screen saver cleanly, and the saver. Exit codes:
+// 0 when the saver ended normally (input, SIGTERM, SIGINT, SIGHUP, the
+// window's close), printed its usage or version, or found a clock of
+// another start on the display already; 1 when it had nothing to draw on
+// (no compositor, one without a shell it can use, an X window asked for)
+// or lost the compositor. A bad value of how the clock looks is only a
+// warning. Every line it prints starts with its name.
 #include <signal.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
@@ -32,7 +33,8 @@ const char usageText[] =
     "A clock on every output of the compositor (its layer shell's overlay, else a\n"
     "full-screen window on each) until a key, a mouse button or a pointer move of\n"
     "more than 10 pixels, SIGTERM, SIGINT or SIGHUP; -window: one resizable window,\n"
-    "which q and Escape close. Options take one dash or two; -text takes at most 20\n"
+    "which q and Escape close. One clock a display: a second start leaves the\n"
+    "first one be and ends. Options take one dash or two; -text takes at most 20\n"
     "characters; a bad value is warned about and the default drawn. Start it from\n"
     "swayidle: timeout 300 'orlivane-wayland'.";
 
@@ -122,6 +124,26 @@ int main(int argc, char** argv) {
         wl_display_disconnect(display);
         return 1;
     }
+    // Taken once the compositor answered: a start that finds none leaves
+    // no lock file behind.
+    DisplayLock lock;
+    const std::string lockPath = displayLockPath(place);
+    if (!lockPath.empty()) {
+        switch (lock.take(lockPath)) {
+        case DisplayLock::Outcome::Held: break;
+        case DisplayLock::Outcome::Taken:
+            printLine("a clock is on " + shownValue(place.display.c_str()) + " already" +
+                      (lock.holder() > 0 ? " (process " + std::to_string(lock.holder()) + ")" : std::string()) +
+                      "; this start leaves it be");
+            wl_display_disconnect(display);
+            return 0;
+        case DisplayLock::Outcome::Failed:
+            printLine("cannot lock " + shownValue(lockPath.c_str(), 200) + " (" + std::strerror(lock.error()) +
+                      "): another start on this display will not see this clock");
+            break;
+        }
+    }
+
     const int signalFd = signalfd(-1, &ending, SFD_CLOEXEC | SFD_NONBLOCK);
     // Without the descriptor the signals end it the default way rather
     // than not at all.

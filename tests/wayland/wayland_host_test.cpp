@@ -14,9 +14,12 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -326,6 +329,63 @@ TEST_F(WaylandHost, SigtermSigintAndSighupEndItWithZeroAndNoLine) {
         EXPECT_EQ(err.text(), "");
         if (running(pid)) stopProcess(pid);
     }
+}
+
+// One clock a display: a second start finds the first one's lock beside
+// the socket, says so in one line and ends with 0, and the first one
+// stays. A clock on another compositor runs beside it, and so does a start
+// through a connection to that one handed over in WAYLAND_SOCKET, whatever
+// WAYLAND_DISPLAY names. A lock file that a killed clock left behind holds
+// no one back.
+TEST_F(WaylandHost, OneClockRunsOnEachDisplay) {
+    HeadlessSway sway({"output HEADLESS-1 mode 320x240"});
+    REQUIRE_SWAY(sway);
+    HeadlessSway other({"output HEADLESS-1 mode 240x180"});
+    REQUIRE_SWAY(other);
+    const Picture frame = expectedFrame(320, 240, clockAt(10, 9, 36), true);
+    const Picture otherFrame = expectedFrame(240, 180, clockAt(10, 9, 36), true);
+    start(sway, {}, frozenAt);
+    ASSERT_TRUE(showsEventually(sway, "HEADLESS-1", frame, "first"));
+
+    const Finished second = runToEnd({program}, sway.environment(), 5000);
+    EXPECT_TRUE(second.ended);
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_EQ(second.err, "orlivane-wayland: a clock is on " + sway.socketName() + " already (process " +
+                              std::to_string(pid) + "); this start leaves it be\n");
+    EXPECT_TRUE(running(pid)) << "the second start ended the first";
+
+    std::vector<std::string> onOther = frozenClock(frozenAt);
+    for (const std::string& entry : other.environment()) onOther.push_back(entry);
+    const pid_t beside = startProcess({program}, onOther);
+    EXPECT_TRUE(showsEventually(other, "HEADLESS-1", otherFrame, "other-display"));
+    kill(beside, SIGTERM);
+    int code = -1;
+    EXPECT_TRUE(waitForExit(beside, 3000, &code));
+    ASSERT_TRUE(goneEventually(other, "HEADLESS-1", otherFrame));
+
+    // The descriptor stays open across the exec: the child's WAYLAND_SOCKET.
+    const int connection = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = other.runtimeDir() + "/" + other.socketName();
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    ASSERT_EQ(connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    std::vector<std::string> handedOver = frozenClock(frozenAt);
+    for (const std::string& entry : sway.environment()) handedOver.push_back(entry);
+    handedOver.push_back("WAYLAND_SOCKET=" + std::to_string(connection));
+    const pid_t handed = startProcess({program}, handedOver);
+    close(connection);
+    EXPECT_TRUE(showsEventually(other, "HEADLESS-1", otherFrame, "handed-over"));
+    EXPECT_TRUE(running(handed));
+    stopProcess(handed);
+
+    // A crash leaves the file, but no lock on it.
+    stopProcess(pid);
+    EXPECT_EQ(access((sway.runtimeDir() + "/orlivane-wayland." + sway.socketName() + ".lock").c_str(), F_OK), 0);
+    ASSERT_TRUE(goneEventually(sway, "HEADLESS-1", frame));
+    start(sway, {}, frozenAt);
+    EXPECT_TRUE(showsEventually(sway, "HEADLESS-1", frame, "after-a-crash"));
+    EXPECT_TRUE(running(pid));
 }
 
 TEST_F(WaylandHost, AKeyEndsTheSaverButOnlyQOrEscapeEndTheWindow) {
