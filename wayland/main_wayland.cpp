@@ -26,6 +26,9 @@
 
 namespace {
 
+// The example runs the clock in the background: swayidle -w waits for a
+// timeout's command to end, and a clock in the foreground would hold back
+// every later timeout, the locker's too, until the user came back.
 const char usageText[] =
     "usage: orlivane-wayland [-window] [-markers-color COLOUR] [-seconds off|normal|fullback]\n"
     "                        [-logo off|date|text] [-text TEXT] [-font FAMILY] [-version]\n"
@@ -36,7 +39,12 @@ const char usageText[] =
     "which q and Escape close. One clock a display: a second start leaves the\n"
     "first one be and ends. Options take one dash or two; -text takes at most 20\n"
     "characters; a bad value is warned about and the default drawn. Start it from\n"
-    "swayidle: timeout 300 'orlivane-wayland'.";
+    "swayidle in the background, since swayidle -w waits for a command to end and\n"
+    "would hold back every later timeout, the locker's too:\n"
+    "  swayidle -w \\\n"
+    "    timeout 300 'orlivane-wayland & echo $! >\"$XDG_RUNTIME_DIR/orlivane.pid\"' \\\n"
+    "    resume 'kill $(cat \"$XDG_RUNTIME_DIR/orlivane.pid\")' \\\n"
+    "    timeout 600 'swaylock -f'";
 
 const char xWindowLine[] = "-window-id and /p name an X window, which Wayland has not (try -help)";
 

@@ -24,6 +24,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -91,6 +92,13 @@ bool goneEventually(const HeadlessSway& sway, const std::string& output, const P
         const Picture shot = sway.screenshot(output);
         return !shot.empty() && shot.pixels != frame.pixels;
     });
+}
+
+// A process that is no child of the test's: there and not a zombie.
+bool alive(pid_t pid) {
+    const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+    const size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z' && stat[close + 2] != 'X';
 }
 
 // A temporary file for a child's standard error, read back and removed.
@@ -386,6 +394,89 @@ TEST_F(WaylandHost, OneClockRunsOnEachDisplay) {
     start(sway, {}, frozenAt);
     EXPECT_TRUE(showsEventually(sway, "HEADLESS-1", frame, "after-a-crash"));
     EXPECT_TRUE(running(pid));
+}
+
+// The command from "swayidle -w \" to the end of the lines it continues
+// with a backslash, as one line.
+std::string swayidleCommand(const std::string& text) {
+    size_t at = text.find("swayidle -w \\\n");
+    if (at == std::string::npos) return "";
+    std::string command;
+    for (;;) {
+        const size_t end = text.find('\n', at);
+        std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        const bool continued = !line.empty() && line.back() == '\\';
+        if (continued) line.pop_back();
+        command += line;
+        if (!continued || end == std::string::npos) return command;
+        at = end + 1;
+    }
+}
+
+bool replaceOnce(std::string& text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    if (at == std::string::npos) return false;
+    text.replace(at, from.size(), to);
+    return true;
+}
+
+// The swayidle line of the usage, of the manual page and of the README,
+// run as written, with the clock's timeout at 1 second and the locker's at
+// 2, and a file made in the locker's place: swayidle -w waits for each
+// command, so the clock's must end at once, and the locker then comes
+// while the clock is on the screen. The three run side by side, each on a
+// compositor of its own.
+TEST_F(WaylandHost, TheSwayidleLinesShownLetTheLockerComeWhileTheClockRuns) {
+    const Finished usage = runToEnd({program, "-help"}, {}, 5000);
+    const Finished page =
+        runToEnd({"groff", "-man", "-Tascii", "-P-cbou", ORLIVANE_SOURCE_DIR "/resources/man/orlivane.6"}, {}, 5000);
+    ASSERT_EQ(page.exitCode, 0) << "groff cannot render the manual page";
+    const struct {
+        const char* where;
+        std::string text;
+    } sources[] = {
+        {"the usage", usage.out},
+        {"the manual page", page.out},
+        {"the README", readFile(ORLIVANE_SOURCE_DIR "/README.md")},
+    };
+    char bin[] = "/tmp/orlivane-wayland-binXXXXXX";
+    ASSERT_NE(mkdtemp(bin), nullptr);
+    ASSERT_EQ(symlink(program.c_str(), (std::string(bin) + "/orlivane-wayland").c_str()), 0);
+    struct Run {
+        std::unique_ptr<HeadlessSway> sway;
+        pid_t idle = -1;
+        std::string marker;
+    };
+    std::vector<Run> runs;
+    for (const auto& source : sources) {
+        SCOPED_TRACE(source.where);
+        std::string command = swayidleCommand(source.text);
+        ASSERT_FALSE(command.empty()) << "no swayidle -w line";
+        Run run;
+        run.sway = std::make_unique<HeadlessSway>(std::vector<std::string>{"output HEADLESS-1 mode 320x240"});
+        REQUIRE_SWAY(*run.sway);
+        run.marker = run.sway->runtimeDir() + "/locked";
+        ASSERT_TRUE(replaceOnce(command, "timeout 300 ", "timeout 1 ")) << command;
+        ASSERT_TRUE(replaceOnce(command, "timeout 600 'swaylock -f'", "timeout 2 'touch " + run.marker + "'"))
+            << "no locker beside the clock: " << command;
+        std::vector<std::string> env = run.sway->environment();
+        env.push_back("PATH=" + std::string(bin) + ":/usr/bin:/bin");
+        run.idle = startProcess({"sh", "-c", "exec " + command}, env);
+        runs.push_back(std::move(run));
+    }
+    for (size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(sources[i].where);
+        Run& run = runs[i];
+        EXPECT_TRUE(eventually(4000, [&] { return access(run.marker.c_str(), F_OK) == 0; }))
+            << "the locker's timeout did not come";
+        const pid_t clock = std::atoi(readFile(run.sway->runtimeDir() + "/orlivane.pid").c_str());
+        EXPECT_GT(clock, 0) << "no pid of the clock";
+        EXPECT_TRUE(clock > 0 && alive(clock)) << "the clock did not run until the locker came";
+        if (clock > 0) kill(clock, SIGTERM);
+        stopProcess(run.idle);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(bin, ignored);
 }
 
 TEST_F(WaylandHost, AKeyEndsTheSaverButOnlyQOrEscapeEndTheWindow) {
