@@ -15,6 +15,7 @@
 
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -343,8 +344,9 @@ TEST_F(WaylandHost, SigtermSigintAndSighupEndItWithZeroAndNoLine) {
 // the socket, says so in one line and ends with 0, and the first one
 // stays. A clock on another compositor runs beside it, and so does a start
 // through a connection to that one handed over in WAYLAND_SOCKET, whatever
-// WAYLAND_DISPLAY names. A lock file that a killed clock left behind holds
-// no one back.
+// WAYLAND_DISPLAY names. A lock that cannot be taken is said in a line,
+// and the clock runs. A lock file that a killed clock left behind holds no
+// one back.
 TEST_F(WaylandHost, OneClockRunsOnEachDisplay) {
     HeadlessSway sway({"output HEADLESS-1 mode 320x240"});
     REQUIRE_SWAY(sway);
@@ -386,6 +388,20 @@ TEST_F(WaylandHost, OneClockRunsOnEachDisplay) {
     EXPECT_TRUE(showsEventually(other, "HEADLESS-1", otherFrame, "handed-over"));
     EXPECT_TRUE(running(handed));
     stopProcess(handed);
+
+    // Where no lock can be taken (here a folder in the file's place), the
+    // clock runs all the same, and says that a second start will not see it.
+    const std::string otherLock = other.runtimeDir() + "/orlivane-wayland." + other.socketName() + ".lock";
+    ASSERT_EQ(unlink(otherLock.c_str()), 0);
+    ASSERT_EQ(mkdir(otherLock.c_str(), 0700), 0);
+    ASSERT_TRUE(goneEventually(other, "HEADLESS-1", otherFrame));
+    ErrFile unlocked;
+    const pid_t withoutLock = startProcess({program}, onOther, -1, unlocked.fd());
+    EXPECT_TRUE(showsEventually(other, "HEADLESS-1", otherFrame, "without-a-lock"));
+    EXPECT_TRUE(running(withoutLock));
+    EXPECT_EQ(unlocked.text(), "orlivane-wayland: cannot lock " + otherLock +
+                                   " (Is a directory): another start on this display will not see this clock\n");
+    stopProcess(withoutLock);
 
     // A crash leaves the file, but no lock on it.
     stopProcess(pid);
