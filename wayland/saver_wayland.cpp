@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -63,7 +64,10 @@ struct Pane {
     int pendingWidth = 0;  // an xdg configure's size, until its xdg_surface configure
     int pendingHeight = 0;
     int scale120 = 0;    // the preferred fractional scale in 120ths; 0 when none is offered
-    int enteredScale = 1;  // --window: the scale of the output it was last shown on
+    // --window: the outputs it is shown on, and the largest of their scales,
+    // which it keeps while it is on none.
+    std::vector<Output*> entered;
+    int enteredScale = 1;
     int bufferWidth = 0;
     int bufferHeight = 0;
     std::unique_ptr<ShmBuffer> buffers[2];
@@ -372,16 +376,32 @@ Output* outputOf(WaylandSaver& saver, wl_output* output) {
     return nullptr;
 }
 
-// --window is drawn at the scale of the output it shows on.
-void onSurfaceEnter(void* data, wl_surface*, wl_output* output) {
-    Pane& pane = *static_cast<Pane*>(data);
-    const Output* o = outputOf(*pane.saver, output);
-    if (!o || pane.output || o->scale == pane.enteredScale) return;
-    pane.enteredScale = o->scale;
+// --window is drawn at the largest scale of the outputs it is shown on.
+// An output changes its scale without a new enter: each change of the
+// outputs or of their scales comes here.
+void followScale(Pane& pane) {
+    if (pane.output || pane.entered.empty()) return;
+    int scale = 1;
+    for (const Output* o : pane.entered) scale = std::max(scale, o->scale);
+    if (scale == pane.enteredScale) return;
+    pane.enteredScale = scale;
     pane.saver->layoutWanted = true;
 }
 
-void onSurfaceLeave(void*, wl_surface*, wl_output*) {}
+void onSurfaceEnter(void* data, wl_surface*, wl_output* output) {
+    Pane& pane = *static_cast<Pane*>(data);
+    Output* o = outputOf(*pane.saver, output);
+    if (!o || pane.output || std::find(pane.entered.begin(), pane.entered.end(), o) != pane.entered.end()) return;
+    pane.entered.push_back(o);
+    followScale(pane);
+}
+
+void onSurfaceLeave(void* data, wl_surface*, wl_output* output) {
+    Pane& pane = *static_cast<Pane*>(data);
+    pane.entered.erase(std::remove(pane.entered.begin(), pane.entered.end(), outputOf(*pane.saver, output)),
+                       pane.entered.end());
+    followScale(pane);
+}
 
 const wl_surface_listener surfaceListener = {onSurfaceEnter, onSurfaceLeave};
 
@@ -461,6 +481,7 @@ void onScale(void* data, wl_output*, int32_t factor) {
     if (factor < 1) factor = 1;
     if (factor != output.scale && output.announced) output.saver->layoutWanted = true;
     output.scale = factor;
+    for (auto& pane : output.saver->panes) followScale(*pane);
 }
 
 // The output's first description is complete: in the saver it gets its
@@ -493,6 +514,10 @@ void removeOutput(WaylandSaver& saver, uint32_t globalName) {
                 removePane(saver, pane.get());
                 break;
             }
+        for (auto& pane : saver.panes) {
+            pane->entered.erase(std::remove(pane->entered.begin(), pane->entered.end(), output), pane->entered.end());
+            followScale(*pane);
+        }
         releaseOutput(output->output);
         saver.outputs.erase(saver.outputs.begin() + static_cast<long>(i));
         return;

@@ -32,10 +32,12 @@ const char usageText[] =
     "display or window ends the program.";
 
 const char settingsElsewhere[] =
-    "orlivane: there is no settings dialog here; set the options in xscreensaver's settings (xscreensaver-settings)";
+    "there is no settings dialog here; set the options in xscreensaver's settings (xscreensaver-settings)";
 const char passwordElsewhere[] =
-    "orlivane: the screen-saver password belongs to xscreensaver here; see xscreensaver's settings "
-    "(xscreensaver-settings)";
+    "the screen-saver password belongs to xscreensaver here; see xscreensaver's settings (xscreensaver-settings)";
+
+// The name hackMessage puts first.
+const char* programName = "orlivane";
 
 // "-name" or "--name" to "name"; null when the word is no option.
 const char* optionName(const char* word) {
@@ -75,10 +77,11 @@ std::string rawCommandLine(int argc, const char* const* argv) {
     return raw;
 }
 
-HackCommand ending(int exitCode, std::string message) {
+HackCommand ending(int exitCode, HackRequest request, std::string message) {
     HackCommand command;
     command.runs = false;
     command.exitCode = exitCode;
+    command.request = request;
     command.message = std::move(message);
     return command;
 }
@@ -86,8 +89,8 @@ HackCommand ending(int exitCode, std::string message) {
 HackCommand windowsCommand(int argc, const char* const* argv) {
     const ModeChoice choice = chooseSaverMode(rawCommandLine(argc, argv).c_str());
     switch (choice.mode) {
-    case SaverMode::Configure: return ending(1, settingsElsewhere);
-    case SaverMode::ChangePassword: return ending(1, passwordElsewhere);
+    case SaverMode::Configure: return ending(1, HackRequest::SettingsDialog, hackMessage(settingsElsewhere));
+    case SaverMode::ChangePassword: return ending(1, HackRequest::PasswordChange, hackMessage(passwordElsewhere));
     case SaverMode::Preview:
     case SaverMode::FullScreen: break;
     }
@@ -96,9 +99,10 @@ HackCommand windowsCommand(int argc, const char* const* argv) {
     // says why in one line. The words are quoted as given: the number must
     // stand in the word after /p, and the Windows grammar reads it decimal.
     if (!choice.runs)
-        return ending(choice.exitCode, "orlivane: '" + shownValue(rawCommandLine(argc - 1, argv + 1).c_str()) +
-                                           "' names no window; /p takes the number of the preview's window, "
-                                           "decimal, as the next word (/p 1234)");
+        return ending(choice.exitCode, HackRequest::NoWindow,
+                      hackMessage("'" + shownValue(rawCommandLine(argc - 1, argv + 1).c_str()) +
+                                  "' names no window; /p takes the number of the preview's window, "
+                                  "decimal, as the next word (/p 1234)"));
     HackCommand command;
     command.runs = true;
     setDefaultSettings(command.options.settings);
@@ -269,7 +273,7 @@ struct Parse {
     bool root = false, fullScreen = false, ownWindow = false;
     bool help = false, version = false;
     HackOptions& options() { return command.options; }
-    void warn(const std::string& line) { command.warnings.push_back(hackWarning(line)); }
+    void warn(const std::string& line) { command.warnings.push_back(hackMessage(line)); }
 };
 
 const char* const secondsNames[3] = {"off", "normal", "fullback"};
@@ -310,8 +314,8 @@ bool takeWindowId(Parse& parse, const std::string& label, const char* value) {
     if (!parseWindowNumber(value, &o.windowId)) {
         parse.command.runs = false;
         parse.command.exitCode = 1;
-        parse.command.message =
-            "orlivane: " + label + " takes a window number, decimal or 0x hex, " + notValue(value);
+        parse.command.request = HackRequest::NoWindow;
+        parse.command.message = hackMessage(label + " takes a window number, decimal or 0x hex, " + notValue(value));
         return false;
     }
     o.preview = true;
@@ -391,13 +395,16 @@ bool takeDelay(Parse& parse, const std::string& label, const char* value) {
 // value, or for one that takes none, what it sets; whether its value may
 // begin with a dash and a letter (a text or a font may be anything, and
 // the display is whatever the user names); whether it is one of the
-// clock's settings, which the X resources and the settings file give too.
+// clock's settings, which the X resources and the settings file give too;
+// whether only an X display has a use for it, so that a host without X
+// says it ignores it.
 struct OptionEntry {
     const char* name;
     bool (*takeValue)(Parse& parse, const std::string& label, const char* value);  // null: a switch
     void (*takeSwitch)(Parse& parse);
     bool anyWord;
     bool setting;
+    bool xOnly = false;
 };
 
 const OptionEntry optionTable[] = {
@@ -413,24 +420,31 @@ const OptionEntry optionTable[] = {
     {"fullscreen", nullptr, [](Parse& p) { p.fullScreen = true; }, false, false},
     {"window", nullptr, [](Parse& p) { p.ownWindow = true; }, false, false},
     // The options xscreensaver and its users give every hack.
-    {"display", takeDisplay, nullptr, true, false},
-    {"geometry", takeGeometry, nullptr, false, false},
-    {"visual", takeVisual, nullptr, false, false},
-    {"delay", takeDelay, nullptr, false, false},
-    {"fps", nullptr, [](Parse& p) { p.options().showFps = true; }, false, false},
-    {"no-fps", nullptr, [](Parse& p) { p.options().showFps = false; }, false, false},
-    {"install", nullptr, [](Parse& p) { p.options().installColormap = true; }, false, false},
-    {"noinstall", nullptr, [](Parse& p) { p.options().installColormap = false; }, false, false},
-    {"sync", nullptr, [](Parse& p) { p.options().synchronous = true; }, false, false},
-    {"synchronous", nullptr, [](Parse& p) { p.options().synchronous = true; }, false, false},
-    {"mono", nullptr, [](Parse& p) { p.options().mono = true; }, false, false},
+    {"display", takeDisplay, nullptr, true, false, true},
+    {"geometry", takeGeometry, nullptr, false, false, true},
+    {"visual", takeVisual, nullptr, false, false, true},
+    {"delay", takeDelay, nullptr, false, false, true},
+    {"fps", nullptr, [](Parse& p) { p.options().showFps = true; }, false, false, true},
+    {"no-fps", nullptr, [](Parse& p) { p.options().showFps = false; }, false, false, true},
+    {"install", nullptr, [](Parse& p) { p.options().installColormap = true; }, false, false, true},
+    {"noinstall", nullptr, [](Parse& p) { p.options().installColormap = false; }, false, false, true},
+    {"sync", nullptr, [](Parse& p) { p.options().synchronous = true; }, false, false, true},
+    {"synchronous", nullptr, [](Parse& p) { p.options().synchronous = true; }, false, false, true},
+    {"mono", nullptr, [](Parse& p) { p.options().mono = true; }, false, false, true},
     // xscreensaver's test of a hack in two windows at once: one clock is
     // all this program draws.
-    {"pair", nullptr, [](Parse&) {}, false, false},
+    {"pair", nullptr, [](Parse&) {}, false, false, true},
     {"help", nullptr, [](Parse& p) { p.help = true; }, false, false},
     {"h", nullptr, [](Parse& p) { p.help = true; }, false, false},
     {"version", nullptr, [](Parse& p) { p.version = true; }, false, false},
 };
+
+// Each option only X uses, once, as it was typed.
+void noteXOption(HackOptions& o, const char* word) {
+    for (const std::string& given : o.xOptions)
+        if (given == word) return;
+    o.xOptions.push_back(word);
+}
 
 const OptionEntry* findOption(const char* name) {
     for (const OptionEntry& option : optionTable)
@@ -565,12 +579,14 @@ std::string shownValue(const char* value, int limit) {
     return out;
 }
 
-std::string hackWarning(const std::string& line) { return "orlivane: " + line; }
+void setHackProgramName(const char* name) { programName = name; }
+
+std::string hackMessage(const std::string& line) { return std::string(programName) + ": " + line; }
 
 std::string missingFontWarning(const char16_t* family, const std::string& drawn) {
     const std::string asked = "the font '" + shownValue(utf8FromUtf16(family).c_str()) + "' is not installed";
-    if (drawn.empty()) return hackWarning(asked + ", nor any other: the numerals and the text are not drawn");
-    return hackWarning(asked + "; the clock draws with '" + shownValue(drawn.c_str()) + "' instead");
+    if (drawn.empty()) return hackMessage(asked + ", nor any other: the numerals and the text are not drawn");
+    return hackMessage(asked + "; the clock draws with '" + shownValue(drawn.c_str()) + "' instead");
 }
 
 const char* hackUsage() { return usageText; }
@@ -621,6 +637,7 @@ HackCommand parseHackCommandLine(int argc, const char* const* argv, const char* 
         }
         if (option->takeSwitch) {
             option->takeSwitch(parse);
+            if (option->xOnly) noteXOption(o, word);
             continue;
         }
         const bool valueFollows = i + 1 < argc && (option->anyWord || !looksLikeOption(argv[i + 1]));
@@ -629,12 +646,14 @@ HackCommand parseHackCommandLine(int argc, const char* const* argv, const char* 
             continue;
         }
         if (!option->takeValue(parse, word, argv[++i])) return command;
+        if (option->xOnly) noteXOption(o, word);
     }
 
     if (parse.help || parse.version) {
         command.runs = false;
         command.exitCode = 0;
         command.messageToStdout = true;
+        command.request = parse.help ? HackRequest::Usage : HackRequest::Version;
         command.message = parse.help ? usageText : hackVersionLine();
         return command;
     }

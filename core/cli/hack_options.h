@@ -81,6 +81,22 @@ struct HackOptions {
     // installed on most systems, and only a family the user asked for is
     // worth a word.
     bool fontGiven = false;
+    // The options given that only an X display has a use for (-display,
+    // -geometry, -visual, -install, -sync, -mono, -pair, -fps, -delay and
+    // their opposites), each once, as typed: a host without X says it
+    // ignores them.
+    std::vector<std::string> xOptions;
+};
+
+// What a command that does not run asked for, so that a host can answer
+// in words of its own where the parser's are another host's.
+enum class HackRequest {
+    Nothing,         // it runs, or a message of the parser's own ends it
+    Usage,           // -help
+    Version,         // -version
+    NoWindow,        // -window-id or /p named no window that can exist
+    SettingsDialog,  // /c: the Windows settings dialog
+    PasswordChange,  // /a: the Windows password change
 };
 
 struct HackCommand {
@@ -88,11 +104,20 @@ struct HackCommand {
     int exitCode = 0;
     std::string message;  // one line or, for -help, the usage; without the last line break
     bool messageToStdout = false;  // the usage and the version, asked for
-    // One line each, without its line break, starting "orlivane: ";
-    // printed before anything else, whether the program runs or not.
+    HackRequest request = HackRequest::Nothing;
+    // One line each, without its line break, starting with the program's
+    // name (hackMessage); printed before anything else, whether the
+    // program runs or not.
     std::vector<std::string> warnings;
     HackOptions options;
 };
+
+// The program every message names first: "orlivane", the X11 hack, unless
+// a host names itself before it parses its command line. A name that
+// lives as long as the program (a literal).
+void setHackProgramName(const char* name);
+// A line as the program prints it: its name, ": " and the line.
+std::string hackMessage(const std::string& line);
 
 constexpr int hackTextLimit = 20;  // characters (UTF-16 units) of -text, as the settings dialog allows
 constexpr int hackShownValueLimit = 40;  // characters of a bad value quoted in a warning
@@ -146,9 +171,6 @@ bool parseColor(const char* text, uint32_t* colorref);
 // 1 to 32767 and offsets of at most 32767. False, with *geometry
 // untouched, for anything else.
 bool parseGeometry(const char* text, HackGeometry* geometry);
-
-// A warning line as the hosts print it: "orlivane: " and the line.
-std::string hackWarning(const std::string& line);
 
 // The warning for a font the user named that no installed font has the
 // name of: drawn is the family drawn in its place, empty when there is none.

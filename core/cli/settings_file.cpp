@@ -30,7 +30,7 @@ std::string place(const std::string& path, int line) {
 }  // namespace
 
 std::string settingsFileWarning(const std::string& path, int line, const std::string& what) {
-    return hackWarning(place(path, line) + what);
+    return hackMessage(place(path, line) + what);
 }
 
 SettingsFile readSettingsFile(const std::string& path, const std::string& contents) {

@@ -469,6 +469,73 @@ TEST(HackOptions, VersionAndHelpGoToStandardOutputAndEndWithExitCode0) {
     EXPECT_EQ(checked.warnings.size(), 1u);
 }
 
+// A command that does not run says what it asked for, so that a host can
+// answer in its own words; one that runs, or a bad value, asks for
+// nothing.
+TEST(HackOptions, ACommandThatDoesNotRunSaysWhatItAskedFor) {
+    const struct {
+        std::vector<std::string> words;
+        bool runs;
+        HackRequest request;
+    } cases[] = {
+        {{"-help"}, false, HackRequest::Usage},
+        {{"-version"}, false, HackRequest::Version},
+        {{"-window-id", "none"}, false, HackRequest::NoWindow},
+        {{"/p"}, false, HackRequest::NoWindow},
+        {{"/p", "0x20"}, false, HackRequest::NoWindow},
+        {{"/c"}, false, HackRequest::SettingsDialog},
+        {{"/c:1234"}, false, HackRequest::SettingsDialog},
+        {{"/a"}, false, HackRequest::PasswordChange},
+        {{"/p", "1234"}, true, HackRequest::Nothing},
+        {{"-seconds", "bad"}, true, HackRequest::Nothing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words[0]);
+        const HackCommand command = parse(c.words);
+        EXPECT_EQ(command.runs, c.runs);
+        EXPECT_EQ(command.request, c.request);
+    }
+}
+
+// A host names itself once, and every warning and every line that ends the
+// program starts with that name.
+TEST(HackOptions, EveryMessageStartsWithTheNameTheHostGave) {
+    setHackProgramName("orlivane-wayland");
+    const std::vector<std::vector<std::string>> commands = {
+        {"-bogus", "-seconds", "bad", "-text", "\xff", "stray"},
+        {"-window-id", "none"},
+        {"/p"},
+        {"/c"},
+        {"/a"},
+    };
+    for (const std::vector<std::string>& words : commands) {
+        SCOPED_TRACE(words[0]);
+        const HackCommand command = parse(words);
+        std::vector<std::string> lines = command.warnings;
+        if (!command.runs) lines.push_back(command.message);
+        EXPECT_FALSE(lines.empty());
+        for (const std::string& line : lines) EXPECT_EQ(line.rfind("orlivane-wayland: ", 0), 0u) << line;
+    }
+    setHackProgramName("orlivane");
+    EXPECT_EQ(parse({"-bogus"}).warnings, std::vector<std::string>{"orlivane: ignoring the unknown option '-bogus'"});
+}
+
+// The options only X has a use for are listed, each once and as typed,
+// whether they take a value or not; the others are not.
+TEST(HackOptions, TheOptionsForXAloneAreListedAsTyped) {
+    const HackCommand command =
+        parse({"-display", ":7", "--fps", "-geometry", "wide", "-visual", "best", "-install", "-noinstall", "-sync",
+               "-mono", "-pair", "-delay", "10", "-no-fps", "--fps", "-synchronous", "-root", "-seconds", "off",
+               "-window", "-fullscreen", "-text", "-sync"});
+    ASSERT_TRUE(command.runs);
+    const std::vector<std::string> listed = {"-display", "--fps",   "-geometry", "-visual", "-install",
+                                             "-noinstall", "-sync", "-mono",     "-pair",   "-delay",
+                                             "-no-fps",  "-synchronous"};
+    EXPECT_EQ(command.options.xOptions, listed);
+    EXPECT_TRUE(parse({"-seconds", "off", "-window"}).options.xOptions.empty());
+    EXPECT_TRUE(parse({"-display"}).options.xOptions.empty()) << "without its value it is only warned about";
+}
+
 // A warning quotes at most 40 characters of the value, cut between
 // characters, and stays one line of UTF-8 whatever the value holds.
 TEST(HackOptions, AWarningQuotesTheValueCutToFortyCharactersOfSafeUtf8) {

@@ -197,6 +197,24 @@ for name in XSCREENSAVER_WINDOW DISPLAY; do
   grep -q "^\.B $name$" "$work/page" || fail "the manual page's ENVIRONMENT has no $name"
 done
 grep -q '^\.BR xscreensaver (1)' "$work/page" || fail "the manual page does not refer to xscreensaver(1)"
+# The hack is not on the PATH: FILES names where it lies and the examples
+# run it from there. The Wayland host's exit codes and its locker have their
+# places, and SEE ALSO names the Wayland programs beside it.
+section() { sed -n "/^\.SH \"\?$1\"\?\$/,/^\.SH /p" "$work/page"; }
+section FILES | grep -q '^\.I /usr/libexec/xscreensaver/orlivane$' ||
+  fail "the manual page's FILES does not name /usr/libexec/xscreensaver/orlivane"
+hack_examples=$(section EXAMPLES | grep -E '^\.B [^ ]*orlivane( |$)')
+[ -n "$hack_examples" ] || fail "the manual page shows no example of the hack on its own"
+grep -v '^\.B /usr/libexec/xscreensaver/orlivane' <<<"$hack_examples" | grep . &&
+  fail "an example of the hack on its own does not call it by its path"
+for refer in 'sway (5)' 'swayidle (1)' 'swaylock (1)'; do
+  section "SEE ALSO" | grep -q "^\.BR $refer" || fail "the manual page's SEE ALSO does not name ${refer/ /}"
+done
+section "EXIT STATUS" | grep -q 'orlivane-wayland' || fail "the manual page's EXIT STATUS says nothing of orlivane-wayland"
+locking=$(section "LOCKING THE SCREEN")
+for line in "timeout 600 \\(aqswaylock -f\\(aq" "before-sleep \\(aqswaylock -f\\(aq"; do
+  grep -qF -- "$line" <<<"$locking" || fail "the manual page's LOCKING THE SCREEN has no $line"
+done
 passed "manual page: $(wc -w <<<"$options") options of the usage, each with its entry; no warning"
 
 copyright=$root/usr/share/doc/orlivane/copyright

@@ -6,17 +6,26 @@
 // whole of every buffer it attaches, waking a handful of times a second;
 // a scale change gets a buffer at the new scale and no second surface; a
 // key ends it, swayidle starts and ends it, the compositor's end ends it
-// with 1; weston without a layer shell gets a full-screen window; and the
-// command lines it refuses.
+// with 1; weston without a layer shell gets a full-screen window; a window
+// follows its output's scale; SIGTERM, SIGINT and SIGHUP end it cleanly;
+// one clock runs on each display; the swayidle lines the usage, the manual
+// page and the README show let the locker come while the clock runs; and
+// the command lines it refuses, each with one line of its own.
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -80,6 +89,38 @@ std::string readFile(const std::string& path) {
     std::ifstream in(path);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
+
+// The output shows something other than the frame (what sway shows where
+// no client draws): a clock that was there is gone.
+bool goneEventually(const HeadlessSway& sway, const std::string& output, const Picture& frame) {
+    return eventually(3000, [&] {
+        const Picture shot = sway.screenshot(output);
+        return !shot.empty() && shot.pixels != frame.pixels;
+    });
+}
+
+// A process that is no child of the test's: there and not a zombie.
+bool alive(pid_t pid) {
+    const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+    const size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z' && stat[close + 2] != 'X';
+}
+
+// A temporary file for a child's standard error, read back and removed.
+class ErrFile {
+public:
+    ErrFile() : fd_(mkstemp(name_)) {}
+    ~ErrFile() {
+        close(fd_);
+        unlink(name_);
+    }
+    int fd() const { return fd_; }
+    std::string text() const { return readFile(name_); }
+
+private:
+    char name_[32] = "/tmp/orlivane-wayland-errXXXXXX";
+    int fd_;
+};
 
 class WaylandHost : public ::testing::Test {
 protected:
@@ -251,6 +292,211 @@ TEST_F(WaylandHost, AScaleChangeThatKeepsTheLogicalSizeGetsABufferAtTheNewScaleO
     EXPECT_TRUE(last.picture.pixels == rescaled.pixels) << "the buffer is not the 2048x1536 frame";
     EXPECT_EQ(tap.layerSurfacesMade(), 1) << "the output's new description got a layer surface of its own";
     EXPECT_TRUE(running(pid));
+}
+
+// -window on an output whose scale goes from 1 to 2: sway sends the window
+// no new enter, only the output's new scale (and a configure at half the
+// size); the window must follow it with a buffer of scale 2 at the
+// output's pixels, not one of scale 1 at its logical size.
+TEST_F(WaylandHost, AWindowFollowsTheScaleOfTheOutputItIsOn) {
+    HeadlessSway sway({"output HEADLESS-1 mode 1024x768", "default_border none"});
+    REQUIRE_SWAY(sway);
+    WaylandTap tap(sway.runtimeDir(), "orlivane-tap", sway.socketName());
+    ASSERT_TRUE(tap.ready());
+    start(sway, {"-window"}, frozenAt, -1, &tap);
+    const Picture frame = expectedFrame(1024, 768, clockAt(10, 9, 36), true);
+    ASSERT_TRUE(showsEventually(sway, "HEADLESS-1", frame, "window-scale-1"));
+    const size_t before = tap.commits().size();
+    ASSERT_EQ(sway.swaymsg({"output", "HEADLESS-1", "scale", "2"}).exitCode, 0);
+    WaylandTap::Commit last;
+    const bool followed = eventually(3000, [&] {
+        const std::vector<WaylandTap::Commit> commits = tap.commits();
+        if (commits.size() <= before) return false;
+        last = commits.back();
+        return last.bufferScale == 2 && last.picture.width == 1024 && last.picture.height == 768;
+    });
+    EXPECT_TRUE(followed) << "the last buffer is " << last.picture.width << "x" << last.picture.height
+                          << " at scale " << last.bufferScale << ", not 1024x768 at scale 2";
+    EXPECT_TRUE(last.picture.pixels == frame.pixels) << "the buffer is not the 1024x768 frame";
+    EXPECT_TRUE(showsEventually(sway, "HEADLESS-1", frame, "window-scale-2"));
+    EXPECT_TRUE(running(pid));
+}
+
+// swayidle's resume sends SIGTERM, Ctrl+C SIGINT, a closed terminal
+// SIGHUP: each ends the saver cleanly, with 0 and not a line.
+TEST_F(WaylandHost, SigtermSigintAndSighupEndItWithZeroAndNoLine) {
+    HeadlessSway sway({"output HEADLESS-1 mode 320x240"});
+    REQUIRE_SWAY(sway);
+    const Picture frame = expectedFrame(320, 240, clockAt(10, 9, 36), true);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        // The clock before is gone from the screen: this one is shown.
+        ASSERT_TRUE(goneEventually(sway, "HEADLESS-1", frame));
+        ErrFile err;
+        start(sway, {}, frozenAt, err.fd());
+        ASSERT_TRUE(showsEventually(sway, "HEADLESS-1", frame, "before-signal"));
+        kill(pid, signal);
+        int exitCode = -1;
+        EXPECT_TRUE(waitForExit(pid, 3000, &exitCode)) << "still running";
+        EXPECT_EQ(exitCode, 0);
+        EXPECT_EQ(err.text(), "");
+        if (running(pid)) stopProcess(pid);
+    }
+}
+
+// One clock a display: a second start finds the first one's lock beside
+// the socket, says so in one line and ends with 0, and the first one
+// stays. A clock on another compositor runs beside it, and so does a start
+// through a connection to that one handed over in WAYLAND_SOCKET, whatever
+// WAYLAND_DISPLAY names. A lock that cannot be taken is said in a line,
+// and the clock runs. A lock file that a killed clock left behind holds no
+// one back.
+TEST_F(WaylandHost, OneClockRunsOnEachDisplay) {
+    HeadlessSway sway({"output HEADLESS-1 mode 320x240"});
+    REQUIRE_SWAY(sway);
+    HeadlessSway other({"output HEADLESS-1 mode 240x180"});
+    REQUIRE_SWAY(other);
+    const Picture frame = expectedFrame(320, 240, clockAt(10, 9, 36), true);
+    const Picture otherFrame = expectedFrame(240, 180, clockAt(10, 9, 36), true);
+    start(sway, {}, frozenAt);
+    ASSERT_TRUE(showsEventually(sway, "HEADLESS-1", frame, "first"));
+
+    const Finished second = runToEnd({program}, sway.environment(), 5000);
+    EXPECT_TRUE(second.ended);
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_EQ(second.err, "orlivane-wayland: a clock is on " + sway.socketName() + " already (process " +
+                              std::to_string(pid) + "); this start leaves it be\n");
+    EXPECT_TRUE(running(pid)) << "the second start ended the first";
+
+    std::vector<std::string> onOther = frozenClock(frozenAt);
+    for (const std::string& entry : other.environment()) onOther.push_back(entry);
+    const pid_t beside = startProcess({program}, onOther);
+    EXPECT_TRUE(showsEventually(other, "HEADLESS-1", otherFrame, "other-display"));
+    kill(beside, SIGTERM);
+    int code = -1;
+    EXPECT_TRUE(waitForExit(beside, 3000, &code));
+    ASSERT_TRUE(goneEventually(other, "HEADLESS-1", otherFrame));
+
+    // The descriptor stays open across the exec: the child's WAYLAND_SOCKET.
+    const int connection = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = other.runtimeDir() + "/" + other.socketName();
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    ASSERT_EQ(connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    std::vector<std::string> handedOver = frozenClock(frozenAt);
+    for (const std::string& entry : sway.environment()) handedOver.push_back(entry);
+    handedOver.push_back("WAYLAND_SOCKET=" + std::to_string(connection));
+    const pid_t handed = startProcess({program}, handedOver);
+    close(connection);
+    EXPECT_TRUE(showsEventually(other, "HEADLESS-1", otherFrame, "handed-over"));
+    EXPECT_TRUE(running(handed));
+    stopProcess(handed);
+
+    // Where no lock can be taken (here a folder in the file's place), the
+    // clock runs all the same, and says that a second start will not see it.
+    const std::string otherLock = other.runtimeDir() + "/orlivane-wayland." + other.socketName() + ".lock";
+    ASSERT_EQ(unlink(otherLock.c_str()), 0);
+    ASSERT_EQ(mkdir(otherLock.c_str(), 0700), 0);
+    ASSERT_TRUE(goneEventually(other, "HEADLESS-1", otherFrame));
+    ErrFile unlocked;
+    const pid_t withoutLock = startProcess({program}, onOther, -1, unlocked.fd());
+    EXPECT_TRUE(showsEventually(other, "HEADLESS-1", otherFrame, "without-a-lock"));
+    EXPECT_TRUE(running(withoutLock));
+    EXPECT_EQ(unlocked.text(), "orlivane-wayland: cannot lock " + otherLock +
+                                   " (Is a directory): another start on this display will not see this clock\n");
+    stopProcess(withoutLock);
+
+    // A crash leaves the file, but no lock on it.
+    stopProcess(pid);
+    EXPECT_EQ(access((sway.runtimeDir() + "/orlivane-wayland." + sway.socketName() + ".lock").c_str(), F_OK), 0);
+    ASSERT_TRUE(goneEventually(sway, "HEADLESS-1", frame));
+    start(sway, {}, frozenAt);
+    EXPECT_TRUE(showsEventually(sway, "HEADLESS-1", frame, "after-a-crash"));
+    EXPECT_TRUE(running(pid));
+}
+
+// The command from "swayidle -w \" to the end of the lines it continues
+// with a backslash, as one line.
+std::string swayidleCommand(const std::string& text) {
+    size_t at = text.find("swayidle -w \\\n");
+    if (at == std::string::npos) return "";
+    std::string command;
+    for (;;) {
+        const size_t end = text.find('\n', at);
+        std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        const bool continued = !line.empty() && line.back() == '\\';
+        if (continued) line.pop_back();
+        command += line;
+        if (!continued || end == std::string::npos) return command;
+        at = end + 1;
+    }
+}
+
+bool replaceOnce(std::string& text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    if (at == std::string::npos) return false;
+    text.replace(at, from.size(), to);
+    return true;
+}
+
+// The swayidle line of the usage, of the manual page and of the README,
+// run as written, with the clock's timeout at 1 second and the locker's at
+// 2, and a file made in the locker's place: swayidle -w waits for each
+// command, so the clock's must end at once, and the locker then comes
+// while the clock is on the screen. The three run side by side, each on a
+// compositor of its own.
+TEST_F(WaylandHost, TheSwayidleLinesShownLetTheLockerComeWhileTheClockRuns) {
+    const Finished usage = runToEnd({program, "-help"}, {}, 5000);
+    const Finished page =
+        runToEnd({"groff", "-man", "-Tascii", "-P-cbou", ORLIVANE_SOURCE_DIR "/resources/man/orlivane.6"}, {}, 5000);
+    ASSERT_EQ(page.exitCode, 0) << "groff cannot render the manual page";
+    const struct {
+        const char* where;
+        std::string text;
+    } sources[] = {
+        {"the usage", usage.out},
+        {"the manual page", page.out},
+        {"the README", readFile(ORLIVANE_SOURCE_DIR "/README.md")},
+    };
+    char bin[] = "/tmp/orlivane-wayland-binXXXXXX";
+    ASSERT_NE(mkdtemp(bin), nullptr);
+    ASSERT_EQ(symlink(program.c_str(), (std::string(bin) + "/orlivane-wayland").c_str()), 0);
+    struct Run {
+        std::unique_ptr<HeadlessSway> sway;
+        pid_t idle = -1;
+        std::string marker;
+    };
+    std::vector<Run> runs;
+    for (const auto& source : sources) {
+        SCOPED_TRACE(source.where);
+        std::string command = swayidleCommand(source.text);
+        ASSERT_FALSE(command.empty()) << "no swayidle -w line";
+        Run run;
+        run.sway = std::make_unique<HeadlessSway>(std::vector<std::string>{"output HEADLESS-1 mode 320x240"});
+        REQUIRE_SWAY(*run.sway);
+        run.marker = run.sway->runtimeDir() + "/locked";
+        ASSERT_TRUE(replaceOnce(command, "timeout 300 ", "timeout 1 ")) << command;
+        ASSERT_TRUE(replaceOnce(command, "timeout 600 'swaylock -f'", "timeout 2 'touch " + run.marker + "'"))
+            << "no locker beside the clock: " << command;
+        std::vector<std::string> env = run.sway->environment();
+        env.push_back("PATH=" + std::string(bin) + ":/usr/bin:/bin");
+        run.idle = startProcess({"sh", "-c", "exec " + command}, env);
+        runs.push_back(std::move(run));
+    }
+    for (size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(sources[i].where);
+        Run& run = runs[i];
+        EXPECT_TRUE(eventually(4000, [&] { return access(run.marker.c_str(), F_OK) == 0; }))
+            << "the locker's timeout did not come";
+        const pid_t clock = std::atoi(readFile(run.sway->runtimeDir() + "/orlivane.pid").c_str());
+        EXPECT_GT(clock, 0) << "no pid of the clock";
+        EXPECT_TRUE(clock > 0 && alive(clock)) << "the clock did not run until the locker came";
+        if (clock > 0) kill(clock, SIGTERM);
+        stopProcess(run.idle);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(bin, ignored);
 }
 
 TEST_F(WaylandHost, AKeyEndsTheSaverButOnlyQOrEscapeEndTheWindow) {
@@ -456,47 +702,111 @@ TEST_F(WaylandHost, TheSettingsFileSetsTheClock) {
     EXPECT_TRUE(showsEventually(sway, "HEADLESS-1", expectedFrameWith(settings, 800, 600, clockAt(10, 9, 36), true),
                                 "settings-file"));
     EXPECT_EQ(readFile(errName),
-              "orlivane: " + file + ":3: logo takes off, date or text, not 'picture'; the line of text stays text\n");
+              "orlivane-wayland: " + file + ":3: logo takes off, date or text, not 'picture'; the line of text stays text\n");
     unlink(errName);
 }
 
-TEST(WaylandHostCommandLine, WithoutACompositorOrWithXWindowsItEndsWithOneLine) {
+// Without a compositor, with X windows, with the Windows switches and with
+// options for X alone: each case its one line (or lines: the warnings,
+// then the line that ends it), every one starting with the program's name.
+// A failed connection names the socket libwayland tried, or WAYLAND_SOCKET.
+TEST(WaylandHostCommandLine, EachRefusalAndWarningIsOneLineOfItsOwn) {
     char runtime[] = "/tmp/orlivane-nowayland-XXXXXX";
     ASSERT_NE(mkdtemp(runtime), nullptr);
+    const std::string at = std::string("orlivane-wayland: cannot connect to a Wayland compositor at ") + runtime;
     const std::string noCompositor =
-        "orlivane-wayland: cannot connect to a Wayland compositor (WAYLAND_DISPLAY='orlivane-none')\n";
+        at + "/orlivane-none (WAYLAND_DISPLAY='orlivane-none'): No such file or directory\n";
+    const std::string xWindow =
+        "orlivane-wayland: -window-id and /p name an X window, which Wayland has not (try -help)\n";
     struct Case {
         std::vector<std::string> arguments;
+        std::vector<std::string> environment;  // over the runtime folder and WAYLAND_DISPLAY=orlivane-none
         int exitCode;
-        std::string errStart;
+        std::string err;                // the whole of stderr, or how it starts with mentions
+        std::vector<std::string> mentions;  // words its one line must hold, when err is only its start
         std::string outStart;
-        int errLines;  // what stderr holds at most
     } cases[] = {
-        {{}, 1, noCompositor, "", 1},
-        {{"-window-id", "0x2a"}, 1, "orlivane-wayland: -window-id and /p name an X window", "", 1},
-        {{"/p", "1234"}, 1, "orlivane-wayland: -window-id and /p name an X window", "", 1},
+        {{}, {}, 1, noCompositor, {}, ""},
+        {{}, {"WAYLAND_DISPLAY"}, 1, at + "/wayland-0 (WAYLAND_DISPLAY is not set): No such file or directory\n", {},
+         ""},
+        {{}, {"WAYLAND_DISPLAY=/nowhere/wayland-5"}, 1,
+         "orlivane-wayland: cannot connect to a Wayland compositor at /nowhere/wayland-5 "
+         "(WAYLAND_DISPLAY='/nowhere/wayland-5'): No such file or directory\n", {}, ""},
+        {{}, {"XDG_RUNTIME_DIR"}, 1,
+         "orlivane-wayland: cannot connect to a Wayland compositor: WAYLAND_DISPLAY='orlivane-none' names a socket "
+         "in XDG_RUNTIME_DIR, which is not set\n", {}, ""},
+        {{}, {"XDG_RUNTIME_DIR=relative"}, 1,
+         "orlivane-wayland: cannot connect to a Wayland compositor: WAYLAND_DISPLAY='orlivane-none' names a socket "
+         "in XDG_RUNTIME_DIR, which is no absolute path\n", {}, ""},
+        // WAYLAND_SOCKET comes before WAYLAND_DISPLAY.
+        {{}, {"WAYLAND_SOCKET=x1"}, 1,
+         "orlivane-wayland: cannot connect to a Wayland compositor: WAYLAND_SOCKET='x1' is no descriptor number\n", {},
+         ""},
+        {{}, {"WAYLAND_SOCKET=99"}, 1,
+         "orlivane-wayland: cannot take the connection in WAYLAND_SOCKET='99': Bad file descriptor\n", {}, ""},
+        {{}, {"WAYLAND_SOCKET=0"}, 1,
+         "orlivane-wayland: no Wayland compositor answers on the connection in WAYLAND_SOCKET='0': Socket operation "
+         "on non-socket\n", {}, ""},
+        {{"-window-id", "0x2a"}, {}, 1, xWindow, {}, ""},
+        {{"-window-id", "none"}, {}, 1, xWindow, {}, ""},
+        {{"/p", "1234"}, {}, 1, xWindow, {}, ""},
+        {{"/p"}, {}, 1, xWindow, {}, ""},
+        {{"/p:1234"}, {}, 1, xWindow, {}, ""},
+        {{"/p", "0x20"}, {}, 1, xWindow, {}, ""},
         // A bad option or value only warns: the saver goes on to look for
         // its compositor.
-        {{"-bogus"}, 1, "orlivane: ignoring the unknown option '-bogus'\n" + noCompositor, "", 2},
-        {{"-seconds", "sometimes"}, 1, "orlivane: -seconds takes", "", 2},
-        {{"-help"}, 0, "", "usage: orlivane-wayland [-window]", 0},
-        {{"-version"}, 0, "", "Orlivane ", 0},
-        {{"/c"}, 1, "orlivane: there is no settings dialog here", "", 1},
+        {{"-bogus"}, {}, 1, "orlivane-wayland: ignoring the unknown option '-bogus'\n" + noCompositor, {}, ""},
+        {{"-seconds", "sometimes"}, {}, 1,
+         "orlivane-wayland: -seconds takes off, normal or fullback, not 'sometimes'; the second hand stays normal\n" +
+             noCompositor, {}, ""},
+        {{"-display", ":0", "-fps", "--geometry", "10x10", "-visual", "best", "-install", "-sync", "-mono", "-pair",
+          "-delay", "5"},
+         {}, 1,
+         "orlivane-wayland: ignoring -display, -fps, --geometry, -visual, -install, -sync, -mono, -pair, -delay, "
+         "which are for X displays and mean nothing on Wayland\n" + noCompositor, {}, ""},
+        {{"-fps", "-window"}, {}, 1,
+         "orlivane-wayland: ignoring -fps, which is for X displays and means nothing on Wayland\n" + noCompositor, {},
+         ""},
+        {{"/c"}, {}, 1, "orlivane-wayland: there is no settings dialog here", {"options", "orlivane.conf"}, ""},
+        {{"/a"}, {}, 1, "orlivane-wayland: there is no screen-saver password here", {"swaylock"}, ""},
+        {{"-help"}, {}, 0, "", {}, "usage: orlivane-wayland [-window]"},
+        {{"-version"}, {}, 0, "", {}, "Orlivane "},
     };
     for (const Case& c : cases) {
         std::string trace;
         for (const std::string& w : c.arguments) trace += w + " ";
+        for (const std::string& e : c.environment) trace += "[" + e + "] ";
         SCOPED_TRACE(trace);
         std::vector<std::string> argv = {program};
         argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
-        const Finished done =
-            runToEnd(argv, {std::string("XDG_RUNTIME_DIR=") + runtime, "WAYLAND_DISPLAY=orlivane-none"}, 5000);
+        std::vector<std::string> env = {std::string("XDG_RUNTIME_DIR=") + runtime, "WAYLAND_DISPLAY=orlivane-none",
+                                        "WAYLAND_SOCKET"};
+        env.insert(env.end(), c.environment.begin(), c.environment.end());
+        const Finished done = runToEnd(argv, env, 5000);
         ASSERT_TRUE(done.ended);
         EXPECT_EQ(done.exitCode, c.exitCode);
-        EXPECT_EQ(done.err.compare(0, c.errStart.size(), c.errStart), 0) << done.err;
+        if (c.mentions.empty()) {
+            EXPECT_EQ(done.err, c.err);
+        } else {
+            EXPECT_EQ(done.err.compare(0, c.err.size(), c.err), 0) << done.err;
+            EXPECT_EQ(std::count(done.err.begin(), done.err.end(), '\n'), 1) << done.err;
+            for (const std::string& word : c.mentions) EXPECT_NE(done.err.find(word), std::string::npos) << word;
+            EXPECT_EQ(done.err.find("xscreensaver"), std::string::npos) << "X11's settings named: " << done.err;
+        }
         EXPECT_EQ(done.out.compare(0, c.outStart.size(), c.outStart), 0) << done.out;
-        EXPECT_LE(std::count(done.err.begin(), done.err.end(), '\n'), c.errLines) << done.err;
     }
+
+    // A name too long for a socket's address: libwayland says so in a line
+    // of its own, which starts with the program's name too.
+    const Finished tooLong = runToEnd({program},
+                                      {std::string("XDG_RUNTIME_DIR=") + runtime,
+                                       "WAYLAND_DISPLAY=" + std::string(120, 'w'), "WAYLAND_SOCKET"},
+                                      5000);
+    EXPECT_EQ(tooLong.exitCode, 1);
+    EXPECT_EQ(std::count(tooLong.err.begin(), tooLong.err.end(), '\n'), 2) << tooLong.err;
+    for (size_t line = 0; line < tooLong.err.size(); line = tooLong.err.find('\n', line) + 1)
+        EXPECT_EQ(tooLong.err.compare(line, 18, "orlivane-wayland: "), 0) << tooLong.err.substr(line);
+    EXPECT_NE(tooLong.err.find("): File name too long\n"), std::string::npos) << tooLong.err;
     rmdir(runtime);
 }
 
