@@ -36,8 +36,8 @@ namespace {
 
 constexpr double pi = 3.14159265358979323846;
 constexpr double gdiplusPixelOffset = 0.5;
-// The font of a surface that has none selected: GDI's memory DCs start with
-// the system font; a plain sans face of its size stands in.
+// The font of a text given none: GDI's memory DCs start with the system
+// font; a plain sans face of its size stands in.
 constexpr int stockFontHeight = 16;
 // A disc is shared among threads from this many rows of pixels on, each
 // band at least this high: below it a thread costs more than it saves.
@@ -116,14 +116,6 @@ struct SurfaceRec {
     // device offset is the opposite).
     int originX = 0;
     int originY = 0;
-    // The text state a GDI device context keeps.
-    FontRec* font = nullptr;  // null: the stock font
-    uint32_t textColor = 0xFF000000u;
-    TextBackground background = TextBackground::Opaque;
-    TextAnchor anchor = TextAnchor::LeftTop;
-    // The clip of the graphics drawing on it now, which text obeys too;
-    // empty: none.
-    std::vector<IntRect> clip;
     // Fills not yet on the pixels, in order, and the threads to run them.
     std::vector<HeldFill> held;
     int heldThreads = 1;
@@ -135,6 +127,7 @@ struct GraphicsRec {
     cairo_t* cr = nullptr;
     SurfaceRec* surface = nullptr;  // the picture drawn on
     bool clipped = false;
+    std::vector<IntRect> clip;  // its rectangles when clipped
 };
 
 struct BrushRec {
@@ -521,7 +514,7 @@ public:
         cairo_identity_matrix(g->cr);
         cairo_reset_clip(g->cr);  // a new clip replaces the one before
         cairo_new_path(g->cr);
-        std::vector<IntRect>& clip = g->surface->clip;
+        std::vector<IntRect>& clip = g->clip;
         clip.clear();
         for (int i = 0; i < count; ++i) {
             if (rects[i].width <= 0 || rects[i].height <= 0) continue;
@@ -542,7 +535,6 @@ public:
         if (!g) return;
         runHeld(g->surface);
         cairo_destroy(g->cr);
-        if (g->clipped) g->surface->clip.clear();
         delete g;
         ++counts.released;
     }
@@ -630,7 +622,7 @@ public:
         // by another rule when the clip holds several rectangles: each
         // rectangle of the clip then takes its part alone.
         const bool box = (x1 == x2 || y1 == y2) && startCap == LineCap::Flat && endCap == LineCap::Flat;
-        const std::vector<IntRect>& clip = g->surface->clip;
+        const std::vector<IntRect>& clip = g->clip;
         if (box && g->clipped && clip.size() > 1) {
             for (const IntRect& r : clip) {
                 cairo_save(cr);
@@ -743,40 +735,25 @@ public:
         liveFonts.push_back(font);
         return made(reinterpret_cast<CanvasFont*>(font));
     }
-    CanvasFont* selectFont(CanvasSurface* surface, CanvasFont* font) override {
-        SurfaceRec* s = S(surface);
-        if (!s) return nullptr;
-        FontRec* previous = s->font;
-        s->font = Font(font);
-        return reinterpret_cast<CanvasFont*>(previous);
-    }
     void deleteFont(CanvasFont* font) override {
         if (!Font(font)) return;
         liveFonts.erase(std::remove(liveFonts.begin(), liveFonts.end(), Font(font)), liveFonts.end());
         destroyFont(Font(font));
         ++counts.released;
     }
-    std::u16string selectedFaceName(CanvasSurface* surface) override {
+    std::u16string matchedFaceName(CanvasSurface* surface, CanvasFont* font) override {
         if (!S(surface)) return std::u16string();
         waitForFonts();
-        return utf16Repaired(fontOf(S(surface))->matchedFamily.c_str(), nullptr);
-    }
-    void setTextColor(CanvasSurface* surface, uint32_t argb) override {
-        if (S(surface)) S(surface)->textColor = argb;
-    }
-    void setBkMode(CanvasSurface* surface, TextBackground mode) override {
-        if (S(surface)) S(surface)->background = mode;
-    }
-    void setTextAlign(CanvasSurface* surface, TextAnchor anchor) override {
-        if (S(surface)) S(surface)->anchor = anchor;
+        return utf16Repaired(fontOr(font)->matchedFamily.c_str(), nullptr);
     }
 
-    void textOut(CanvasSurface* surface, int x, int y, const char* text, int length) override {
+    void textOut(CanvasSurface* surface, const TextStyle& style, TextAnchor anchor, int x, int y, const char* text,
+                 int length) override {
         SurfaceRec* s = S(surface);
         if (!s || !text || length <= 0) return;
         runHeld(s);
         waitForFonts();
-        const FontRec* font = fontOf(s);
+        const FontRec* font = fontOr(style.font);
         PangoLayout* pango = textLayout(font, utf8FromLatin1(text, length));
         PangoRectangle logical;
         pango_layout_get_extents(pango, nullptr, &logical);
@@ -785,28 +762,29 @@ public:
         // The anchor is on the text's own baseline direction: the text turns
         // about it.
         double left = 0, top = 0;
-        if (s->anchor == TextAnchor::BaselineCenter) {
+        if (anchor == TextAnchor::BaselineCenter) {
             left = -logical.x / double(PANGO_SCALE) - width / 2;
             top = -baseline;
         } else {
             top = font->ascent - baseline;
         }
         cairo_t* cr = cairo_create(s->image);
-        clipText(cr, s);
+        clipText(cr, style.clip);
         cairo_translate(cr, x, y);
         cairo_rotate(cr, font->turnRadians);
-        showLayout(cr, pango, s, left, top, width, font);
+        showLayout(cr, pango, style, left, top, width, font);
         cairo_destroy(cr);
         g_object_unref(pango);
     }
-    void drawText(CanvasSurface* surface, const char* text, int length, IntRect band) override {
+    void drawText(CanvasSurface* surface, const TextStyle& style, IntRect band, const char* text,
+                  int length) override {
         SurfaceRec* s = S(surface);
         if (!s || !text) return;
         runHeld(s);
         const std::string utf8 = utf8FromLatin1(text, length);
         if (utf8.empty()) return;
         waitForFonts();
-        const FontRec* font = fontOf(s);
+        const FontRec* font = fontOr(style.font);
         PangoLayout* pango = textLayout(font, utf8);
         PangoRectangle logical;
         pango_layout_get_extents(pango, nullptr, &logical);
@@ -818,10 +796,10 @@ public:
         const double left = band.x + band.width - width - logical.x / double(PANGO_SCALE);
         const double top = cellTop + font->ascent - baseline;
         cairo_t* cr = cairo_create(s->image);
-        clipText(cr, s);
+        clipText(cr, style.clip);
         cairo_rectangle(cr, band.x, band.y, band.width, band.height);
         cairo_clip(cr);
-        showLayout(cr, pango, s, left, top, width, font);
+        showLayout(cr, pango, style, left, top, width, font);
         cairo_destroy(cr);
         g_object_unref(pango);
     }
@@ -879,7 +857,7 @@ private:
         r.width = static_cast<int>(std::ceil(std::max(stroke.x1, stroke.x2) + h)) + 2 - r.x;
         r.height = static_cast<int>(std::ceil(std::max(stroke.y1, stroke.y2) + h)) + 2 - r.y;
         IntRect within{0, 0, 0, 0};
-        for (const IntRect& c : s->clip) within = unionRect(within, c);
+        for (const IntRect& c : g->clip) within = unionRect(within, c);
         r = intersectRect(intersectRect(r, within), IntRect{s->originX, s->originY, s->width, s->height});
         if (isEmptyRect(r)) return true;  // nothing of it inside the clip
         const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, r.width);
@@ -891,7 +869,7 @@ private:
                                                                     r.height, stride);
         cairo_surface_set_device_offset(mask, -r.x, -r.y);
         cairo_t* m = cairo_create(mask);
-        for (const IntRect& c : s->clip) cairo_rectangle(m, c.x, c.y, c.width, c.height);
+        for (const IntRect& c : g->clip) cairo_rectangle(m, c.x, c.y, c.width, c.height);
         cairo_clip(m);
         cairo_matrix_t matrix;
         cairo_get_matrix(g->cr, &matrix);
@@ -1017,11 +995,20 @@ private:
         ++counts.released;
     }
 
-    const FontRec* fontOf(const SurfaceRec* s) const { return s->font ? s->font : stockFont; }
+    const FontRec* fontOr(CanvasFont* font) const { return Font(font) ? Font(font) : stockFont; }
 
-    static void clipText(cairo_t* cr, const SurfaceRec* s) {
-        if (s->clip.empty()) return;
-        for (const IntRect& r : s->clip) cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+    // The rectangles that have an area, as setClip takes them; an empty
+    // clip when none has.
+    static void clipText(cairo_t* cr, ClipRects clip) {
+        if (!clip.rects) return;
+        bool any = false;
+        for (int i = 0; i < clip.count; ++i) {
+            const IntRect& r = clip.rects[i];
+            if (r.width <= 0 || r.height <= 0) continue;
+            cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+            any = true;
+        }
+        if (!any) cairo_rectangle(cr, 0, 0, 0, 0);
         cairo_clip(cr);
     }
 
@@ -1094,9 +1081,9 @@ private:
         return pango;
     }
 
-    static void showLayout(cairo_t* cr, PangoLayout* pango, const SurfaceRec* s, double left, double top,
+    static void showLayout(cairo_t* cr, PangoLayout* pango, const TextStyle& style, double left, double top,
                            double width, const FontRec* font) {
-        if (s->background == TextBackground::Opaque) {
+        if (style.background == TextBackground::Opaque) {
             // GDI's default background colour.
             cairo_set_source_rgb(cr, 1, 1, 1);
             cairo_rectangle(cr, left, top + pango_layout_get_baseline(pango) / double(PANGO_SCALE) - font->ascent,
@@ -1104,7 +1091,7 @@ private:
             cairo_fill(cr);
         }
         // GDI text has no alpha.
-        setSourceArgb(cr, s->textColor | 0xFF000000u);
+        setSourceArgb(cr, style.argb | 0xFF000000u);
         cairo_move_to(cr, left, top);
         pango_cairo_show_layout(cr, pango);
     }
