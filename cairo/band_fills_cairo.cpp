@@ -6,6 +6,10 @@
 
 namespace {
 
+// A picture's fills are shared among threads from this many rows of pixels
+// on, each band at least this high: below it a thread costs more than it
+// saves.
+constexpr int bandRowsAtLeast = 128;
 // The held fills of a picture run in bands this many rows high (the last
 // one higher), handed to the threads one by one, so that a thread given
 // the narrow top of a disc takes another.

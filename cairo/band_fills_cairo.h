@@ -20,11 +20,6 @@
 
 #include "cairo/worker_pool_cairo.h"
 
-// A picture's fills are shared among threads from this many rows of pixels
-// on, each band at least this high: below it a thread costs more than it
-// saves.
-constexpr int bandRowsAtLeast = 128;
-
 // A fill held back: the graphics' state when it was asked for, and the
 // shape, which sets its path and source and fills.
 struct HeldFill {

@@ -1,8 +1,11 @@
 // The drawing layer's operations in Cairo terms, and the table of the
-// objects behind its handles. The clock was drawn for GDI+ and GDI first,
-// so the layer carries their conventions over; the text's are in
-// text_cairo, the lines' caps in outlines_cairo, the sharing of large
-// fills among threads in band_fills_cairo. Here:
+// objects behind its handles: one method for each operation of canvas.h,
+// which makes the file some 500 lines long; each job of its own is in a
+// file beside it. The clock was drawn for GDI+ and GDI first, so the layer
+// carries their conventions over; the text's are in text_cairo, the lines'
+// caps in outlines_cairo, the sharing of large fills and copies among
+// threads in band_fills_cairo, the masks of translucent strokes in
+// coverage_mask_cairo. Here:
 // - GDI+ puts pixel centres on whole coordinates: every graphics operation
 //   is shifted by half a pixel, so a line from (960, 540) runs through the
 //   middle of pixel 960 here as it does there. The ground rectangle is the
@@ -223,18 +226,8 @@ public:
         cairo_identity_matrix(g->cr);
         cairo_reset_clip(g->cr);  // a new clip replaces the one before
         cairo_new_path(g->cr);
-        std::vector<IntRect>& clip = g->clip;
-        clip.clear();
-        for (int i = 0; i < count; ++i) {
-            if (rects[i].width <= 0 || rects[i].height <= 0) continue;
-            cairo_rectangle(g->cr, rects[i].x, rects[i].y, rects[i].width, rects[i].height);
-            clip.push_back(rects[i]);
-        }
-        // Nothing at all to draw into: an empty clip.
-        if (clip.empty()) {
-            cairo_rectangle(g->cr, 0, 0, 0, 0);
-            clip.push_back(IntRect{0, 0, 0, 0});
-        }
+        g->clip.clear();
+        addClipRects(g->cr, rects, count, &g->clip);
         cairo_clip(g->cr);
         cairo_set_matrix(g->cr, &matrix);
         g->clipped = true;

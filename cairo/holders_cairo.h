@@ -1,7 +1,8 @@
-// Tiny holders that release a Cairo, Pango or fontconfig handle on every
-// path, and the ARGB colours in Cairo's terms. Where the order of releases
-// matters (a drawing context before the surface it draws on), declare the
-// holders in that order reversed.
+// What the files of the Cairo layer share: tiny holders that release a
+// Cairo, Pango or fontconfig handle on every path, the ARGB colours in
+// Cairo's terms, and pi. Where the order of releases matters (a drawing
+// context before the surface it draws on), declare the holders in that
+// order reversed.
 #pragma once
 
 #include <cairo.h>
@@ -9,6 +10,8 @@
 #include <pango/pango.h>
 
 #include <cstdint>
+
+constexpr double pi = 3.14159265358979323846;
 
 template <typename T, void (*release)(T*)>
 class Held {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-namespace {
+#include "cairo/holders_cairo.h"
 
-constexpr double pi = 3.14159265358979323846;
+namespace {
 
 // The end cap at point (x, y) of a line going in direction (dx, dy), from
 // the left edge (x + nx h, y + ny h) round to the right one.
@@ -57,4 +57,18 @@ void ellipsePath(cairo_t* cr, int x, int y, int width, int height) {
     cairo_scale(cr, width / 2.0, height / 2.0);
     cairo_arc(cr, 0, 0, 1, 0, 2 * pi);
     cairo_restore(cr);
+}
+
+void addClipRects(cairo_t* cr, const IntRect* rects, int count, std::vector<IntRect>* kept) {
+    bool any = false;
+    for (int i = 0; i < count; ++i) {
+        const IntRect& r = rects[i];
+        if (r.width <= 0 || r.height <= 0) continue;
+        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+        if (kept) kept->push_back(r);
+        any = true;
+    }
+    if (any) return;
+    cairo_rectangle(cr, 0, 0, 0, 0);
+    if (kept) kept->push_back(IntRect{0, 0, 0, 0});
 }

@@ -6,6 +6,8 @@
 
 #include <cairo.h>
 
+#include <vector>
+
 #include "core/canvas.h"
 
 // The whole line of that width as one closed outline, in a new path: left
@@ -20,3 +22,8 @@ double strokeWidth(float width);
 
 // The ellipse in that box, in a new path.
 void ellipsePath(cairo_t* cr, int x, int y, int width, int height);
+
+// The rectangles of a clip (those with an area; an empty one when none
+// has, which lets nothing through) added to the path; kept, when given,
+// receives those added.
+void addClipRects(cairo_t* cr, const IntRect* rects, int count, std::vector<IntRect>* kept);

@@ -8,11 +8,11 @@
 #include <cstring>
 
 #include "cairo/holders_cairo.h"
+#include "cairo/outlines_cairo.h"
 #include "core/text/utf.h"
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
 // The font of a text given none: GDI's memory DCs start with the system
 // font; a plain sans face of its size stands in.
 constexpr int stockFontHeight = 16;
@@ -44,18 +44,9 @@ std::string matchedFamily(const std::string& name, int weight, bool italic) {
     return family;
 }
 
-// The rectangles that have an area, as setClip takes them; an empty clip
-// when none has.
 void clipTo(cairo_t* cr, ClipRects clip) {
     if (!clip.rects) return;
-    bool any = false;
-    for (int i = 0; i < clip.count; ++i) {
-        const IntRect& r = clip.rects[i];
-        if (r.width <= 0 || r.height <= 0) continue;
-        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
-        any = true;
-    }
-    if (!any) cairo_rectangle(cr, 0, 0, 0, 0);
+    addClipRects(cr, clip.rects, clip.count, nullptr);
     cairo_clip(cr);
 }
 
