@@ -42,9 +42,10 @@ public:
     virtual std::optional<std::string> familyDrawnFor(const char16_t* family) = 0;
 };
 
-// fillThreads: how many threads share the fills of a large picture, each
-// filling its own bands of rows (1: the calling thread alone; 0: one per
-// core, at most maxFillThreads). The pixels are the same either way.
+// fillThreads: how many threads share the fills and copies of a large
+// picture, each filling its own bands of rows (1: the calling thread alone;
+// 0: one per core, at most maxFillThreads). The pixels are the same either
+// way. The canvas starts that many threads once and keeps them.
 constexpr int maxFillThreads = 8;
 // coverageMasks: a translucent stroke into a clipped picture is composited
 // through a mask of its coverage, made for it, rather than filled straight
@@ -55,7 +56,7 @@ std::unique_ptr<CairoCanvas> makeCairoCanvas(int fillThreads = 0, bool coverageM
 // installed font has that name (missingFontWarning, naming the family drawn
 // instead); empty when the font is installed or none was named.
 std::string missingFontWarningFor(const HackOptions& options);
-// The process's drawing layer. Its fonts start up on a thread of their own
+// The process's drawing layer. Its fonts start up on one of its threads
 // from the first call on, while the pictures are made and drawn; the first
 // operation with text waits for them.
 CairoCanvas& cairoCanvas();
