@@ -4,11 +4,6 @@
 # Both trees learn where the other one's saver and the setup lie, for the
 # install test that runs in each of them.
 
-# The manifest is not an #include of the .rc, so the resource compiler's
-# dependency scan does not see it.
-set_source_files_properties(${CMAKE_SOURCE_DIR}/resources/win32/orlivane.rc PROPERTIES
-  OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/resources/win32/orlivane.manifest;${CMAKE_SOURCE_DIR}/resources/win32/version.rc")
-
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(orlivane_win64_dir ${CMAKE_BINARY_DIR})
   set(orlivane_win32_dir "")
