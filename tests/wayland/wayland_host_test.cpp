@@ -5,12 +5,13 @@
 // running clock exactly one second's frame, in the screenshots and in the
 // whole of every buffer it attaches, waking a handful of times a second;
 // a scale change gets a buffer at the new scale and no second surface; a
-// key ends it, swayidle starts and ends it, the compositor's end ends it
-// with 1; weston without a layer shell gets a full-screen window; a window
-// follows its output's scale; SIGTERM, SIGINT and SIGHUP end it cleanly;
-// one clock runs on each display; the swayidle lines the usage, the manual
-// page and the README show let the locker come while the clock runs; and
-// the command lines it refuses, each with one line of its own.
+// key ends it, so does a second seat's key, button or move, and a seat
+// that goes does not; swayidle starts and ends it, the compositor's end
+// ends it with 1; weston without a layer shell gets a full-screen window;
+// a window follows its output's scale; SIGTERM, SIGINT and SIGHUP end it
+// cleanly; one clock runs on each display; the swayidle lines the usage,
+// the manual page and the README show let the locker come while the clock
+// runs; and the command lines it refuses, each with one line of its own.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -587,6 +588,123 @@ TEST_F(WaylandHost, AMoveOfMoreThanTenPixelsOrAButtonEndsTheSaverTheWheelDoesNot
         EXPECT_TRUE(waitForExit(pid, 3000, &exitCode)) << "did not end";
         EXPECT_EQ(exitCode, 0);
         if (running(pid)) stopProcess(pid);
+    }
+}
+
+// sway offers a second seat once a command names it: a keyboard, a pointer
+// and a cursor of its own, which wtype and the virtual pointer with
+// -last-seat use (both take the seat announced last). Its buttons, its
+// moves and its keys end the saver as the first seat's do, its pointer
+// counted from where it is, not from where the first seat's is; in
+// -window they leave the window, and its q closes it. A reload of sway's
+// configuration, which does not name the seat, takes the seat away while
+// the clock runs, with a device on it (sway 1.7 destroys the seat's
+// objects before it says the seat went): the clock runs on and says
+// nothing, and a seat that comes then is heard. (sway 1.7 gives a seat that
+// comes no focus on the surfaces there already: its key reaches the clock
+// of an output that comes after it.)
+TEST_F(WaylandHost, EverySeatsButtonsMovesAndKeysEndTheSaverAsTheFirstSeatsDo) {
+    HeadlessSway sway({"output HEADLESS-1 mode 640x480", "default_border none"});
+    REQUIRE_SWAY(sway);
+    const auto addSecondSeat = [&] { return sway.swaymsg({"seat", "seat1", "hide_cursor", "0"}).exitCode == 0; };
+    ASSERT_TRUE(addSecondSeat());
+    const Picture frame = expectedFrame(640, 480, clockAt(10, 9, 36), true);
+    const std::string folder = sway.runtimeDir();
+    const std::string go = folder + "/go";
+    const std::string end = folder + "/end";
+    // A virtual pointer on the first seat or the second, with its steps.
+    const auto pointerOn = [&](bool second, std::vector<std::string> steps) {
+        std::vector<std::string> argv = {ORLIVANE_VIRTUAL_POINTER};
+        if (second) argv.push_back("-last-seat");
+        argv.insert(argv.end(), steps.begin(), steps.end());
+        return startProcess(argv, sway.environment());
+    };
+    const auto toolDone = [](pid_t tool) {
+        int toolExit = -1;
+        EXPECT_TRUE(waitForExit(tool, 5000, &toolExit));
+        EXPECT_EQ(toolExit, 0);
+    };
+    const auto endsWithZero = [&](const char* what) {
+        int exitCode = -1;
+        EXPECT_TRUE(waitForExit(pid, 3000, &exitCode)) << what << " did not end it";
+        EXPECT_EQ(exitCode, 0);
+        if (running(pid)) stopProcess(pid);
+    };
+    // Each start waits for the clock before it to leave the screen, and
+    // for the pointers to be placed: a surface mapped under a pointer gets
+    // it where it is, from where its moves count. In the saver no seat's
+    // cursor may stay over the clock.
+    const auto startShown = [&](const std::vector<std::string>& arguments, const std::vector<std::string>& placed,
+                                int errFd = -1) {
+        for (const std::string& file : placed)
+            ASSERT_TRUE(eventually(5000, [&] { return access(file.c_str(), F_OK) == 0; })) << "no pointer placed";
+        ASSERT_TRUE(goneEventually(sway, "HEADLESS-1", frame));
+        start(sway, arguments, frozenAt, errFd);
+        EXPECT_TRUE(showsEventually(sway, "HEADLESS-1", frame, "seats"));
+    };
+    const auto clear = [&] {
+        unlink(go.c_str());
+        unlink(end.c_str());
+    };
+
+    {
+        SCOPED_TRACE("both seats' pointers move a little, then the second seat's left button");
+        const pid_t first = pointerOn(false, {"at", "100", "100", "640", "480", "touch", folder + "/placed-a", "until",
+                                              go, "at", "104", "103", "640", "480"});
+        const pid_t second = pointerOn(true, {"at", "500", "300", "640", "480", "touch", folder + "/placed-b", "until",
+                                              go, "at", "496", "304", "640", "480", "until", end, "button", "272"});
+        ASSERT_NO_FATAL_FAILURE(startShown({}, {folder + "/placed-a", folder + "/placed-b"}));
+        std::ofstream{go};
+        toolDone(first);
+        sleepMs(200);
+        EXPECT_TRUE(running(pid)) << "a move of 4 pixels ended it: counted from the other seat's pointer";
+        std::ofstream{end};
+        endsWithZero("the second seat's button");
+        toolDone(second);
+    }
+    clear();
+
+    {
+        SCOPED_TRACE("the second seat's pointer moves 11 pixels");
+        const pid_t second = pointerOn(true, {"at", "300", "200", "640", "480", "touch", folder + "/placed-c", "until",
+                                              go, "at", "311", "200", "640", "480"});
+        ASSERT_NO_FATAL_FAILURE(startShown({}, {folder + "/placed-c"}));
+        std::ofstream{go};
+        toolDone(second);
+        endsWithZero("the second seat's move");
+    }
+    clear();
+
+    {
+        SCOPED_TRACE("-window: the second seat's move, buttons and x, then its q");
+        ASSERT_NO_FATAL_FAILURE(startShown({"-window"}, {}));
+        toolDone(pointerOn(true, {"at", "300", "200", "640", "480", "sleep", "50", "at", "360", "260", "640", "480",
+                                  "button", "272", "button", "273", "button", "274"}));
+        ASSERT_EQ(runToEnd({"wtype", "-s", "300", "x"}, sway.environment(), 5000).exitCode, 0);
+        sleepMs(200);
+        EXPECT_TRUE(running(pid)) << "the second seat's pointer or x ended the window";
+        ASSERT_EQ(runToEnd({"wtype", "-s", "300", "q"}, sway.environment(), 5000).exitCode, 0);
+        endsWithZero("the second seat's q");
+    }
+
+    {
+        SCOPED_TRACE("the second seat goes with its pointer; a seat comes, and its key");
+        ErrFile err;
+        const pid_t second = pointerOn(true, {"at", "300", "200", "640", "480", "touch", folder + "/placed-d", "until",
+                                              end});
+        ASSERT_NO_FATAL_FAILURE(startShown({}, {folder + "/placed-d"}, err.fd()));
+        ASSERT_EQ(sway.swaymsg({"reload"}).exitCode, 0);
+        EXPECT_EQ(sway.swaymsg({"-t", "get_seats"}).out.find("\"seat1\""), std::string::npos)
+            << "the reload left the second seat";
+        sleepMs(200);
+        EXPECT_TRUE(running(pid)) << "the second seat's going ended it";
+        std::ofstream{end};
+        toolDone(second);
+        ASSERT_TRUE(addSecondSeat());
+        ASSERT_EQ(sway.swaymsg({"create_output"}).exitCode, 0);
+        ASSERT_EQ(runToEnd({"wtype", "-s", "300", "x"}, sway.environment(), 5000).exitCode, 0);
+        endsWithZero("the new seat's key");
+        EXPECT_EQ(err.text(), "");
     }
 }
 
