@@ -94,7 +94,11 @@ TEST_F(PasswordChange, TheSystemsDialogGetsTheProviderAndTheWindow) {
 
 // A number that names no window (none ever had it, or its window is gone)
 // is not handed on as an owner: the system's dialog runs without one, and
-// the exit code is that of a change that was called.
+// the exit code is that of a change that was called. Small numbers would
+// not do: a handle whose high word is 0 (the 16-bit form) names whatever
+// window holds that slot of the handle table, and the low slots often hold
+// a window of some process of the session. These have a high word and a
+// slot far above any the session fills.
 TEST_F(PasswordChange, ANumberThatNamesNoWindowRunsTheChangeWithoutOwner) {
     HWND gone = CreateWindowExA(0, "STATIC", "gone", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                 GetModuleHandleA(nullptr), nullptr);
@@ -102,7 +106,7 @@ TEST_F(PasswordChange, ANumberThatNamesNoWindowRunsTheChangeWithoutOwner) {
     const std::string goneNumber = std::to_string(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(gone)));
     DestroyWindow(gone);
     ASSERT_FALSE(IsWindow(gone));
-    for (const std::string& arguments : {std::string("/a 99"), std::string("/a:77"), std::string("-A 123456"),
+    for (const std::string& arguments : {std::string("/a 3456789"), std::string("/a:7654321"), std::string("-A 123456"),
                                          "/a " + goneNumber, std::string("/a 4294967295")}) {
         std::memset(record, 0, sizeof *record);
         record->changeAnswer = 1;
