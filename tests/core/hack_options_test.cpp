@@ -1,3 +1,10 @@
+// The native hosts' command line as parseHackCommandLine reads it: the
+// window it chooses, the Windows switches, the settings and the warnings
+// about their values, the settings from below the command line, the
+// messages and what a command that does not run asks for. Longer than
+// most test files because each of these is a table of whole command
+// lines; the values' own forms are tested beside their parsers
+// (color_forms_test, hack_values_test).
 #include "core/cli/hack_options.h"
 
 #include <gtest/gtest.h>
