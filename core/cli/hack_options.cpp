@@ -3,8 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/cli/color_names.h"
+#include "core/cli/color_forms.h"
 #include "core/cli/command_line.h"
+#include "core/cli/hack_values.h"
 
 namespace {
 
@@ -16,8 +17,10 @@ const char usageText[] =
     "                [-mono] [-pair] [-help] [-version]\n"
     "       orlivane /s | /p ID\n"
     "Options take one dash or two. -window-id takes a decimal or 0x hex window\n"
-    "number; XSCREENSAVER_WINDOW names the window when neither -window-id nor\n"
-    "-fullscreen is given. COLOUR is #RGB to #RRRRGGGGBBBB, RRGGBB, rgb:R/G/B or\n"
+    "number. XSCREENSAVER_WINDOW names the window for -root, and when no window\n"
+    "is asked for: -window-id comes before it, -fullscreen and -window leave it\n"
+    "unread unless -root is given too, and /s and /p never read it.\n"
+    "COLOUR is #RGB to #RRRRGGGGBBBB, RRGGBB, rgb:R/G/B or\n"
     "an X colour name (gold, light grey). -text takes at most 20 characters\n"
     "(QUARTZ unless given), -font a family (Goodfish unless given). -fps shows\n"
     "the frame rate and load. -visual takes default, best, a visual id or a class\n"
@@ -116,151 +119,6 @@ HackCommand windowsCommand(int argc, const char* const* argv) {
     return command;
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// count hex digits at text into *value; false when one is not a digit.
-bool hexNumber(const char* text, int count, uint32_t* value) {
-    uint32_t v = 0;
-    for (int i = 0; i < count; ++i) {
-        const int d = hexDigit(text[i]);
-        if (d < 0) return false;
-        v = v * 16 + uint32_t(d);
-    }
-    *value = v;
-    return true;
-}
-
-// #RGB, #RRGGBB, #RRRGGGBBB or #RRRRGGGGBBBB without its '#', as
-// XParseColor reads them: the digits given are the high bits of a 16-bit
-// channel (#F00 is #F00000, not #FF0000), and a 24-bit visual keeps the
-// high 8 bits of that.
-bool hashForm(const char* digits, uint32_t* colorref) {
-    const size_t n = std::strlen(digits);
-    if (n != 3 && n != 6 && n != 9 && n != 12) return false;
-    const int each = static_cast<int>(n / 3);
-    uint32_t channels[3];
-    for (int c = 0; c < 3; ++c) {
-        uint32_t h = 0;
-        if (!hexNumber(digits + c * each, each, &h)) return false;
-        channels[c] = (h << (16 - 4 * each)) >> 8;
-    }
-    *colorref = channels[0] | channels[1] << 8 | channels[2] << 16;  // COLORREF 0x00BBGGRR
-    return true;
-}
-
-// rgb:R/G/B, each channel of one to four hex digits. X scales a channel of
-// n digits to 16 bits as h * 65535 / (16^n - 1), and a 24-bit visual keeps
-// the high 8 bits of that. X ends the blue channel at a '/' as well and
-// ignores whatever follows it ("rgb:1/2/3/4" is "rgb:1/2/3").
-bool rgbForm(const char* text, uint32_t* colorref) {
-    if (std::strlen(text) < 4 || !sameLettersIgnoringCase(std::string(text, 4).c_str(), "rgb:")) return false;
-    const char* p = text + 4;
-    uint32_t channels[3];
-    for (int c = 0; c < 3; ++c) {
-        const char* digits = p;
-        while (hexDigit(*p) >= 0) ++p;
-        const int n = static_cast<int>(p - digits);
-        if (n < 1 || n > 4) return false;
-        if (*p != '/' && (c < 2 || *p != '\0')) return false;
-        uint32_t h = 0;
-        hexNumber(digits, n, &h);
-        const uint32_t full = (1u << (4 * n)) - 1;
-        channels[c] = (h * 65535u / full) >> 8;
-        ++p;
-    }
-    *colorref = channels[0] | channels[1] << 8 | channels[2] << 16;
-    return true;
-}
-
-bool colorByName(const char* text, uint32_t* colorref) {
-    // X's names are at most 20 letters; a longer text is none of them.
-    char key[32];
-    int n = 0;
-    for (const char* c = text; *c; ++c) {
-        if (*c == ' ') continue;
-        if (n + 1 >= static_cast<int>(sizeof key)) return false;
-        char x = *c;
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        key[n++] = x;
-    }
-    key[n] = 0;
-    if (n == 0) return false;
-    int low = 0, high = colorNameCount - 1;
-    while (low <= high) {
-        const int middle = (low + high) / 2;
-        const int order = std::strcmp(key, colorNames[middle].name);
-        if (order == 0) {
-            const ColorName& found = colorNames[middle];
-            *colorref = uint32_t(found.red) | uint32_t(found.green) << 8 | uint32_t(found.blue) << 16;
-            return true;
-        }
-        if (order < 0) {
-            high = middle - 1;
-        } else {
-            low = middle + 1;
-        }
-    }
-    return false;
-}
-
-bool parseChoice(const char* text, const char* const names[3], int32_t* mode) {
-    for (int i = 0; i < 3; ++i) {
-        if (sameLettersIgnoringCase(text, names[i])) {
-            *mode = i;
-            return true;
-        }
-    }
-    return false;
-}
-
-// A run of decimal digits, at most 32767.
-const char* smallNumber(const char* p, int* value) {
-    int v = 0;
-    const char* start = p;
-    while (*p >= '0' && *p <= '9') {
-        v = v * 10 + (*p - '0');
-        if (v > 32767) return nullptr;
-        ++p;
-    }
-    if (p == start) return nullptr;
-    *value = v;
-    return p;
-}
-
-bool parseVisual(const char* text, HackVisual* visual) {
-    static const char* const classNames[] = {"StaticGray",  "GrayScale",  "StaticColor",
-                                             "PseudoColor", "TrueColor", "DirectColor"};
-    if (sameLettersIgnoringCase(text, "default") || sameLettersIgnoringCase(text, "best")) {
-        *visual = HackVisual{};
-        return true;
-    }
-    for (int i = 0; i < 6; ++i) {
-        if (sameLettersIgnoringCase(text, classNames[i])) {
-            *visual = HackVisual{HackVisualKind::Class, 0, static_cast<HackVisualClass>(i)};
-            return true;
-        }
-    }
-    uint32_t id = 0;
-    if (!parseWindowNumber(text, &id)) return false;
-    *visual = HackVisual{HackVisualKind::Id, id, HackVisualClass::TrueColorClass};
-    return true;
-}
-
-// A whole number, as -delay takes it (microseconds between frames in
-// other hacks).
-bool plainInteger(const char* text) {
-    if (*text == '-' || *text == '+') ++text;
-    if (!*text) return false;
-    for (; *text; ++text)
-        if (*text < '0' || *text > '9') return false;
-    return true;
-}
-
 void store(char16_t* field, const std::u16string& text) {
     for (size_t i = 0; i < text.size(); ++i) field[i] = text[i];
     field[text.size()] = 0;
@@ -291,13 +149,12 @@ std::string notValue(const char* value) { return "not '" + shownValue(value) + "
 // to what the field may hold; a warning says what is drawn instead.
 void takeText(Parse& parse, const std::string& label, const char* value, char16_t* field, int limit,
               const char* limitWords) {
-    bool wellFormed = true;
-    const std::u16string whole = utf16Repaired(value, &wellFormed);
-    const std::u16string kept = utf16Cut(whole, limit);
-    store(field, kept);
-    if (wellFormed && kept.size() == whole.size()) return;
-    const std::string drawn = shownValue(utf8FromUtf16(kept.c_str(), static_cast<int>(kept.size())).c_str());
-    if (!wellFormed) {
+    const HackText text = parseText(value, limit);
+    store(field, text.kept);
+    if (text.wellFormed && !text.cut) return;
+    const std::string drawn =
+        shownValue(utf8FromUtf16(text.kept.c_str(), static_cast<int>(text.kept.size())).c_str());
+    if (!text.wellFormed) {
         parse.warn(label + " is not UTF-8 text: '" + shownValue(value) + "'; using '" + drawn + "'");
     } else {
         parse.warn(label + " takes " + limitWords + ", " + notValue(value) + "; using '" + drawn + "'");
@@ -495,65 +352,6 @@ std::string resourceWord(const char* option, bool asClass) {
 }
 
 }  // namespace
-
-bool parseWindowNumber(const char* text, uint32_t* id) {
-    if (!text || !*text) return false;
-    uint64_t value = 0;
-    if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        const char* digits = text + 2;
-        if (!*digits) return false;
-        for (; *digits; ++digits) {
-            const int d = hexDigit(*digits);
-            if (d < 0) return false;
-            value = value * 16 + uint64_t(d);
-            if (value > 0xFFFFFFFFu) return false;
-        }
-    } else {
-        for (const char* c = text; *c; ++c) {
-            if (*c < '0' || *c > '9') return false;
-            value = value * 10 + uint64_t(*c - '0');
-            if (value > 0xFFFFFFFFu) return false;
-        }
-    }
-    if (value == 0) return false;
-    *id = static_cast<uint32_t>(value);
-    return true;
-}
-
-bool parseColor(const char* text, uint32_t* colorref) {
-    if (!text) return false;
-    if (text[0] == '#') return hashForm(text + 1, colorref);
-    // Six digits alone are the settings' own form, which needs no quoting
-    // in a shell.
-    if (std::strlen(text) == 6 && hashForm(text, colorref)) return true;
-    return rgbForm(text, colorref) || colorByName(text, colorref);
-}
-
-bool parseGeometry(const char* text, HackGeometry* geometry) {
-    if (!text) return false;
-    HackGeometry g;
-    const char* p = text;
-    if (*p == '=') ++p;
-    if (*p >= '0' && *p <= '9') {
-        p = smallNumber(p, &g.width);
-        if (!p || (*p != 'x' && *p != 'X')) return false;
-        p = smallNumber(p + 1, &g.height);
-        if (!p || g.width < 1 || g.height < 1) return false;
-        g.sizeGiven = true;
-    }
-    if (*p == '+' || *p == '-') {
-        g.fromRight = *p == '-';
-        p = smallNumber(p + 1, &g.x);
-        if (!p || (*p != '+' && *p != '-')) return false;
-        g.fromBottom = *p == '-';
-        p = smallNumber(p + 1, &g.y);
-        if (!p) return false;
-        g.positionGiven = true;
-    }
-    if (*p || (!g.sizeGiven && !g.positionGiven)) return false;
-    *geometry = g;
-    return true;
-}
 
 std::string shownValue(const char* value, int limit) {
     static const char replacement[] = "\xEF\xBF\xBD";  // U+FFFD

@@ -4,7 +4,9 @@
 // two), and the Windows saver's own switches (/s, /p N, /c, /a), read by
 // the same tokenizer and mode choice as on Windows. The settings also come
 // from below the command line (the settings file, the X resources), read
-// through the same table of options.
+// through the same table of options. Here are that table, the walk of the
+// command line and the messages; each value is read by color_forms (the
+// colours) or hack_values (everything else).
 //
 // As xscreensaver expects of a hack, no cosmetic value stops the program:
 // a bad or oversize value gives one warning line and the default or the
@@ -18,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "core/cli/hack_values.h"
 #include "core/settings/saver_settings.h"
 #include "core/text/utf.h"
 
@@ -26,37 +29,6 @@ enum class HackTarget {
     FullScreen,  // its own window over every monitor, ended by input
     Root,        // the root window, a clock per monitor
     GivenWindow, // a window someone else made (windowId)
-};
-
-// -geometry WIDTHxHEIGHT+X+Y for a window of its own, each part optional
-// as X reads it; an offset after '-' counts from the right or bottom edge.
-struct HackGeometry {
-    bool sizeGiven = false;
-    int width = 0;
-    int height = 0;
-    bool positionGiven = false;
-    int x = 0;
-    int y = 0;
-    bool fromRight = false;
-    bool fromBottom = false;
-};
-
-// -visual: the screen's default, one visual by its id, or the deepest of
-// a class. The classes in X's order of their numbers (named apart from
-// Xlib's macros of the same names).
-enum class HackVisualKind { Default, Id, Class };
-enum class HackVisualClass {
-    StaticGrayClass,
-    GrayScaleClass,
-    StaticColorClass,
-    PseudoColorClass,
-    TrueColorClass,
-    DirectColorClass,
-};
-struct HackVisual {
-    HackVisualKind kind = HackVisualKind::Default;
-    uint32_t id = 0;
-    HackVisualClass visualClass = HackVisualClass::TrueColorClass;
 };
 
 struct HackOptions {
@@ -153,24 +125,6 @@ std::vector<HackSettingName> hackSettingNames();
 // ignored.
 HackCommand parseHackCommandLine(int argc, const char* const* argv, const char* screensaverWindow,
                                  const std::vector<SettingText>& underneath = {});
-
-// A window number as hacks take it: decimal, or hexadecimal after 0x; 0 and
-// anything that is not such a number, or does not fit in 32 bits, give false.
-bool parseWindowNumber(const char* text, uint32_t* id);
-
-// A colour as -markers-color takes it, into COLORREF 0x00BBGGRR, each form
-// giving what XParseColor gives on a 24-bit visual: #RGB, #RRGGBB,
-// #RRRGGGBBB or #RRRRGGGGBBBB (the digits are a channel's high bits), or
-// RRGGBB alone; rgb:R/G/B with one to four hex digits a channel, scaled as
-// X scales them; or one of X's colour names, without regard to case or
-// spaces ("light grey", "LightGrey"). False, with *colorref untouched, for
-// anything else.
-bool parseColor(const char* text, uint32_t* colorref);
-
-// -geometry's value as X reads it: [=][WIDTHxHEIGHT][{+-}X{+-}Y], sizes of
-// 1 to 32767 and offsets of at most 32767. False, with *geometry
-// untouched, for anything else.
-bool parseGeometry(const char* text, HackGeometry* geometry);
 
 // The warning for a font the user named that no installed font has the
 // name of: drawn is the family drawn in its place, empty when there is none.

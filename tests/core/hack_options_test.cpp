@@ -1,3 +1,10 @@
+// The native hosts' command line as parseHackCommandLine reads it: the
+// window it chooses, the Windows switches, the settings and the warnings
+// about their values, the settings from below the command line, the
+// messages and what a command that does not run asks for. Longer than
+// most test files because each of these is a table of whole command
+// lines; the values' own forms are tested beside their parsers
+// (color_forms_test, hack_values_test).
 #include "core/cli/hack_options.h"
 
 #include <gtest/gtest.h>
@@ -288,75 +295,10 @@ TEST(HackOptions, AWindowIdThatIsNoWindowNumberEndsWithExitCode1AndOneLine) {
     }
 }
 
-// -markers-color takes every form the settings or a user may give it; the
-// forms X reads give what XParseColor gives (the linux suite compares them
-// with it): the digits after '#' are a channel's high bits, rgb: scales.
-TEST(HackOptions, ColoursAreHexTheRgbFormOrXColourNames) {
-    struct Case {
-        const char* text;
-        bool ok;
-        uint32_t colorref;  // 0x00BBGGRR
-    } cases[] = {
-        {"#D4A017", true, 0x0017A0D4},       {"D4A017", true, 0x0017A0D4},    {"#c8C8c8", true, 0x00C8C8C8},
-        {"000000", true, 0},                 {"rgb:d4/a0/17", true, 0x0017A0D4}, {"RGB:D4/A0/17", true, 0x0017A0D4},
-        {"rgb:f/8/0", true, 0x000088FF},     {"rgb:fff/800/000", true, 0x000080FF},
-        {"rgb:ffff/8000/0", true, 0x000080FF}, {"rgb:1/22/333", true, 0x00332211},
-        {"gold", true, 0x0000D7FF},          {"Gold", true, 0x0000D7FF},      {"light grey", true, 0x00D3D3D3},
-        {"LightGrey", true, 0x00D3D3D3},     {"lightgray", true, 0x00D3D3D3}, {" light  Goldenrod Yellow ", true, 0x00D2FAFA},
-        {"navy blue", true, 0x00800000},     {"white", true, 0x00FFFFFF},
-        // Both ends of the upper-case letters fold.
-        {"NAVY", true, 0x00800000},          {"AliceBlue", true, 0x00FFF8F0}, {"AZURE", true, 0x00FFFFF0},
-        {"#F00", true, 0x000000F0},          {"#f0f", true, 0x00F000F0},      {"#ABC", true, 0x00C0B0A0},
-        {"#abcdef012", true, 0x0001DEAB},    {"#FFFFFFFFFFFF", true, 0x00FFFFFF}, {"#0123456789ab", true, 0x00894501},
-        {"rgb:12/34/56/78", true, 0x00563412}, {"rgb:1/2/3/", true, 0x00332211}, {"rgb:1/2/3/zz", true, 0x00332211},
-        {"#D4A01", false, 0},                {"#D4A0171", false, 0},          {"D4A0G7", false, 0},
-        {"#12", false, 0},                   {"#1234", false, 0},             {"#1234567890", false, 0},
-        {"#1234567890abc", false, 0},        {"#F0G", false, 0},              {"F00", false, 0},
-        {"abcdef012", false, 0},             {"#F00 ", false, 0},             {"rgb:1/2/3x/4", false, 0},
-        {"#", false, 0},                     {"", false, 0},                  {"   ", false, 0},
-        {"rgb:", false, 0},                  {"rgb:12/34", false, 0},         {"rgb:12//56", false, 0},
-        {"rgb:12345/0/0", false, 0},         {"rgb:/0/0", false, 0},          {"rgb:1/2/3 ", false, 0},
-        {"rgbi:1/1/1", false, 0},            {"goldd", false, 0},             {"#gold", false, 0},
-        {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false, 0},
-    };
-    for (const Case& c : cases) {
-        uint32_t color = 0x12345678;
-        EXPECT_EQ(parseColor(c.text, &color), c.ok) << "'" << c.text << "'";
-        EXPECT_EQ(color, c.ok ? c.colorref : 0x12345678u) << "'" << c.text << "'";
-    }
+// -markers-color hands its whole value to the colour parser (whose forms
+// color_forms_test reads): a name with a space in it is one value.
+TEST(HackOptions, TheMarkersColourTakesAColourNameWithASpace) {
     EXPECT_EQ(parse({"--markers-color", "light grey"}).options.settings.markersColor, 0x00D3D3D3u);
-}
-
-TEST(HackOptions, GeometryIsReadAsXReadsIt) {
-    struct Case {
-        const char* text;
-        bool ok;
-        HackGeometry g;
-    } cases[] = {
-        {"640x480", true, {true, 640, 480, false, 0, 0, false, false}},
-        {"640X480+10+20", true, {true, 640, 480, true, 10, 20, false, false}},
-        {"=300x200-0-5", true, {true, 300, 200, true, 0, 5, true, true}},
-        {"+5-6", true, {false, 0, 0, true, 5, 6, false, true}},
-        {"32767x1", true, {true, 32767, 1, false, 0, 0, false, false}},
-        {"0x480", false, {}},        {"640x0", false, {}},   {"640", false, {}},    {"640x", false, {}},
-        {"x480", false, {}},         {"640x480+10", false, {}}, {"640x480+", false, {}}, {"32768x10", false, {}},
-        {"640x480+10+20 ", false, {}}, {"", false, {}},      {"=", false, {}},      {"-10x10", false, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        HackGeometry g{true, 1, 2, true, 3, 4, true, true};
-        const HackGeometry before = g;
-        ASSERT_EQ(parseGeometry(c.text, &g), c.ok);
-        const HackGeometry& want = c.ok ? c.g : before;
-        EXPECT_EQ(g.sizeGiven, want.sizeGiven);
-        EXPECT_EQ(g.width, want.width);
-        EXPECT_EQ(g.height, want.height);
-        EXPECT_EQ(g.positionGiven, want.positionGiven);
-        EXPECT_EQ(g.x, want.x);
-        EXPECT_EQ(g.y, want.y);
-        EXPECT_EQ(g.fromRight, want.fromRight);
-        EXPECT_EQ(g.fromBottom, want.fromBottom);
-    }
 }
 
 // The options xscreensaver and its users pass to every hack.
@@ -565,55 +507,6 @@ TEST(HackOptions, AWarningQuotesTheValueCutToFortyCharactersOfSafeUtf8) {
     ASSERT_EQ(command.warnings.size(), 1u);
     EXPECT_NE(command.warnings[0].find(std::string(40, 'x') + "..."), std::string::npos);
     EXPECT_EQ(command.warnings[0].find(std::string(41, 'x')), std::string::npos);
-}
-
-TEST(HackOptions, ACutNeverSplitsAPair) {
-    const std::u16string pairs = u"\U0001F550\U0001F550\U0001F550";  // six units
-    EXPECT_EQ(utf16Cut(pairs, 6), pairs);
-    EXPECT_EQ(utf16Cut(pairs, 5), u"\U0001F550\U0001F550");
-    EXPECT_EQ(utf16Cut(pairs, 4), u"\U0001F550\U0001F550");
-    EXPECT_EQ(utf16Cut(pairs, 1), u"");
-    EXPECT_EQ(utf16Cut(u"abc", 0), u"");
-    bool wellFormed = true;
-    EXPECT_EQ(utf16Repaired("a\xF0\x9F\x95", &wellFormed), u"a\uFFFD\uFFFD\uFFFD");
-    EXPECT_FALSE(wellFormed);
-    EXPECT_EQ(utf16Repaired("\xE2\x82\xAC", &wellFormed), u"\u20AC");
-    EXPECT_TRUE(wellFormed);
-}
-
-TEST(HackOptions, WindowNumbersAreDecimalOrHexAndNeverZero) {
-    struct Case {
-        const char* text;
-        bool ok;
-        uint32_t id;
-    } cases[] = {{"1", true, 1},           {"0x1", true, 1},        {"0xffffffff", true, 0xFFFFFFFFu},
-                 {"4294967295", true, 0xFFFFFFFFu}, {"4294967296", false, 0}, {"0x100000000", false, 0},
-                 {"0", false, 0},          {"0x0", false, 0},       {"", false, 0},
-                 {"-5", false, 0},         {"12 ", false, 0},       {"0xg", false, 0},
-                 {"017", true, 17}};
-    for (const Case& c : cases) {
-        uint32_t id = 0;
-        EXPECT_EQ(parseWindowNumber(c.text, &id), c.ok) << "'" << c.text << "'";
-        if (c.ok) {
-            EXPECT_EQ(id, c.id) << c.text;
-        }
-    }
-}
-
-TEST(HackOptions, Utf8BecomesUtf16WithinTheFieldOrNothingChanges) {
-    char16_t field[4] = {u'k', u'e', u'e', 0};
-    int units = -1;
-    EXPECT_TRUE(utf16FromUtf8("\xE2\x82\xAC" "a", field, 4, &units));
-    EXPECT_EQ(text(field), u"\u20ACa");
-    EXPECT_EQ(units, 2);
-    EXPECT_TRUE(utf16FromUtf8("\xF0\x9F\x95\x90", field, 4, &units)) << "a pair of surrogates fits with its terminator";
-    EXPECT_EQ(units, 2);
-    EXPECT_FALSE(utf16FromUtf8("abcd", field, 4, &units)) << "no room for the terminator";
-    EXPECT_EQ(text(field), u"\U0001F550") << "unchanged by a refused text";
-    EXPECT_FALSE(utf16FromUtf8("\xC0\x80", field, 4, &units)) << "overlong";
-    EXPECT_FALSE(utf16FromUtf8("\xE2\x82", field, 4, &units)) << "cut short";
-    EXPECT_FALSE(utf16FromUtf8("\xF4\x90\x80\x80", field, 4, &units)) << "beyond U+10FFFF";
-    EXPECT_FALSE(utf16FromUtf8("\x80", field, 4, &units)) << "a lone continuation byte";
 }
 
 // The settings from below the command line (the settings file's lines,

@@ -155,4 +155,34 @@ TEST(Utf, AShownPrefixNeverEndsInsideASequence) {
     }
 }
 
+TEST(Utf, ACutNeverSplitsAPair) {
+    const std::u16string pairs = u"\U0001F550\U0001F550\U0001F550";  // six units
+    EXPECT_EQ(utf16Cut(pairs, 6), pairs);
+    EXPECT_EQ(utf16Cut(pairs, 5), u"\U0001F550\U0001F550");
+    EXPECT_EQ(utf16Cut(pairs, 4), u"\U0001F550\U0001F550");
+    EXPECT_EQ(utf16Cut(pairs, 1), u"");
+    EXPECT_EQ(utf16Cut(u"abc", 0), u"");
+    bool wellFormed = true;
+    EXPECT_EQ(utf16Repaired("a\xF0\x9F\x95", &wellFormed), u"a\uFFFD\uFFFD\uFFFD");
+    EXPECT_FALSE(wellFormed);
+    EXPECT_EQ(utf16Repaired("\xE2\x82\xAC", &wellFormed), u"\u20AC");
+    EXPECT_TRUE(wellFormed);
+}
+
+TEST(Utf, Utf8BecomesUtf16WithinTheFieldOrNothingChanges) {
+    char16_t field[4] = {u'k', u'e', u'e', 0};
+    int units = -1;
+    EXPECT_TRUE(utf16FromUtf8("\xE2\x82\xAC" "a", field, 4, &units));
+    EXPECT_EQ(std::u16string(field), u"\u20ACa");
+    EXPECT_EQ(units, 2);
+    EXPECT_TRUE(utf16FromUtf8("\xF0\x9F\x95\x90", field, 4, &units)) << "a pair of surrogates fits with its terminator";
+    EXPECT_EQ(units, 2);
+    EXPECT_FALSE(utf16FromUtf8("abcd", field, 4, &units)) << "no room for the terminator";
+    EXPECT_EQ(std::u16string(field), u"\U0001F550") << "unchanged by a refused text";
+    EXPECT_FALSE(utf16FromUtf8("\xC0\x80", field, 4, &units)) << "overlong";
+    EXPECT_FALSE(utf16FromUtf8("\xE2\x82", field, 4, &units)) << "cut short";
+    EXPECT_FALSE(utf16FromUtf8("\xF4\x90\x80\x80", field, 4, &units)) << "beyond U+10FFFF";
+    EXPECT_FALSE(utf16FromUtf8("\x80", field, 4, &units)) << "a lone continuation byte";
+}
+
 }  // namespace

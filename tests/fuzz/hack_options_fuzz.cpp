@@ -20,7 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "core/cli/color_forms.h"
 #include "core/cli/hack_options.h"
+#include "core/cli/hack_values.h"
 #include "fuzz/reference.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/cli/color_forms.h"
 #include "core/cli/color_names.h"
 #include "core/cli/hack_options.h"
 #include "test_support.h"
