@@ -1,6 +1,5 @@
 #include "cairo/surfaces_cairo.h"
 
-#include "build_config.h"
 #include "cairo/cairo_canvas_cairo.h"
 
 namespace {
@@ -64,7 +63,9 @@ void presentImagePart(cairo_surface_t* target, cairo_surface_t* image, int x, in
 
 void paintClock(Canvas& canvas, cairo_surface_t* target, ClockSurfaces& clock, const SaverSettings& settings,
                 const FrameServices& services, bool caption, int x, int y, int clientWidth, int clientHeight) {
-    renderFrame(canvas, clock, settings, services, caption, ORLIVANE_HOME_PAGE);
-    presentFrameTo(target, clock, x, y, clientWidth, clientHeight);
-    frameShown(clock);
+    const FramePlan plan = planFrame(clock, settings, services, services.now(), caption, true);
+    if (composeFrame(canvas, clock, plan)) presentFrameTo(target, clock, x, y, clientWidth, clientHeight);
+    // Pictures that could not be made draw nowhere, now and later: the
+    // paint counts as done all the same.
+    frameSent(clock, plan);
 }

@@ -24,7 +24,8 @@ void presentFramePart(cairo_surface_t* target, const ClockSurfaces& clock, int x
 // part composed where it is sent from, its device offset the frame's).
 void presentImagePart(cairo_surface_t* target, cairo_surface_t* image, int x, int y, IntRect part);
 
-// One paint of a clock onto target: the frame composed (with the home-page
-// caption where caption is true), copied out, and the dial counted as drawn.
+// One paint of a clock onto target, as the tools and the tests make one: the
+// time read, the whole frame planned and composed (with the home-page
+// caption where caption is true), copied out, and counted as shown.
 void paintClock(Canvas& canvas, cairo_surface_t* target, ClockSurfaces& clock, const SaverSettings& settings,
                 const FrameServices& services, bool caption, int x, int y, int clientWidth, int clientHeight);

@@ -16,6 +16,10 @@ struct FaceTools {
     CanvasBrush* fillBrush;
 };
 
+// The dial's line of text (the date or the user's text), in UTF-16 units,
+// terminator included.
+constexpr int dateTextUnits = 260;
+
 // numeralTable[0] is never drawn; 12 is the top numeral, 4 is "IIII".
 extern const char* const numeralTable[13];
 

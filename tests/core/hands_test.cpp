@@ -39,9 +39,8 @@ protected:
         g = computeFrameGeometry(width, height, 0x00112233);
         const IntRect whole{0, 0, g.surfaceWidth, g.surfaceHeight};
         const HandsPass pass{RecordingCanvas::surface(faceSurfaceId), RecordingCanvas::surface(frameSurfaceId),
-                             fillBrush, secondsMode, fullScreen, "https://home.example",
-                         &whole, 1};
-        drawHandsPass(canvas, pass, g, time);
+                             fillBrush, fullScreen, "https://home.example", &whole, 1};
+        drawHandsPass(canvas, pass, g, framePicture(g, time, secondsMode, fullScreen));
     }
 
     void expectStroke(const RecordedCall& line, const Stroke& e) {
