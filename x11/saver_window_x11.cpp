@@ -581,7 +581,8 @@ int runX11Saver(Display* display, const HackOptions& options, const FrameService
     saver.directUpload = picturesFormat(display, saver.visual, saver.depth);
     layOut(saver);
     saver.state.lastCursorPos = pointerNow(saver);
-    armTimer(saver, planNow(saver, saver.state.services.now()).delayMs);
+    const ClockTime started = saver.state.services.now();
+    armTimer(saver, planNow(saver, started).delayMs);
     // A window of its own is painted when it is first exposed; one that
     // exists already is painted at once. Its own is mapped only now: the
     // round trips above would each wait while the server maps it and
@@ -591,7 +592,7 @@ int runX11Saver(Display* display, const HackOptions& options, const FrameService
         XFlush(display);
         // The dials are drawn while the server maps the window, paints its
         // background and sends the exposure.
-        saver.dialsDay = saver.state.services.now();
+        saver.dialsDay = started;
         for (ClockView& clock : saver.state.clocks)
             drawDialAhead(cairoCanvas(), clock.surfaces,
                           planFrame(clock.surfaces, saver.settings, saver.state.services, saver.dialsDay,
