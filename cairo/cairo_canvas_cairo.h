@@ -9,8 +9,11 @@
 #include <cairo.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "core/canvas.h"
+#include "core/cli/hack_options.h"
 
 // A picture of this layer is a Cairo image surface in the X server's usual
 // 24-bit format (CAIRO_FORMAT_RGB24); null for a null surface.
@@ -33,18 +36,27 @@ public:
     // it is placed in the larger one's coordinates. Holds a reference to
     // the image until deleteSurface.
     virtual CanvasSurface* surfaceOver(cairo_surface_t* image, int originX, int originY) = 0;
+    // Nothing when an installed font has this family name; else the family
+    // fontconfig draws in its place, as the numerals get it (empty when
+    // there is no font at all).
+    virtual std::optional<std::string> familyDrawnFor(const char16_t* family) = 0;
 };
 
-// fillThreads: how many threads share the fills of a large picture, each
-// filling its own bands of rows (1: the calling thread alone; 0: one per
-// core, at most maxFillThreads). The pixels are the same either way.
+// fillThreads: how many threads share the fills and copies of a large
+// picture, each filling its own bands of rows (1: the calling thread alone;
+// 0: one per core, at most maxFillThreads). The pixels are the same either
+// way. The canvas starts that many threads once and keeps them.
 constexpr int maxFillThreads = 8;
 // coverageMasks: a translucent stroke into a clipped picture is composited
 // through a mask of its coverage, made for it, rather than filled straight
 // in, which costs Cairo far more (false: straight in). The pixels are the
 // same either way.
 std::unique_ptr<CairoCanvas> makeCairoCanvas(int fillThreads = 0, bool coverageMasks = true);
-// The process's drawing layer. Its fonts start up on a thread of their own
+// The one warning the hosts give for a font the options name when no
+// installed font has that name (missingFontWarning, naming the family drawn
+// instead); empty when the font is installed or none was named.
+std::string missingFontWarningFor(const HackOptions& options);
+// The process's drawing layer. Its fonts start up on one of its threads
 // from the first call on, while the pictures are made and drawn; the first
 // operation with text waits for them.
 CairoCanvas& cairoCanvas();

@@ -2,6 +2,8 @@
 
 #include <pango/pangocairo.h>
 
+#include "cairo/surfaces_cairo.h"
+
 namespace {
 
 constexpr int cornerMargin = 10;  // xscreensaver's distance from the left and bottom edges
@@ -59,4 +61,5 @@ void drawFpsOverlay(cairo_surface_t* target, int targetWidth, int targetHeight, 
     g_object_unref(layout);
     cairo_destroy(cr);
     cairo_surface_flush(target);
+    drawnOnto(target, box);
 }

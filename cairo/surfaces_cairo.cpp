@@ -1,8 +1,17 @@
 #include "cairo/surfaces_cairo.h"
 
 #include "cairo/cairo_canvas_cairo.h"
+#include "core/picture/damage.h"
+#include "core/picture/face.h"
 
 namespace {
+
+struct Listening {
+    DrawnListener listener;
+    void* context;
+};
+
+const cairo_user_data_key_t listeningKey{};
 
 // The whole frame scaled into a new image of the client size, each target
 // pixel the average of the frame pixels under it (Cairo's GOOD filter is a
@@ -30,22 +39,61 @@ void copyOnto(cairo_surface_t* target, cairo_surface_t* source, int x, int y, in
     cairo_rectangle(cr, x + partX, y + partY, width, height);
     cairo_fill(cr);
     cairo_destroy(cr);
+    drawnOnto(target, IntRect{x + partX, y + partY, width, height});
+}
+
+// What of the parts lies around the dial's square (in the client's
+// coordinates, target's at x, y), in the dial's ground.
+void fillAroundSquare(cairo_surface_t* target, int x, int y, int width, int height, const IntRect& square,
+                      const std::vector<IntRect>& parts) {
+    // The parts left and right of the square, or above and below it.
+    const IntRect around[] = {{0, 0, square.x, height},
+                              {square.x + square.width, 0, width - square.x - square.width, height},
+                              {square.x, 0, square.width, square.y},
+                              {square.x, square.y + square.height, square.width, height - square.y - square.height}};
+    cairo_t* cr = cairo_create(target);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgb(cr, ((dialBackgroundArgb >> 16) & 0xFF) / 255.0, ((dialBackgroundArgb >> 8) & 0xFF) / 255.0,
+                         (dialBackgroundArgb & 0xFF) / 255.0);
+    for (const IntRect& side : around) {
+        for (const IntRect& p : parts) {
+            const IntRect r = intersectRect(side, p);
+            if (isEmptyRect(r)) continue;
+            cairo_rectangle(cr, x + r.x, y + r.y, r.width, r.height);
+            cairo_fill(cr);
+            drawnOnto(target, IntRect{x + r.x, y + r.y, r.width, r.height});
+        }
+    }
+    cairo_destroy(cr);
 }
 
 }  // namespace
 
 void presentFrameTo(cairo_surface_t* target, const ClockSurfaces& clock, int x, int y, int clientWidth,
                     int clientHeight) {
+    const int width = shownReduced(clock) ? clientWidth : clock.surfaceWidth;
+    const int height = shownReduced(clock) ? clientHeight : clock.surfaceHeight;
+    presentFrameParts(target, clock, x, y, clientWidth, clientHeight, {IntRect{0, 0, width, height}});
+}
+
+void presentFrameParts(cairo_surface_t* target, const ClockSurfaces& clock, int x, int y, int clientWidth,
+                       int clientHeight, const std::vector<IntRect>& parts) {
     cairo_surface_t* frame = cairoImageOf(clock.frameSurface);
     if (!target || !frame || clock.surfaceWidth <= 0 || clock.surfaceHeight <= 0) return;
     if (shownReduced(clock)) {
         if (clientWidth <= 0 || clientHeight <= 0) return;
-        cairo_surface_t* reduced = reducedFrame(frame, clock.surfaceWidth, clock.surfaceHeight, clientWidth,
-                                                clientHeight);
-        copyOnto(target, reduced, x, y, 0, 0, clientWidth, clientHeight);
+        const IntRect place = picturesPlace(clock, clientWidth, clientHeight);
+        cairo_surface_t* reduced = reducedFrame(frame, clock.surfaceWidth, clock.surfaceHeight, place.width,
+                                                place.height);
+        for (const IntRect& p : parts) {
+            const IntRect r = intersectRect(p, place);
+            if (isEmptyRect(r)) continue;
+            copyOnto(target, reduced, x + place.x, y + place.y, r.x - place.x, r.y - place.y, r.width, r.height);
+        }
         cairo_surface_destroy(reduced);
+        if (clock.dialSquareOnly) fillAroundSquare(target, x, y, clientWidth, clientHeight, place, parts);
     } else {
-        copyOnto(target, frame, x, y, 0, 0, clock.surfaceWidth, clock.surfaceHeight);
+        for (const IntRect& p : parts) copyOnto(target, frame, x, y, p.x, p.y, p.width, p.height);
     }
     cairo_surface_flush(target);
 }
@@ -59,6 +107,20 @@ void presentImagePart(cairo_surface_t* target, cairo_surface_t* image, int x, in
     if (!target || !image || part.width <= 0 || part.height <= 0) return;
     copyOnto(target, image, x, y, part.x, part.y, part.width, part.height);
     cairo_surface_flush(target);
+}
+
+void listenToDrawing(cairo_surface_t* target, DrawnListener listener, void* context) {
+    Listening* listening = new Listening{listener, context};
+    if (cairo_surface_set_user_data(target, &listeningKey, listening,
+                                    [](void* data) { delete static_cast<Listening*>(data); }) != CAIRO_STATUS_SUCCESS)
+        delete listening;
+}
+
+void drawnOnto(cairo_surface_t* target, const IntRect& rect) {
+    const auto* listening = static_cast<const Listening*>(cairo_surface_get_user_data(target, &listeningKey));
+    if (!listening || rect.width <= 0 || rect.height <= 0) return;
+    cairo_surface_flush(target);
+    listening->listener(listening->context, rect);
 }
 
 void paintClock(Canvas& canvas, cairo_surface_t* target, ClockSurfaces& clock, const SaverSettings& settings,

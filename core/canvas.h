@@ -27,6 +27,7 @@ struct IntRect {
 
 enum class LineCap { Flat, Round, Triangle };
 enum class TextAlignment { Near, Center, Far };
+// Opaque: the text's cells are filled in white before it is drawn.
 enum class TextBackground { Opaque, Transparent };
 // Where textOut's point lies on the text.
 enum class TextAnchor { LeftTop, BaselineCenter };
@@ -55,6 +56,23 @@ struct FontRequest {
     FontQuality quality;
 };
 
+// The rectangles a text may change pixels in, as setClip takes them:
+// disjoint, whole pixels; those without area count for nothing, and when
+// none is left nothing is drawn. Null rects: the whole surface.
+struct ClipRects {
+    const IntRect* rects = nullptr;
+    int count = 0;
+};
+
+// Everything a line of text is drawn with. Each text call is given all of
+// it and leaves nothing behind: no later call depends on an earlier one.
+struct TextStyle {
+    CanvasFont* font;           // null: the layer's stock font
+    uint32_t argb;              // the text's colour; its alpha is not used (text is opaque)
+    TextBackground background;
+    ClipRects clip;
+};
+
 class Canvas {
 public:
     virtual ~Canvas() = default;
@@ -73,9 +91,10 @@ public:
     // Anti-aliased, at the platform's highest quality.
     virtual CanvasGraphics* createGraphics(CanvasSurface* surface) = 0;
     virtual void deleteGraphics(CanvasGraphics* graphics) = 0;
-    // From now on drawing through graphics, and text drawn on its surface
-    // while it lives, changes only pixels inside the rectangles (disjoint,
-    // whole pixels). The pixels inside are those the unclipped drawing gives.
+    // From now on drawing through graphics changes only pixels inside the
+    // rectangles (disjoint, whole pixels). The pixels inside are those the
+    // unclipped drawing gives. Text is not drawn through a graphics and
+    // takes its clip with each call.
     virtual void setClip(CanvasGraphics* graphics, const IntRect* rects, int count) = 0;
 
     virtual CanvasBrush* createSolidFill(uint32_t argb) = 0;
@@ -113,16 +132,18 @@ public:
     virtual void deletePath(CanvasPath* path) = 0;
 
     virtual CanvasFont* createFont(const FontRequest& request) = 0;
-    // Gives the font that was selected before.
-    virtual CanvasFont* selectFont(CanvasSurface* surface, CanvasFont* font) = 0;
     virtual void deleteFont(CanvasFont* font) = 0;
-    // The family name of the font selected in the surface, as the system
-    // matched it (which may differ from the one asked for); empty if unknown.
-    virtual std::u16string selectedFaceName(CanvasSurface* surface) = 0;
-    virtual void setTextColor(CanvasSurface* surface, uint32_t argb) = 0;
-    virtual void setBkMode(CanvasSurface* surface, TextBackground mode) = 0;
-    virtual void setTextAlign(CanvasSurface* surface, TextAnchor anchor) = 0;
-    virtual void textOut(CanvasSurface* surface, int x, int y, const char* text, int length) = 0;
-    // One line flush right in the band, centred across it, clipped to it.
-    virtual void drawText(CanvasSurface* surface, const char* text, int length, IntRect band) = 0;
+    // The family name of the font as the system matched it for text on the
+    // surface (which may differ from the one asked for); empty if unknown.
+    virtual std::u16string matchedFaceName(CanvasSurface* surface, CanvasFont* font) = 0;
+    // Texts of 8-bit characters, in the Windows program's code page.
+    // One line of length characters at (x, y), a point that lies on the
+    // text where anchor says; a turned font turns the text about it.
+    virtual void textOut(CanvasSurface* surface, const TextStyle& style, TextAnchor anchor, int x, int y,
+                         const char* text, int length) = 0;
+    // One line flush right in the band, its cell centred across it, clipped
+    // to the band as well as to the style's clip. length -1: text is
+    // zero-terminated.
+    virtual void drawText(CanvasSurface* surface, const TextStyle& style, IntRect band, const char* text,
+                          int length) = 0;
 };

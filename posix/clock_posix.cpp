@@ -54,21 +54,23 @@ timespec monotonicNow() {
     return now;
 }
 
-long long monotonicMicroseconds() {
-    const timespec now = monotonicNow();
-    return now.tv_sec * 1000000LL + now.tv_nsec / 1000;
-}
+long long microsecondsOf(const timespec& t) { return t.tv_sec * 1000000LL + t.tv_nsec / 1000; }
 
-timespec monotonicDueIn(int32_t delayMs) {
-    timespec due = monotonicNow();
+timespec timeAfter(const timespec& from, int32_t delayMs) {
+    timespec due = from;
     const long long ns = due.tv_nsec + delayMs * 1000000LL;
     due.tv_sec += static_cast<time_t>(ns / 1000000000LL);
     due.tv_nsec = static_cast<long>(ns % 1000000000LL);
     return due;
 }
 
-long long millisecondsUntil(const timespec& due) {
-    const timespec now = monotonicNow();
-    const long long ns = (due.tv_sec - now.tv_sec) * 1000000000LL + (due.tv_nsec - now.tv_nsec);
+long long millisecondsFrom(const timespec& from, const timespec& to) {
+    const long long ns = (to.tv_sec - from.tv_sec) * 1000000000LL + (to.tv_nsec - from.tv_nsec);
     return ns <= 0 ? 0 : (ns + 999999) / 1000000;
 }
+
+long long monotonicMicroseconds() { return microsecondsOf(monotonicNow()); }
+
+timespec monotonicDueIn(int32_t delayMs) { return timeAfter(monotonicNow(), delayMs); }
+
+long long millisecondsUntil(const timespec& due) { return millisecondsFrom(monotonicNow(), due); }

@@ -18,3 +18,11 @@ long long monotonicMicroseconds();
 timespec monotonicDueIn(int32_t delayMs);
 // Whole milliseconds until due (rounded up), 0 once it has passed.
 long long millisecondsUntil(const timespec& due);
+
+// The same counted from a given reading of a clock, which the ones above
+// take from the monotonic clock now.
+long long microsecondsOf(const timespec& t);
+// The time delayMs (0 or more) after from, its nanoseconds within a second.
+timespec timeAfter(const timespec& from, int32_t delayMs);
+// Whole milliseconds from from until to (rounded up), 0 when to is not later.
+long long millisecondsFrom(const timespec& from, const timespec& to);

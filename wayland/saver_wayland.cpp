@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -32,6 +33,7 @@ constexpr int windowWidth = 800;
 constexpr int windowHeight = 600;
 
 struct WaylandSaver;
+struct Seat;
 
 struct Output {
     WaylandSaver* saver = nullptr;
@@ -62,7 +64,10 @@ struct Pane {
     int pendingWidth = 0;  // an xdg configure's size, until its xdg_surface configure
     int pendingHeight = 0;
     int scale120 = 0;    // the preferred fractional scale in 120ths; 0 when none is offered
-    int enteredScale = 1;  // --window: the scale of the output it was last shown on
+    // --window: the outputs it is shown on, and the largest of their scales,
+    // which it keeps while it is on none.
+    std::vector<Output*> entered;
+    int enteredScale = 1;
     int bufferWidth = 0;
     int bufferHeight = 0;
     std::unique_ptr<ShmBuffer> buffers[2];
@@ -78,16 +83,12 @@ struct WaylandSaver {
     wl_registry* registry = nullptr;
     wl_compositor* compositor = nullptr;
     wl_shm* shm = nullptr;
-    wl_seat* seat = nullptr;
-    wl_keyboard* keyboard = nullptr;
-    wl_pointer* pointer = nullptr;
     zwlr_layer_shell_v1* layerShell = nullptr;
     xdg_wm_base* wmBase = nullptr;
     wp_viewporter* viewporter = nullptr;
     wp_fractional_scale_manager_v1* fractionalScale = nullptr;
-    xkb_context* xkb = nullptr;
-    xkb_keymap* keymap = nullptr;
-    xkb_state* keyState = nullptr;
+    xkb_context* xkb = nullptr;  // for the seats' keymaps, in --window
+    std::vector<std::unique_ptr<Seat>> seats;  // every seat the compositor offers
     WaylandTarget target = WaylandTarget::EveryOutput;
     bool started = false;  // the globals are known and the panes may be made
     std::vector<std::unique_ptr<Output>> outputs;  // in the order the compositor announced them
@@ -375,16 +376,32 @@ Output* outputOf(WaylandSaver& saver, wl_output* output) {
     return nullptr;
 }
 
-// --window is drawn at the scale of the output it shows on.
-void onSurfaceEnter(void* data, wl_surface*, wl_output* output) {
-    Pane& pane = *static_cast<Pane*>(data);
-    const Output* o = outputOf(*pane.saver, output);
-    if (!o || pane.output || o->scale == pane.enteredScale) return;
-    pane.enteredScale = o->scale;
+// --window is drawn at the largest scale of the outputs it is shown on.
+// An output changes its scale without a new enter: each change of the
+// outputs or of their scales comes here.
+void followScale(Pane& pane) {
+    if (pane.output || pane.entered.empty()) return;
+    int scale = 1;
+    for (const Output* o : pane.entered) scale = std::max(scale, o->scale);
+    if (scale == pane.enteredScale) return;
+    pane.enteredScale = scale;
     pane.saver->layoutWanted = true;
 }
 
-void onSurfaceLeave(void*, wl_surface*, wl_output*) {}
+void onSurfaceEnter(void* data, wl_surface*, wl_output* output) {
+    Pane& pane = *static_cast<Pane*>(data);
+    Output* o = outputOf(*pane.saver, output);
+    if (!o || pane.output || std::find(pane.entered.begin(), pane.entered.end(), o) != pane.entered.end()) return;
+    pane.entered.push_back(o);
+    followScale(pane);
+}
+
+void onSurfaceLeave(void* data, wl_surface*, wl_output* output) {
+    Pane& pane = *static_cast<Pane*>(data);
+    pane.entered.erase(std::remove(pane.entered.begin(), pane.entered.end(), outputOf(*pane.saver, output)),
+                       pane.entered.end());
+    followScale(pane);
+}
 
 const wl_surface_listener surfaceListener = {onSurfaceEnter, onSurfaceLeave};
 
@@ -464,6 +481,7 @@ void onScale(void* data, wl_output*, int32_t factor) {
     if (factor < 1) factor = 1;
     if (factor != output.scale && output.announced) output.saver->layoutWanted = true;
     output.scale = factor;
+    for (auto& pane : output.saver->panes) followScale(*pane);
 }
 
 // The output's first description is complete: in the saver it gets its
@@ -496,6 +514,10 @@ void removeOutput(WaylandSaver& saver, uint32_t globalName) {
                 removePane(saver, pane.get());
                 break;
             }
+        for (auto& pane : saver.panes) {
+            pane->entered.erase(std::remove(pane->entered.begin(), pane->entered.end(), output), pane->entered.end());
+            followScale(*pane);
+        }
         releaseOutput(output->output);
         saver.outputs.erase(saver.outputs.begin() + static_cast<long>(i));
         return;
@@ -504,10 +526,100 @@ void removeOutput(WaylandSaver& saver, uint32_t globalName) {
 
 // --- input ---------------------------------------------------------------------
 
-void onKeymap(void* data, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size) {
-    WaylandSaver& saver = *static_cast<WaylandSaver*>(data);
-    // Only --window reads which key it was (q and Escape close it).
-    if (saver.target == WaylandTarget::Window && format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && saver.xkb) {
+// A seat of the compositor's: a keyboard and a pointer of their own, with
+// their own focus and their own cursor. Each one's input ends the saver as
+// the first one's does, so each keeps its own keymap and its own pointer
+// rule; the keyboard and the pointer come and go with its devices. Its
+// wl_seat and devices are released with it.
+//
+// sway 1.7 destroys a seat's objects when it takes the seat away, before
+// it says so (the devices' going, then the removal of the global): a
+// release request then names an object it no longer knows, and it ends
+// the connection for that. So a seat it takes away is only forgotten, and
+// a keyboard or pointer that goes is released only after a sync asked for
+// then has come back: its seat's removal, if it is being removed, has come
+// by that time. (A compositor that keeps the objects of a removed seat, as
+// the protocol has it, keeps them until the connection ends.)
+struct Seat {
+    WaylandSaver* saver = nullptr;
+    uint32_t globalName = 0;  // the registry's, for its removal
+    wl_seat* seat = nullptr;
+    wl_keyboard* keyboard = nullptr;
+    xkb_keymap* keymap = nullptr;  // the keyboard's, read in --window only
+    xkb_state* keyState = nullptr;
+    wl_pointer* pointer = nullptr;
+    PointerWatch watch;  // where this seat's pointer is counted from
+    // Devices that went, to be released when `settled` comes back.
+    std::vector<wl_keyboard*> goneKeyboards;
+    std::vector<wl_pointer*> gonePointers;
+    wl_callback* settled = nullptr;
+    bool removed = false;  // its global is gone: the compositor is told nothing
+
+    Seat() = default;
+    Seat(const Seat&) = delete;
+    Seat& operator=(const Seat&) = delete;
+    ~Seat();
+};
+
+void dropKeymap(Seat& seat) {
+    if (seat.keyState) xkb_state_unref(seat.keyState);
+    if (seat.keymap) xkb_keymap_unref(seat.keymap);
+    seat.keyState = nullptr;
+    seat.keymap = nullptr;
+}
+
+// The compositor is told (tell) only from version 3 on.
+void releaseKeyboard(wl_keyboard* keyboard, bool tell) {
+    if (tell && wl_keyboard_get_version(keyboard) >= WL_KEYBOARD_RELEASE_SINCE_VERSION) wl_keyboard_release(keyboard);
+    else wl_keyboard_destroy(keyboard);
+}
+
+void releasePointer(wl_pointer* pointer, bool tell) {
+    if (tell && wl_pointer_get_version(pointer) >= WL_POINTER_RELEASE_SINCE_VERSION) wl_pointer_release(pointer);
+    else wl_pointer_destroy(pointer);
+}
+
+void releaseGoneDevices(Seat& seat) {
+    for (wl_keyboard* keyboard : seat.goneKeyboards) releaseKeyboard(keyboard, !seat.removed);
+    for (wl_pointer* pointer : seat.gonePointers) releasePointer(pointer, !seat.removed);
+    seat.goneKeyboards.clear();
+    seat.gonePointers.clear();
+}
+
+Seat::~Seat() {
+    if (settled) wl_callback_destroy(settled);
+    if (keyboard) releaseKeyboard(keyboard, !removed);
+    if (pointer) releasePointer(pointer, !removed);
+    releaseGoneDevices(*this);
+    dropKeymap(*this);
+    if (!seat) return;
+    if (!removed && wl_seat_get_version(seat) >= WL_SEAT_RELEASE_SINCE_VERSION) wl_seat_release(seat);
+    else wl_seat_destroy(seat);
+}
+
+// The seat is still there: the devices that went are released.
+void onSettled(void* data, wl_callback* callback, uint32_t) {
+    Seat& seat = *static_cast<Seat*>(data);
+    wl_callback_destroy(callback);
+    seat.settled = nullptr;
+    releaseGoneDevices(seat);
+}
+
+const wl_callback_listener settledListener = {onSettled};
+
+void settleLater(Seat& seat) {
+    if (seat.settled) return;
+    seat.settled = wl_display_sync(seat.saver->display);
+    wl_callback_add_listener(seat.settled, &settledListener, &seat);
+}
+
+void onKeymap(void* data, wl_keyboard* keyboard, uint32_t format, int32_t fd, uint32_t size) {
+    Seat& seat = *static_cast<Seat*>(data);
+    const WaylandSaver& saver = *seat.saver;
+    // Only --window reads which key it was (q and Escape close it), and a
+    // keyboard that went has no keys.
+    if (saver.target == WaylandTarget::Window && keyboard == seat.keyboard &&
+        format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && saver.xkb) {
         void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
         if (text != MAP_FAILED) {
             xkb_keymap* keymap = xkb_keymap_new_from_buffer(saver.xkb, static_cast<const char*>(text),
@@ -515,10 +627,9 @@ void onKeymap(void* data, wl_keyboard*, uint32_t format, int32_t fd, uint32_t si
                                                             XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
             munmap(text, size);
             if (keymap) {
-                if (saver.keyState) xkb_state_unref(saver.keyState);
-                if (saver.keymap) xkb_keymap_unref(saver.keymap);
-                saver.keymap = keymap;
-                saver.keyState = xkb_state_new(keymap);
+                dropKeymap(seat);
+                seat.keymap = keymap;
+                seat.keyState = xkb_state_new(keymap);
             }
         }
     }
@@ -529,22 +640,23 @@ void onKeyboardEnter(void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {}
 void onKeyboardLeave(void*, wl_keyboard*, uint32_t, wl_surface*) {}
 
 void onKey(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t state) {
-    WaylandSaver& saver = *static_cast<WaylandSaver*>(data);
+    Seat& seat = *static_cast<Seat*>(data);
+    WaylandSaver& saver = *seat.saver;
     if (state != WL_KEYBOARD_KEY_STATE_PRESSED) return;
     if (inputCloses(saver)) {
         end(saver, 0);
         return;
     }
-    if (!saver.keyState) return;
+    if (!seat.keyState) return;
     // xkb's key codes are the evdev codes plus 8.
-    const xkb_keysym_t sym = xkb_state_key_get_one_sym(saver.keyState, key + 8);
+    const xkb_keysym_t sym = xkb_state_key_get_one_sym(seat.keyState, key + 8);
     if (sym == XKB_KEY_q || sym == XKB_KEY_Q || sym == XKB_KEY_Escape) end(saver, 0);
 }
 
 void onModifiers(void* data, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t latched, uint32_t locked,
                  uint32_t group) {
-    WaylandSaver& saver = *static_cast<WaylandSaver*>(data);
-    if (saver.keyState) xkb_state_update_mask(saver.keyState, depressed, latched, locked, 0, 0, group);
+    Seat& seat = *static_cast<Seat*>(data);
+    if (seat.keyState) xkb_state_update_mask(seat.keyState, depressed, latched, locked, 0, 0, group);
 }
 
 void onRepeatInfo(void*, wl_keyboard*, int32_t, int32_t) {}
@@ -557,23 +669,24 @@ CursorPoint pointOf(wl_fixed_t x, wl_fixed_t y) { return CursorPoint{wl_fixed_to
 // The pointer's place on a surface it enters is where moves are counted
 // from: coming onto the saver's surface is no move of the user's.
 void onPointerEnter(void* data, wl_pointer* pointer, uint32_t serial, wl_surface*, wl_fixed_t x, wl_fixed_t y) {
-    WaylandSaver& saver = *static_cast<WaylandSaver*>(data);
-    saver.state.lastCursorPos = pointOf(x, y);
+    Seat& seat = *static_cast<Seat*>(data);
+    watchPointerFrom(seat.watch, pointOf(x, y));
     // No cursor over the clock.
-    if (inputCloses(saver)) wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);
+    if (inputCloses(*seat.saver)) wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);
 }
 
 void onPointerLeave(void*, wl_pointer*, uint32_t, wl_surface*) {}
 
-void onMotion(void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
-    WaylandSaver& saver = *static_cast<WaylandSaver*>(data);
-    if (inputCloses(saver) && mouseMoveCloses(saver.state.lastCursorPos, pointOf(x, y))) end(saver, 0);
+// Measured on the motion's own time, the compositor's milliseconds.
+void onMotion(void* data, wl_pointer*, uint32_t timeMs, wl_fixed_t x, wl_fixed_t y) {
+    Seat& seat = *static_cast<Seat*>(data);
+    if (inputCloses(*seat.saver) && mouseMoveCloses(seat.watch, pointOf(x, y), timeMs)) end(*seat.saver, 0);
 }
 
 // The three buttons end the saver; the wheel (axis events) and the extra
 // buttons do not, as on Windows.
 void onButton(void* data, wl_pointer*, uint32_t, uint32_t, uint32_t button, uint32_t state) {
-    WaylandSaver& saver = *static_cast<WaylandSaver*>(data);
+    WaylandSaver& saver = *static_cast<Seat*>(data)->saver;
     if (!inputCloses(saver) || state != WL_POINTER_BUTTON_STATE_PRESSED) return;
     if (button == BTN_LEFT || button == BTN_RIGHT || button == BTN_MIDDLE) end(saver, 0);
 }
@@ -588,41 +701,53 @@ void onAxisValue120(void*, wl_pointer*, uint32_t, int32_t) {}
 const wl_pointer_listener pointerListener = {onPointerEnter, onPointerLeave, onMotion,   onButton,      onAxis,
                                              onPointerFrame, onAxisSource,   onAxisStop, onAxisDiscrete, onAxisValue120};
 
-// The compositor is told only from version 3 on.
-void releaseKeyboard(wl_keyboard* keyboard) {
-    if (wl_keyboard_get_version(keyboard) >= WL_KEYBOARD_RELEASE_SINCE_VERSION) wl_keyboard_release(keyboard);
-    else wl_keyboard_destroy(keyboard);
-}
-
-void releasePointer(wl_pointer* pointer) {
-    if (wl_pointer_get_version(pointer) >= WL_POINTER_RELEASE_SINCE_VERSION) wl_pointer_release(pointer);
-    else wl_pointer_destroy(pointer);
-}
-
-// Keyboards and pointers come and go with the seat's devices.
-void onCapabilities(void* data, wl_seat* seat, uint32_t capabilities) {
-    WaylandSaver& saver = *static_cast<WaylandSaver*>(data);
+// The seat's keyboard and pointer follow its devices, at any time.
+void onCapabilities(void* data, wl_seat*, uint32_t capabilities) {
+    Seat& seat = *static_cast<Seat*>(data);
     const bool keyboard = capabilities & WL_SEAT_CAPABILITY_KEYBOARD;
     const bool pointer = capabilities & WL_SEAT_CAPABILITY_POINTER;
-    if (keyboard && !saver.keyboard) {
-        saver.keyboard = wl_seat_get_keyboard(seat);
-        wl_keyboard_add_listener(saver.keyboard, &keyboardListener, &saver);
-    } else if (!keyboard && saver.keyboard) {
-        releaseKeyboard(saver.keyboard);
-        saver.keyboard = nullptr;
+    if (keyboard && !seat.keyboard) {
+        seat.keyboard = wl_seat_get_keyboard(seat.seat);
+        wl_keyboard_add_listener(seat.keyboard, &keyboardListener, &seat);
+    } else if (!keyboard && seat.keyboard) {
+        seat.goneKeyboards.push_back(seat.keyboard);
+        seat.keyboard = nullptr;
+        dropKeymap(seat);
+        settleLater(seat);
     }
-    if (pointer && !saver.pointer) {
-        saver.pointer = wl_seat_get_pointer(seat);
-        wl_pointer_add_listener(saver.pointer, &pointerListener, &saver);
-    } else if (!pointer && saver.pointer) {
-        releasePointer(saver.pointer);
-        saver.pointer = nullptr;
+    if (pointer && !seat.pointer) {
+        seat.pointer = wl_seat_get_pointer(seat.seat);
+        wl_pointer_add_listener(seat.pointer, &pointerListener, &seat);
+    } else if (!pointer && seat.pointer) {
+        seat.gonePointers.push_back(seat.pointer);
+        seat.pointer = nullptr;
+        settleLater(seat);
     }
 }
 
 void onSeatName(void*, wl_seat*, const char*) {}
 
 const wl_seat_listener seatListener = {onCapabilities, onSeatName};
+
+void addSeat(WaylandSaver& saver, uint32_t globalName, wl_seat* bound) {
+    auto seat = std::make_unique<Seat>();
+    seat->saver = &saver;
+    seat->globalName = globalName;
+    seat->seat = bound;
+    wl_seat_add_listener(seat->seat, &seatListener, seat.get());
+    saver.seats.push_back(std::move(seat));
+}
+
+// A seat the compositor took away: it and its devices are forgotten; the
+// saver goes on with the others.
+void removeSeat(WaylandSaver& saver, uint32_t globalName) {
+    for (size_t i = 0; i < saver.seats.size(); ++i) {
+        if (saver.seats[i]->globalName != globalName) continue;
+        saver.seats[i]->removed = true;
+        saver.seats.erase(saver.seats.begin() + static_cast<long>(i));
+        return;
+    }
+}
 
 void onPing(void*, xdg_wm_base* base, uint32_t serial) { xdg_wm_base_pong(base, serial); }
 
@@ -642,9 +767,8 @@ void onGlobal(void* data, wl_registry* registry, uint32_t name, const char* inte
         saver.compositor = bind<wl_compositor>(registry, name, &wl_compositor_interface, version, 4);
     } else if (which == wl_shm_interface.name) {
         saver.shm = bind<wl_shm>(registry, name, &wl_shm_interface, version, 1);
-    } else if (which == wl_seat_interface.name && !saver.seat) {
-        saver.seat = bind<wl_seat>(registry, name, &wl_seat_interface, version, 5);
-        wl_seat_add_listener(saver.seat, &seatListener, &saver);
+    } else if (which == wl_seat_interface.name) {
+        addSeat(saver, name, bind<wl_seat>(registry, name, &wl_seat_interface, version, 5));
     } else if (which == zwlr_layer_shell_v1_interface.name) {
         saver.layerShell = bind<zwlr_layer_shell_v1>(registry, name, &zwlr_layer_shell_v1_interface, version, 4);
     } else if (which == xdg_wm_base_interface.name) {
@@ -665,7 +789,11 @@ void onGlobal(void* data, wl_registry* registry, uint32_t name, const char* inte
     }
 }
 
-void onGlobalRemove(void* data, wl_registry*, uint32_t name) { removeOutput(*static_cast<WaylandSaver*>(data), name); }
+void onGlobalRemove(void* data, wl_registry*, uint32_t name) {
+    WaylandSaver& saver = *static_cast<WaylandSaver*>(data);
+    removeOutput(saver, name);
+    removeSeat(saver, name);
+}
 
 const wl_registry_listener registryListener = {onGlobal, onGlobalRemove};
 
@@ -694,14 +822,7 @@ void release(WaylandSaver& saver) {
     saver.panes.clear();
     for (auto& output : saver.outputs) releaseOutput(output->output);
     saver.outputs.clear();
-    if (saver.keyboard) releaseKeyboard(saver.keyboard);
-    if (saver.pointer) releasePointer(saver.pointer);
-    if (saver.seat) {
-        if (wl_seat_get_version(saver.seat) >= WL_SEAT_RELEASE_SINCE_VERSION) wl_seat_release(saver.seat);
-        else wl_seat_destroy(saver.seat);
-    }
-    if (saver.keyState) xkb_state_unref(saver.keyState);
-    if (saver.keymap) xkb_keymap_unref(saver.keymap);
+    saver.seats.clear();
     if (saver.xkb) xkb_context_unref(saver.xkb);
     if (saver.fractionalScale) wp_fractional_scale_manager_v1_destroy(saver.fractionalScale);
     if (saver.viewporter) wp_viewporter_destroy(saver.viewporter);

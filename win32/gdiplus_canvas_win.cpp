@@ -1,8 +1,10 @@
 // Each operation is one GDI or GDI+ call with the values it was given, put
 // in GDI's and GDI+'s terms here: a line's width, caps and colour go onto
 // the canvas's one pen just before it is drawn, a font's turn becomes an
-// escapement in tenths of a degree. No status is examined: a failed call
-// leaves the picture as it was, and the frame goes on.
+// escapement in tenths of a degree, a text's font, colours, alignment and
+// clip go into the device context for that one text and out again. No
+// status is examined: a failed call leaves the picture as it was, and the
+// frame goes on.
 #include "win32/gdiplus_canvas_win.h"
 
 #include <gdiplus.h>
@@ -30,11 +32,10 @@ void releasedOne(const void* object) {
 }
 
 // A graphics and the device context it draws on. The clip is the device
-// context's, which GDI+ takes over when it makes the graphics from it and
-// the text GDI draws there obeys too; so the GDI+ graphics is made at the
-// first drawing, after the clip is set. A GDI+ clip of its own would cost,
-// under Wine, a device context made and dropped for every stroke to turn
-// it into a GDI region again.
+// context's, which GDI+ takes over when it makes the graphics from it; so
+// the GDI+ graphics is made at the first drawing, after the clip is set. A
+// GDI+ clip of its own would cost, under Wine, a device context made and
+// dropped for every stroke to turn it into a GDI region again.
 struct GraphicsRec {
     Gdiplus::GpGraphics* graphics;  // null until the first drawing
     HDC dc;
@@ -85,6 +86,41 @@ UINT textAlign(TextAnchor anchor) { return anchor == TextAnchor::BaselineCenter 
 // ARGB 0xAARRGGBB to COLORREF 0x00BBGGRR; GDI text has no alpha.
 COLORREF colorref(uint32_t argb) { return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF); }
 
+// The union of the rectangles that have an area, as one region (empty when
+// none has).
+HRGN regionOf(const IntRect* rects, int count) {
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    for (int i = 0; i < count; ++i) {
+        const IntRect& r = rects[i];
+        if (r.width <= 0 || r.height <= 0) continue;
+        HRGN part = CreateRectRgn(r.x, r.y, r.x + r.width, r.y + r.height);
+        CombineRgn(region, region, part, RGN_OR);
+        DeleteObject(part);
+    }
+    return region;
+}
+
+// A text's state in the device context, for the one call: its font,
+// colour, background, alignment and clip, and afterwards the context as it
+// was (the picture's own font among it, and the clip of a graphics drawing
+// there).
+struct TextState {
+    ScopedSavedDC saved;
+    TextState(HDC dc, const TextStyle& style, UINT align) : saved(dc) {
+        if (style.font) SelectObject(dc, Font(style.font));
+        SetTextColor(dc, colorref(style.argb));
+        SetBkColor(dc, RGB(255, 255, 255));
+        SetBkMode(dc, style.background == TextBackground::Transparent ? TRANSPARENT : OPAQUE);
+        SetTextAlign(dc, align);
+        if (!style.clip.rects) {
+            SelectClipRgn(dc, nullptr);
+            return;
+        }
+        const ScopedGdiObject region(regionOf(style.clip.rects, style.clip.count));
+        SelectClipRgn(dc, static_cast<HRGN>(region.object));
+    }
+};
+
 
 class GdiplusCanvas final : public Canvas {
 public:
@@ -120,21 +156,13 @@ public:
         if (!dc) return nullptr;
         return reinterpret_cast<CanvasGraphics*>(new GraphicsRec{nullptr, dc, false, nullptr});
     }
-    // The union of the rectangles, as the device context's one clip region,
-    // for GDI+ and for the text GDI draws there alike. A GDI+ graphics made
-    // before keeps the clip it was made with, so it goes, and the next
-    // drawing makes one that takes this clip.
+    // The union of the rectangles, as the device context's one clip region.
+    // A GDI+ graphics made before keeps the clip it was made with, so it
+    // goes, and the next drawing makes one that takes this clip.
     void setClip(CanvasGraphics* graphics, const IntRect* rects, int count) override {
         GraphicsRec* g = Rec(graphics);
         if (!g) return;
-        HRGN region = CreateRectRgn(0, 0, 0, 0);
-        for (int i = 0; i < count; ++i) {
-            const IntRect& r = rects[i];
-            if (r.width <= 0 || r.height <= 0) continue;
-            HRGN part = CreateRectRgn(r.x, r.y, r.x + r.width, r.y + r.height);
-            CombineRgn(region, region, part, RGN_OR);
-            DeleteObject(part);
-        }
+        HRGN region = regionOf(rects, count);
         dropGraphics(g);
         SelectClipRgn(g->dc, region);
         DeleteObject(region);
@@ -238,36 +266,31 @@ public:
         if (font) ++counts.fontsCreated;
         return reinterpret_cast<CanvasFont*>(font);
     }
-    CanvasFont* selectFont(CanvasSurface* surface, CanvasFont* font) override {
-        return reinterpret_cast<CanvasFont*>(SelectObject(surfaceDC(surface), Font(font)));
-    }
     void deleteFont(CanvasFont* font) override {
         if (DeleteObject(Font(font))) ++counts.fontsReleased;
     }
-    std::u16string selectedFaceName(CanvasSurface* surface) override {
+    std::u16string matchedFaceName(CanvasSurface* surface, CanvasFont* font) override {
+        HDC dc = surfaceDC(surface);
         char16_t name[LF_FACESIZE] = {0};
-        if (GetTextFaceW(surfaceDC(surface), LF_FACESIZE, wide(name)) <= 0) name[0] = 0;
+        const ScopedSelect selected(dc, Font(font));
+        if (GetTextFaceW(dc, LF_FACESIZE, wide(name)) <= 0) name[0] = 0;
         name[LF_FACESIZE - 1] = 0;
         return std::u16string(name);
     }
-    void setTextColor(CanvasSurface* surface, uint32_t argb) override {
-        SetTextColor(surfaceDC(surface), colorref(argb));
+    void textOut(CanvasSurface* surface, const TextStyle& style, TextAnchor anchor, int x, int y, const char* text,
+                 int length) override {
+        HDC dc = surfaceDC(surface);
+        const TextState state(dc, style, textAlign(anchor));
+        TextOutA(dc, x, y, text, length);
     }
-    void setBkMode(CanvasSurface* surface, TextBackground mode) override {
-        SetBkMode(surfaceDC(surface), mode == TextBackground::Transparent ? TRANSPARENT : OPAQUE);
-    }
-    void setTextAlign(CanvasSurface* surface, TextAnchor anchor) override {
-        SetTextAlign(surfaceDC(surface), textAlign(anchor));
-    }
-    void textOut(CanvasSurface* surface, int x, int y, const char* text, int length) override {
-        TextOutA(surfaceDC(surface), x, y, text, length);
-    }
-    void drawText(CanvasSurface* surface, const char* text, int length, IntRect band) override {
+    void drawText(CanvasSurface* surface, const TextStyle& style, IntRect band, const char* text,
+                  int length) override {
+        HDC dc = surfaceDC(surface);
+        const TextState state(dc, style, TA_LEFT | TA_TOP);
         RECT rect;
         SetRect(&rect, band.x, band.y, band.x + band.width, band.y + band.height);
-        DrawTextA(surfaceDC(surface), text, length, &rect, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
+        DrawTextA(dc, text, length, &rect, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
     }
-
 
 private:
     HDC reference;  // what pictures are made compatible with; null: the screen

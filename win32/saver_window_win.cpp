@@ -19,7 +19,8 @@ SaverWindow::SaverWindow(const SaverWindowSetup& setup)
       closeCheck(setup.closeCheck ? setup.closeCheck : verifyPasswordOnClose),
       closeContext(setup.closeContext),
       defaultProc(setup.defaultProc ? setup.defaultProc : DefWindowProcA),
-      displayLayout(setup.displayLayout ? setup.displayLayout : systemDisplayLayout) {
+      displayLayout(setup.displayLayout ? setup.displayLayout : systemDisplayLayout),
+      messageTime(setup.messageTime ? setup.messageTime : GetMessageTime) {
     state.saverMode = setup.mode;
     state.settings = setup.settings ? setup.settings : &app.settings;
     state.services = setup.services ? *setup.services : systemFrameServices();
@@ -93,11 +94,16 @@ TickPlan planNow(const SaverWindow& saver, const ClockTime& now) {
     return planSaverTick(saver.state, now, clientSize(saver.window), windowsTickTimer);
 }
 
-// The region's rectangles in the window's client coordinates.
+// The region's rectangles in the window's client coordinates, but where
+// another clock's monitor overlaps this one's.
 void addRects(std::vector<RECT>& rects, const ClockView& clock, const DamageRegion& region) {
-    for (const IntRect& r : region.rects)
-        rects.push_back(RECT{clock.rect.x + r.x, clock.rect.y + r.y, clock.rect.x + r.x + r.width,
-                             clock.rect.y + r.y + r.height});
+    std::vector<IntRect> shown;
+    for (const IntRect& band : region.rects) {
+        shownParts(clock, band, shown);
+        for (const IntRect& r : shown)
+            rects.push_back(RECT{clock.rect.x + r.x, clock.rect.y + r.y, clock.rect.x + r.x + r.width,
+                                 clock.rect.y + r.y + r.height});
+    }
 }
 
 // Adds the rectangles to the update region, as one region: one call, one
@@ -145,7 +151,7 @@ LRESULT onCreate(SaverWindow& saver) {
     // The first frame is painted right after creation; each clock's record
     // says so once it is.
     armTimer(saver, planNow(saver, state.services.now()).delayMs);
-    state.lastCursorPos = cursorNow();
+    watchPointerFrom(state.pointer, cursorNow());
     return 0;
 }
 
@@ -257,19 +263,16 @@ LRESULT onDisplayChange(SaverWindow& saver) {
     return 0;
 }
 
-// Moved to a monitor of another scale: the window takes the rectangle the
-// system suggests, and its clocks are laid out again over it. The clocks
-// are drawn in pixels, so the scale itself changes nothing in them.
+// A monitor's scale changed. The rectangle the system suggests is the
+// window's own scaled, for a window that moves between monitors; the
+// full-screen window never does, it covers the whole virtual screen, which
+// the new scale may have resized and whose monitors may have moved: it
+// covers it again, and its clocks are laid out anew. The clocks are drawn
+// in pixels, so the scale itself changes nothing in them.
 LRESULT onDpiChanged(SaverWindow& saver, WPARAM wParam, LPARAM lParam) {
     // Only top-level windows are sent it; the preview is its host's child.
     if (!saver.state.fullScreen()) return saver.defaultProc(saver.window, WM_DPICHANGED, wParam, lParam);
-    const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
-    SetWindowPos(saver.window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-    // The whole window is painted anew at the new size.
-    layOut(saver);
-    InvalidateRect(saver.window, nullptr, TRUE);
-    return 0;
+    return onDisplayChange(saver);
 }
 
 LRESULT onClose(SaverWindow& saver) {
@@ -298,8 +301,11 @@ LRESULT onInput(SaverWindow& saver) {
 
 LRESULT onMouseMove(SaverWindow& saver) {
     // The message's own coordinates are client-relative and may be stale;
-    // the cursor position in screen coordinates is what the test compares.
-    if (saver.state.fullScreen() && mouseMoveCloses(saver.state.lastCursorPos, cursorNow()))
+    // the cursor position in screen coordinates is what the rule measures,
+    // at the time the message was posted (milliseconds since the system
+    // started, which wrap around after 49 days as the rule expects).
+    if (saver.state.fullScreen() &&
+        mouseMoveCloses(saver.state.pointer, cursorNow(), static_cast<uint32_t>(saver.messageTime())))
         requestClose(saver.window);
     return 0;
 }
@@ -347,7 +353,7 @@ void planTickPaint(SaverWindow& saver, const ClockTime& time) {
 
 void paintClocks(SaverState& state, HDC target, const std::vector<RECT>& paintRects) {
     // By index: a frame that ends the saver releases the pictures under it.
-    std::vector<IntRect> inClock;
+    std::vector<IntRect> inClock, shown;
     for (size_t i = 0; i < state.clocks.size() && state.hasSurfaces(); ++i) {
         ClockView& clock = state.clocks[i];
         ClockSurfaces& surfaces = clock.surfaces;
@@ -366,9 +372,14 @@ void paintClocks(SaverState& state, HDC target, const std::vector<RECT>& paintRe
         composeFrame(gdiplusCanvas(), surfaces, *clock.planned, surfaces.frameSurface, inClock.data(),
                      static_cast<int>(inClock.size()));
         if (!state.hasSurfaces()) break;
-        for (const IntRect& part : inClock)
-            BitBlt(target, clock.rect.x + part.x, clock.rect.y + part.y, part.width, part.height,
-                   surfaceDC(surfaces.frameSurface), part.x, part.y, SRCCOPY);
+        // Where another clock's monitor overlaps this one's, that clock is
+        // shown.
+        for (const IntRect& composed : inClock) {
+            shownParts(clock, composed, shown);
+            for (const IntRect& part : shown)
+                BitBlt(target, clock.rect.x + part.x, clock.rect.y + part.y, part.width, part.height,
+                       surfaceDC(surfaces.frameSurface), part.x, part.y, SRCCOPY);
+        }
         planPainted(clock, true);
     }
 }

@@ -14,7 +14,8 @@ struct SaverWindow;
 
 // What a saver window is made with. The seams default to the program's own:
 // the system's clock and date, the password check before every close, the
-// default window procedure, and the system's monitors.
+// default window procedure, the system's monitors, and the time of the
+// message being handled.
 struct SaverWindowSetup {
     SaverMode mode = SaverMode::FullScreen;
     HWND parentWindow = nullptr;  // the preview's parent; null in full screen
@@ -24,6 +25,7 @@ struct SaverWindowSetup {
     void* closeContext = nullptr;                     // the check's own, as saver.closeContext
     WNDPROC defaultProc = nullptr;                    // null: DefWindowProcA
     DisplayLayout (*displayLayout)() = nullptr;       // null: systemDisplayLayout
+    LONG(WINAPI* messageTime)() = nullptr;            // null: GetMessageTime
 };
 
 struct SaverWindow {
@@ -39,6 +41,7 @@ struct SaverWindow {
     void* closeContext;
     WNDPROC defaultProc;
     DisplayLayout (*displayLayout)();
+    LONG(WINAPI* messageTime)();
     // The delay timer 1 was last armed with; 0 before it is armed. SetTimer
     // repeats, so it is called again only when the tick plan's delay differs.
     int32_t armedDelayMs = 0;

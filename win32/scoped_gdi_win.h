@@ -49,6 +49,19 @@ struct ScopedSelect {
     ScopedSelect& operator=(const ScopedSelect&) = delete;
 };
 
+// A device context's state (its objects, colours, modes and clip) as it
+// was before, again when the holder goes.
+struct ScopedSavedDC {
+    HDC dc;
+    int saved;
+    explicit ScopedSavedDC(HDC target) : dc(target), saved(target ? SaveDC(target) : 0) {}
+    ~ScopedSavedDC() {
+        if (saved) RestoreDC(dc, saved);
+    }
+    ScopedSavedDC(const ScopedSavedDC&) = delete;
+    ScopedSavedDC& operator=(const ScopedSavedDC&) = delete;
+};
+
 // A memory device context with a bitmap of its own selected into it, both
 // compatible with the reference (the screen when it is null). Either may be
 // missing when the system could not make it: without a bitmap the context

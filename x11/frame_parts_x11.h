@@ -1,8 +1,9 @@
 // How the X11 host sends the frame of a clock shown as it is: the plan's
 // region a stripe at a time, each stripe composed in the part buffer over
 // its bounds (each item drawn once per stripe) and its rectangles sent from
-// there, with no picture of the whole frame. The host, the equivalence test
-// of the bands and the bench all send through here.
+// there, with no picture of the whole frame; where another clock's monitor
+// overlaps the clock's, nothing of it is sent. The host, the equivalence
+// test of the bands and the bench all send through here.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -10,6 +11,7 @@
 
 #include "cairo/cairo_canvas_cairo.h"
 #include "core/picture/frame_cycle.h"
+#include "core/saver/saver_state.h"
 #include "x11/part_buffer_x11.h"
 
 // Where the parts go: with the buffer's own sending (SharedMemory,
@@ -21,12 +23,12 @@ struct PartTarget {
     cairo_surface_t* surface = nullptr;
 };
 
-// The clock's frame over plan.region, placed at (x, y) of the target. The
-// rectangles wait for the buffer's next send (sendQueuedParts), or go at
+// The clock's frame over plan.region, placed at the clock's place in the
+// target, its shown parts only (shownParts). The rectangles wait for the buffer's next send (sendQueuedParts), or go at
 // once through Cairo. False when a stripe found no room even in the empty
 // buffer (one that has no memory): the frame did not reach the screen
 // whole, and what of it did is not the frame's.
-bool sendFrameParts(CairoCanvas& canvas, PartBuffer& parts, const PartTarget& target, ClockSurfaces& clock,
-                    const FramePlan& plan, int x, int y);
+bool sendFrameParts(CairoCanvas& canvas, PartBuffer& parts, const PartTarget& target, ClockView& clock,
+                    const FramePlan& plan);
 // Sends every part that waits, and makes the buffer free for placing.
 void sendQueuedParts(PartBuffer& parts, const PartTarget& target);

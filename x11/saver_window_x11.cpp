@@ -4,7 +4,6 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/Xrandr.h>
 #include <X11/keysym.h>
-#include <cairo-xlib.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -19,6 +18,7 @@
 #include "posix/clock_posix.h"
 #include "x11/monitors_x11.h"
 #include "x11/visual_x11.h"
+#include "x11/window_surface_x11.h"
 #include "core/saver/saver_state.h"
 #include "core/tick/tick_plan.h"
 #include "cairo/cairo_canvas_cairo.h"
@@ -63,7 +63,8 @@ struct X11Saver {
     int pendingWidth = 0;
     int pendingHeight = 0;
     bool exposedMeanwhile = false;  // an exposure to paint once the queue is drained
-    cairo_surface_t* surface = nullptr;  // the window's, for the frames
+    cairo_surface_t* surface = nullptr;  // the window's, for the frames (openWindowSurface)
+    ColormapDrawing colormapDrawing;     // where the window takes its colours from a colormap
     // The frames' pixels go to the window from the part buffer, rectangle
     // by rectangle, with MIT-SHM or XPutImage when the window's format is
     // that of the pictures: Cairo would upload a whole image for any part
@@ -76,6 +77,7 @@ struct X11Saver {
     HackGeometry geometry;       // of its own window, when given
     HackVisual visualAsked;      // for its own window
     Colormap colormap = None;    // its own window's, for a visual that is not the screen's
+    Colormap windowColormap = None;  // the colormap of the window it draws into
     bool showFps = false;
     FpsMeter fps;
     Atom wmProtocols = None;
@@ -133,8 +135,10 @@ void layOut(X11Saver& saver) {
 
 // What no monitor shows (where monitors of different sizes leave a corner
 // of the screen, or a clock was before the layout changed), black. Only the
-// windows over every monitor have such parts, and they have the screen's
-// default visual, whose black pixel this is.
+// windows over every monitor have such parts: the root, with the screen's
+// default colormap, whose black pixel this is, or its own full-screen
+// window, of the default visual too or of a TrueColor one with a colormap
+// of its own, where black is 0.
 void paintUncovered(X11Saver& saver) {
     if (saver.state.uncovered.empty()) return;
     std::vector<XRectangle> parts;
@@ -142,7 +146,7 @@ void paintUncovered(X11Saver& saver) {
         parts.push_back(XRectangle{static_cast<short>(r.x), static_cast<short>(r.y),
                                    static_cast<unsigned short>(r.width), static_cast<unsigned short>(r.height)});
     cairo_surface_flush(saver.surface);
-    XSetForeground(saver.display, saver.gc, BlackPixel(saver.display, saver.screen));
+    XSetForeground(saver.display, saver.gc, saver.colormap != None ? 0 : BlackPixel(saver.display, saver.screen));
     XFillRectangles(saver.display, saver.window, saver.gc, parts.data(), static_cast<int>(parts.size()));
 }
 
@@ -194,7 +198,8 @@ PartTarget partTarget(const X11Saver& saver) { return PartTarget{saver.window, s
 // rectangles the changed items cross, old and new, composed and sent a
 // stripe at a time (the whole clock when the dial or the caption changes).
 // A clock shown reduced (a preview, a small window's enlarged pictures) is
-// composed and reduced whole. Each clock's record says what its screen
+// composed and reduced whole. Nothing of a clock is sent where another
+// clock's monitor overlaps its own (shownParts). Each clock's record says what its screen
 // shows only once its frame is there: a clock that could not be composed
 // (no memory to compose in) keeps its change for the next tick.
 void paint(X11Saver& saver, bool whole, const ClockTime& time) {
@@ -222,11 +227,15 @@ void paint(X11Saver& saver, bool whole, const ClockTime& time) {
         bool sent = false;
         if (shownReduced(surfaces)) {
             sent = composeFrame(cairoCanvas(), surfaces, plan);
-            if (sent) presentFrameTo(saver.surface, surfaces, clock.rect.x, clock.rect.y, clock.rect.width,
-                                     clock.rect.height);
+            if (sent) {
+                std::vector<IntRect> shown;
+                shownParts(clock, IntRect{0, 0, clock.rect.width, clock.rect.height}, shown);
+                presentFrameParts(saver.surface, surfaces, clock.rect.x, clock.rect.y, clock.rect.width,
+                                  clock.rect.height, shown);
+            }
             fpsCovered = fpsCovered || sent;
         } else if (partBufferReady(saver)) {
-            sent = sendFrameParts(cairoCanvas(), saver.parts, target, surfaces, plan, clock.rect.x, clock.rect.y);
+            sent = sendFrameParts(cairoCanvas(), saver.parts, target, clock, plan);
             for (const IntRect& part : plan.region.rects) {
                 const IntRect shown{clock.rect.x + part.x, clock.rect.y + part.y, part.width, part.height};
                 fpsCovered = fpsCovered || !isEmptyRect(intersectRect(shown, fpsBox));
@@ -288,7 +297,7 @@ bool paintPending(X11Saver& saver) {
     }
     saver.width = saver.pendingWidth;
     saver.height = saver.pendingHeight;
-    cairo_xlib_surface_set_size(saver.surface, saver.width, saver.height);
+    saver.surface = resizeWindowSurface(saver.colormapDrawing, saver.surface, saver.width, saver.height);
     layOut(saver);
     paintAll(saver);
     return true;
@@ -349,8 +358,11 @@ void onButtonPress(X11Saver& saver, const XButtonEvent& e) {
     if (inputCloses(saver) && e.button >= Button1 && e.button <= Button3) end(saver, 0);
 }
 
+// Measured on the server's time of the event: the reports of one movement
+// may reach the saver all at once, after a paint.
 void onMotion(X11Saver& saver, const XMotionEvent& e) {
-    if (inputCloses(saver) && mouseMoveCloses(saver.state.lastCursorPos, CursorPoint{e.x_root, e.y_root}))
+    if (inputCloses(saver) &&
+        mouseMoveCloses(saver.state.pointer, CursorPoint{e.x_root, e.y_root}, static_cast<uint32_t>(e.time)))
         end(saver, 0);
 }
 
@@ -469,9 +481,11 @@ void createOwnWindow(X11Saver& saver) {
     saver.visual = chosen.visual;
     saver.depth = chosen.depth;
     unsigned long mask = CWBackPixel | CWOverrideRedirect | CWEventMask;
+    saver.windowColormap = DefaultColormap(d, saver.screen);
     if (!chosen.isDefault) {
         // Another visual needs a colormap and a border of its own.
         saver.colormap = XCreateColormap(d, saver.root, chosen.visual, AllocNone);
+        saver.windowColormap = saver.colormap;
         attributes.colormap = saver.colormap;
         attributes.border_pixel = 0;
         attributes.background_pixel = 0;  // black on TrueColor
@@ -511,6 +525,7 @@ bool adoptWindow(X11Saver& saver, Window window) {
     saver.window = window;
     saver.visual = attributes.visual;
     saver.depth = attributes.depth;
+    saver.windowColormap = attributes.colormap;
     saver.width = attributes.width;
     saver.height = attributes.height;
     XSelectInput(saver.display, window, ExposureMask | StructureNotifyMask);
@@ -522,11 +537,35 @@ bool adoptWindow(X11Saver& saver, Window window) {
     return true;
 }
 
+// The surface the frames are drawn onto, for the window's visual; false
+// (with the line saying so) when the window's colormap gives no colours.
+bool openSurface(X11Saver& saver) {
+    XWindowAttributes attributes{};
+    attributes.visual = saver.visual;
+    attributes.depth = saver.depth;
+    attributes.colormap = saver.windowColormap;
+    attributes.width = saver.width;
+    attributes.height = saver.height;
+    char name[48];
+    if (saver.window == saver.root)
+        std::snprintf(name, sizeof name, "the root window");
+    else if (saver.ownsWindow)
+        std::snprintf(name, sizeof name, "its own window");
+    else
+        std::snprintf(name, sizeof name, "window 0x%lx", static_cast<unsigned long>(saver.window));
+    std::string message, warning;
+    saver.surface =
+        openWindowSurface(saver.colormapDrawing, saver.display, saver.window, attributes, name, &message, &warning);
+    if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());
+    if (!saver.surface) std::fprintf(stderr, "%s\n", message.c_str());
+    return saver.surface != nullptr;
+}
+
 void release(X11Saver& saver) {
     releaseClocks(cairoCanvas(), saver.state);
     saver.state.clocks.clear();
     closePartBuffer(saver.parts);
-    if (saver.surface) cairo_surface_destroy(saver.surface);
+    closeWindowSurface(saver.colormapDrawing, saver.surface);
     saver.surface = nullptr;
     if (saver.gc) XFreeGC(saver.display, saver.gc);
     saver.gc = nullptr;
@@ -576,11 +615,14 @@ int runX11Saver(Display* display, const HackOptions& options, const FrameService
         }
         break;
     }
-    saver.surface = cairo_xlib_surface_create(display, saver.window, saver.visual, saver.width, saver.height);
+    if (!openSurface(saver)) {
+        release(saver);
+        return 1;
+    }
     saver.gc = XCreateGC(display, saver.window, 0, nullptr);
     saver.directUpload = picturesFormat(display, saver.visual, saver.depth);
     layOut(saver);
-    saver.state.lastCursorPos = pointerNow(saver);
+    watchPointerFrom(saver.state.pointer, pointerNow(saver));
     const ClockTime started = saver.state.services.now();
     armTimer(saver, planNow(saver, started).delayMs);
     // A window of its own is painted when it is first exposed; one that

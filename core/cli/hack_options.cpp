@@ -17,20 +17,27 @@ const char usageText[] =
     "       orlivane /s | /p ID\n"
     "Options take one dash or two. -window-id takes a decimal or 0x hex window\n"
     "number; XSCREENSAVER_WINDOW names the window when neither -window-id nor\n"
-    "-fullscreen is given. COLOUR is #RRGGBB, RRGGBB, rgb:RR/GG/BB or an X colour\n"
-    "name (gold, light grey). -text takes at most 20 characters (QUARTZ unless\n"
-    "given), -font a family (Goodfish unless given). -fps shows the frame rate and\n"
-    "load. -visual takes default, best, a visual id or a class such as TrueColor.\n"
-    "-delay is accepted, but the clock keeps its own tick, just after each second.\n"
-    "-install, -mono and -pair are accepted and change nothing: the clock draws on\n"
-    "TrueColor in its own colours, once. A bad value gives a warning and the\n"
-    "default; only a missing display or window ends the program.";
+    "-fullscreen is given. COLOUR is #RGB to #RRRRGGGGBBBB, RRGGBB, rgb:R/G/B or\n"
+    "an X colour name (gold, light grey). -text takes at most 20 characters\n"
+    "(QUARTZ unless given), -font a family (Goodfish unless given). -fps shows\n"
+    "the frame rate and load. -visual takes default, best, a visual id or a class\n"
+    "such as TrueColor. -delay is accepted, but the clock keeps its own tick,\n"
+    "just after each second. -install, -mono and -pair are accepted and change\n"
+    "nothing: the clock draws on TrueColor in its own colours, once.\n"
+    "The five settings are X resources too (orlivane.markersColor, orlivane.seconds,\n"
+    "orlivane.logo, orlivane.text, orlivane.font) and lines of the settings file\n"
+    "~/.config/orlivane/orlivane.conf (markers-color = gold; under XDG_CONFIG_HOME\n"
+    "when it is set); the command line comes over the resources, and they over\n"
+    "the file. A bad value gives a warning and the default; only a missing\n"
+    "display or window ends the program.";
 
 const char settingsElsewhere[] =
-    "orlivane: there is no settings dialog here; set the options in xscreensaver's settings (xscreensaver-settings)";
+    "there is no settings dialog here; set the options in xscreensaver's settings (xscreensaver-settings)";
 const char passwordElsewhere[] =
-    "orlivane: the screen-saver password belongs to xscreensaver here; see xscreensaver's settings "
-    "(xscreensaver-settings)";
+    "the screen-saver password belongs to xscreensaver here; see xscreensaver's settings (xscreensaver-settings)";
+
+// The name hackMessage puts first.
+const char* programName = "orlivane";
 
 // "-name" or "--name" to "name"; null when the word is no option.
 const char* optionName(const char* word) {
@@ -70,10 +77,11 @@ std::string rawCommandLine(int argc, const char* const* argv) {
     return raw;
 }
 
-HackCommand ending(int exitCode, std::string message) {
+HackCommand ending(int exitCode, HackRequest request, std::string message) {
     HackCommand command;
     command.runs = false;
     command.exitCode = exitCode;
+    command.request = request;
     command.message = std::move(message);
     return command;
 }
@@ -81,13 +89,20 @@ HackCommand ending(int exitCode, std::string message) {
 HackCommand windowsCommand(int argc, const char* const* argv) {
     const ModeChoice choice = chooseSaverMode(rawCommandLine(argc, argv).c_str());
     switch (choice.mode) {
-    case SaverMode::Configure: return ending(1, settingsElsewhere);
-    case SaverMode::ChangePassword: return ending(1, passwordElsewhere);
+    case SaverMode::Configure: return ending(1, HackRequest::SettingsDialog, hackMessage(settingsElsewhere));
+    case SaverMode::ChangePassword: return ending(1, HackRequest::PasswordChange, hackMessage(passwordElsewhere));
     case SaverMode::Preview:
     case SaverMode::FullScreen: break;
     }
-    // A preview without a window number ends silently, as on Windows.
-    if (!choice.runs) return ending(choice.exitCode, "");
+    // Windows ends a preview without its window silently, since only the
+    // control panel sends /p; here a person typed it, so every fatal case
+    // says why in one line. The words are quoted as given: the number must
+    // stand in the word after /p, and the Windows grammar reads it decimal.
+    if (!choice.runs)
+        return ending(choice.exitCode, HackRequest::NoWindow,
+                      hackMessage("'" + shownValue(rawCommandLine(argc - 1, argv + 1).c_str()) +
+                                  "' names no window; /p takes the number of the preview's window, "
+                                  "decimal, as the next word (/p 1234)"));
     HackCommand command;
     command.runs = true;
     setDefaultSettings(command.options.settings);
@@ -120,17 +135,28 @@ bool hexNumber(const char* text, int count, uint32_t* value) {
     return true;
 }
 
-bool sixHexDigits(const char* text, uint32_t* colorref) {
-    if (std::strlen(text) != 6) return false;
-    uint32_t rgb = 0;
-    if (!hexNumber(text, 6, &rgb)) return false;
-    *colorref = (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16;  // COLORREF 0x00BBGGRR
+// #RGB, #RRGGBB, #RRRGGGBBB or #RRRRGGGGBBBB without its '#', as
+// XParseColor reads them: the digits given are the high bits of a 16-bit
+// channel (#F00 is #F00000, not #FF0000), and a 24-bit visual keeps the
+// high 8 bits of that.
+bool hashForm(const char* digits, uint32_t* colorref) {
+    const size_t n = std::strlen(digits);
+    if (n != 3 && n != 6 && n != 9 && n != 12) return false;
+    const int each = static_cast<int>(n / 3);
+    uint32_t channels[3];
+    for (int c = 0; c < 3; ++c) {
+        uint32_t h = 0;
+        if (!hexNumber(digits + c * each, each, &h)) return false;
+        channels[c] = (h << (16 - 4 * each)) >> 8;
+    }
+    *colorref = channels[0] | channels[1] << 8 | channels[2] << 16;  // COLORREF 0x00BBGGRR
     return true;
 }
 
 // rgb:R/G/B, each channel of one to four hex digits. X scales a channel of
 // n digits to 16 bits as h * 65535 / (16^n - 1), and a 24-bit visual keeps
-// the high 8 bits of that.
+// the high 8 bits of that. X ends the blue channel at a '/' as well and
+// ignores whatever follows it ("rgb:1/2/3/4" is "rgb:1/2/3").
 bool rgbForm(const char* text, uint32_t* colorref) {
     if (std::strlen(text) < 4 || !sameLettersIgnoringCase(std::string(text, 4).c_str(), "rgb:")) return false;
     const char* p = text + 4;
@@ -140,12 +166,12 @@ bool rgbForm(const char* text, uint32_t* colorref) {
         while (hexDigit(*p) >= 0) ++p;
         const int n = static_cast<int>(p - digits);
         if (n < 1 || n > 4) return false;
-        if (*p != (c < 2 ? '/' : '\0')) return false;
+        if (*p != '/' && (c < 2 || *p != '\0')) return false;
         uint32_t h = 0;
         hexNumber(digits, n, &h);
         const uint32_t full = (1u << (4 * n)) - 1;
         channels[c] = (h * 65535u / full) >> 8;
-        if (c < 2) ++p;
+        ++p;
     }
     *colorref = channels[0] | channels[1] << 8 | channels[2] << 16;
     return true;
@@ -240,10 +266,14 @@ void store(char16_t* field, const std::u16string& text) {
     field[text.size()] = 0;
 }
 
-// The parse's running state: the command being built and its warnings.
+// The parse's running state: the command being built, its warnings, and
+// the words that choose the window, which are weighed once all are read.
 struct Parse {
     HackCommand command;
-    void warn(const std::string& line) { command.warnings.push_back("orlivane: " + line); }
+    bool root = false, fullScreen = false, ownWindow = false;
+    bool help = false, version = false;
+    HackOptions& options() { return command.options; }
+    void warn(const std::string& line) { command.warnings.push_back(hackMessage(line)); }
 };
 
 const char* const secondsNames[3] = {"off", "normal", "fullback"};
@@ -255,9 +285,11 @@ std::string colorText(uint32_t colorref) {
     return text;
 }
 
+std::string notValue(const char* value) { return "not '" + shownValue(value) + "'"; }
+
 // A text option's value into its field: malformed bytes repaired, then cut
 // to what the field may hold; a warning says what is drawn instead.
-void takeText(Parse& parse, const char* word, const char* value, char16_t* field, int limit,
+void takeText(Parse& parse, const std::string& label, const char* value, char16_t* field, int limit,
               const char* limitWords) {
     bool wellFormed = true;
     const std::u16string whole = utf16Repaired(value, &wellFormed);
@@ -266,98 +298,200 @@ void takeText(Parse& parse, const char* word, const char* value, char16_t* field
     if (wellFormed && kept.size() == whole.size()) return;
     const std::string drawn = shownValue(utf8FromUtf16(kept.c_str(), static_cast<int>(kept.size())).c_str());
     if (!wellFormed) {
-        parse.warn(std::string(word) + " is not UTF-8 text: '" + shownValue(value) + "'; using '" + drawn + "'");
+        parse.warn(label + " is not UTF-8 text: '" + shownValue(value) + "'; using '" + drawn + "'");
     } else {
-        parse.warn(std::string(word) + " takes " + limitWords + ", not '" + shownValue(value) + "'; using '" + drawn +
-                   "'");
+        parse.warn(label + " takes " + limitWords + ", " + notValue(value) + "; using '" + drawn + "'");
     }
 }
 
-// The value of one option that takes one; false when the parse must end.
-bool takeValue(Parse& parse, const char* name, const char* word, const char* value) {
-    HackOptions& o = parse.command.options;
-    const std::string got = "not '" + shownValue(value) + "'";
-    if (sameLettersIgnoringCase(name, "window-id")) {
-        // A window that cannot exist leaves nothing to draw on.
-        if (!parseWindowNumber(value, &o.windowId)) {
-            parse.command.runs = false;
-            parse.command.exitCode = 1;
-            parse.command.message =
-                "orlivane: " + std::string(word) + " takes a window number, decimal or 0x hex, " + got;
-            return false;
-        }
-    } else if (sameLettersIgnoringCase(name, "markers-color")) {
-        if (!parseColor(value, &o.settings.markersColor))
-            parse.warn(std::string(word) + " takes #RRGGBB, RRGGBB, rgb:RR/GG/BB or an X colour name, " + got +
-                       "; the markers stay " + colorText(o.settings.markersColor));
-    } else if (sameLettersIgnoringCase(name, "seconds")) {
-        if (!parseChoice(value, secondsNames, &o.settings.secondsMode))
-            parse.warn(std::string(word) + " takes off, normal or fullback, " + got + "; the second hand stays " +
-                       secondsNames[o.settings.secondsMode]);
-    } else if (sameLettersIgnoringCase(name, "logo")) {
-        if (!parseChoice(value, logoNames, &o.settings.logoMode))
-            parse.warn(std::string(word) + " takes off, date or text, " + got + "; the line of text stays " +
-                       logoNames[o.settings.logoMode]);
-    } else if (sameLettersIgnoringCase(name, "text")) {
-        takeText(parse, word, value, o.settings.logoText, hackTextLimit, "at most 20 characters");
-    } else if (sameLettersIgnoringCase(name, "font")) {
-        takeText(parse, word, value, o.settings.fontName, settingsTextUnits - 1, "a family of at most 259 characters");
-    } else if (sameLettersIgnoringCase(name, "display")) {
-        o.displayName = value;
-    } else if (sameLettersIgnoringCase(name, "geometry")) {
-        if (!parseGeometry(value, &o.geometry))
-            parse.warn(std::string(word) + " takes WIDTHxHEIGHT+X+Y, " + got + "; ignoring it");
-    } else if (sameLettersIgnoringCase(name, "visual")) {
-        if (!parseVisual(value, &o.visual))
-            parse.warn(std::string(word) + " takes default, best, a visual id or a class such as TrueColor, " + got +
-                       "; using the default visual");
-    } else if (sameLettersIgnoringCase(name, "delay")) {
-        if (!plainInteger(value)) parse.warn(std::string(word) + " takes a whole number, " + got + "; ignoring it");
-    }
-    return true;
-}
+// What the options that take a value do with it. label is how a warning
+// names the option (the word as it was typed); false when the parse must
+// end there.
 
-bool takesValue(const char* name) {
-    static const char* const names[] = {"window-id", "markers-color", "seconds", "logo",  "text",
-                                        "font",      "display",       "geometry", "visual", "delay"};
-    for (const char* n : names)
-        if (sameLettersIgnoringCase(name, n)) return true;
-    return false;
-}
-
-// Options whose value may begin with a dash and a letter: a text or a font
-// may be anything, and the display is whatever the user names.
-bool takesAnyWord(const char* name) {
-    return sameLettersIgnoringCase(name, "text") || sameLettersIgnoringCase(name, "font") || sameLettersIgnoringCase(name, "display");
-}
-
-// The options that take no value; false when the word is none of them.
-bool takeSwitch(HackOptions& o, const char* name, bool* root, bool* fullScreen, bool* ownWindow) {
-    if (sameLettersIgnoringCase(name, "root")) {
-        *root = true;
-    } else if (sameLettersIgnoringCase(name, "fullscreen")) {
-        *fullScreen = true;
-    } else if (sameLettersIgnoringCase(name, "window")) {
-        *ownWindow = true;
-    } else if (sameLettersIgnoringCase(name, "fps")) {
-        o.showFps = true;
-    } else if (sameLettersIgnoringCase(name, "no-fps")) {
-        o.showFps = false;
-    } else if (sameLettersIgnoringCase(name, "install")) {
-        o.installColormap = true;
-    } else if (sameLettersIgnoringCase(name, "noinstall")) {
-        o.installColormap = false;
-    } else if (sameLettersIgnoringCase(name, "sync") || sameLettersIgnoringCase(name, "synchronous")) {
-        o.synchronous = true;
-    } else if (sameLettersIgnoringCase(name, "mono")) {
-        o.mono = true;
-    } else if (sameLettersIgnoringCase(name, "pair")) {
-        // xscreensaver's test of a hack in two windows at once: one clock
-        // is all this program draws.
-    } else {
+bool takeWindowId(Parse& parse, const std::string& label, const char* value) {
+    HackOptions& o = parse.options();
+    // A window that cannot exist leaves nothing to draw on.
+    if (!parseWindowNumber(value, &o.windowId)) {
+        parse.command.runs = false;
+        parse.command.exitCode = 1;
+        parse.command.request = HackRequest::NoWindow;
+        parse.command.message = hackMessage(label + " takes a window number, decimal or 0x hex, " + notValue(value));
         return false;
     }
+    o.preview = true;
     return true;
+}
+
+bool takeMarkersColor(Parse& parse, const std::string& label, const char* value) {
+    uint32_t& color = parse.options().settings.markersColor;
+    if (!parseColor(value, &color))
+        parse.warn(label + " takes #RGB to #RRRRGGGGBBBB, RRGGBB, rgb:R/G/B or an X colour name, " +
+                   notValue(value) + "; the markers stay " + colorText(color));
+    return true;
+}
+
+bool takeSeconds(Parse& parse, const std::string& label, const char* value) {
+    int32_t& mode = parse.options().settings.secondsMode;
+    if (!parseChoice(value, secondsNames, &mode))
+        parse.warn(label + " takes off, normal or fullback, " + notValue(value) + "; the second hand stays " +
+                   secondsNames[mode]);
+    return true;
+}
+
+bool takeLogo(Parse& parse, const std::string& label, const char* value) {
+    int32_t& mode = parse.options().settings.logoMode;
+    if (!parseChoice(value, logoNames, &mode))
+        parse.warn(label + " takes off, date or text, " + notValue(value) + "; the line of text stays " +
+                   logoNames[mode]);
+    return true;
+}
+
+bool takeLogoText(Parse& parse, const std::string& label, const char* value) {
+    char16_t* field = parse.options().settings.logoText;
+    takeText(parse, label, value, field, hackTextLimit, "at most 20 characters");
+    // The dial shows them as spaces (faceLineText): a line break or a tab
+    // is most likely a slip of a script that wrote the command line.
+    for (const char16_t* c = field; *c; ++c) {
+        if (controlCharacter(*c)) {
+            parse.warn(label + " holds control characters (a line break, a tab or the like), drawn as spaces: '" +
+                       shownValue(value) + "'");
+            break;
+        }
+    }
+    return true;
+}
+
+bool takeFont(Parse& parse, const std::string& label, const char* value) {
+    takeText(parse, label, value, parse.options().settings.fontName, settingsTextUnits - 1,
+             "a family of at most 259 characters");
+    parse.options().fontGiven = true;
+    return true;
+}
+
+bool takeDisplay(Parse& parse, const std::string&, const char* value) {
+    parse.options().displayName = value;
+    return true;
+}
+
+bool takeGeometry(Parse& parse, const std::string& label, const char* value) {
+    if (!parseGeometry(value, &parse.options().geometry))
+        parse.warn(label + " takes WIDTHxHEIGHT+X+Y, " + notValue(value) + "; ignoring it");
+    return true;
+}
+
+bool takeVisual(Parse& parse, const std::string& label, const char* value) {
+    if (!parseVisual(value, &parse.options().visual))
+        parse.warn(label + " takes default, best, a visual id or a class such as TrueColor, " + notValue(value) +
+                   "; using the default visual");
+    return true;
+}
+
+bool takeDelay(Parse& parse, const std::string& label, const char* value) {
+    if (!plainInteger(value)) parse.warn(label + " takes a whole number, " + notValue(value) + "; ignoring it");
+    return true;
+}
+
+// Every option, once: its name without the dashes; what it does with its
+// value, or for one that takes none, what it sets; whether its value may
+// begin with a dash and a letter (a text or a font may be anything, and
+// the display is whatever the user names); whether it is one of the
+// clock's settings, which the X resources and the settings file give too;
+// whether only an X display has a use for it, so that a host without X
+// says it ignores it.
+struct OptionEntry {
+    const char* name;
+    bool (*takeValue)(Parse& parse, const std::string& label, const char* value);  // null: a switch
+    void (*takeSwitch)(Parse& parse);
+    bool anyWord;
+    bool setting;
+    bool xOnly = false;
+};
+
+const OptionEntry optionTable[] = {
+    // How the clock looks: its settings.
+    {"markers-color", takeMarkersColor, nullptr, false, true},
+    {"seconds", takeSeconds, nullptr, false, true},
+    {"logo", takeLogo, nullptr, false, true},
+    {"text", takeLogoText, nullptr, true, true},
+    {"font", takeFont, nullptr, true, true},
+    // Where it is drawn.
+    {"window-id", takeWindowId, nullptr, false, false},
+    {"root", nullptr, [](Parse& p) { p.root = true; }, false, false},
+    {"fullscreen", nullptr, [](Parse& p) { p.fullScreen = true; }, false, false},
+    {"window", nullptr, [](Parse& p) { p.ownWindow = true; }, false, false},
+    // The options xscreensaver and its users give every hack.
+    {"display", takeDisplay, nullptr, true, false, true},
+    {"geometry", takeGeometry, nullptr, false, false, true},
+    {"visual", takeVisual, nullptr, false, false, true},
+    {"delay", takeDelay, nullptr, false, false, true},
+    {"fps", nullptr, [](Parse& p) { p.options().showFps = true; }, false, false, true},
+    {"no-fps", nullptr, [](Parse& p) { p.options().showFps = false; }, false, false, true},
+    {"install", nullptr, [](Parse& p) { p.options().installColormap = true; }, false, false, true},
+    {"noinstall", nullptr, [](Parse& p) { p.options().installColormap = false; }, false, false, true},
+    {"sync", nullptr, [](Parse& p) { p.options().synchronous = true; }, false, false, true},
+    {"synchronous", nullptr, [](Parse& p) { p.options().synchronous = true; }, false, false, true},
+    {"mono", nullptr, [](Parse& p) { p.options().mono = true; }, false, false, true},
+    // xscreensaver's test of a hack in two windows at once: one clock is
+    // all this program draws.
+    {"pair", nullptr, [](Parse&) {}, false, false, true},
+    {"help", nullptr, [](Parse& p) { p.help = true; }, false, false},
+    {"h", nullptr, [](Parse& p) { p.help = true; }, false, false},
+    {"version", nullptr, [](Parse& p) { p.version = true; }, false, false},
+};
+
+// Each option only X uses, once, as it was typed.
+void noteXOption(HackOptions& o, const char* word) {
+    for (const std::string& given : o.xOptions)
+        if (given == word) return;
+    o.xOptions.push_back(word);
+}
+
+const OptionEntry* findOption(const char* name) {
+    for (const OptionEntry& option : optionTable)
+        if (sameLettersIgnoringCase(name, option.name)) return &option;
+    return nullptr;
+}
+
+// "markers-color, seconds, logo, text and font".
+std::string settingList() {
+    std::vector<const char*> names;
+    for (const OptionEntry& option : optionTable)
+        if (option.setting) names.push_back(option.name);
+    std::string list;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) list += i + 1 == names.size() ? " and " : ", ";
+        list += names[i];
+    }
+    return list;
+}
+
+// The settings from below the command line, in their order, each read as
+// its option is on the command line.
+void takeSettings(Parse& parse, const std::vector<SettingText>& settings) {
+    for (const SettingText& setting : settings) {
+        const OptionEntry* option = findOption(setting.name.c_str());
+        if (!option || !option->setting) {
+            parse.warn(setting.label + " is no setting (the settings are " + settingList() + "); ignoring it");
+            continue;
+        }
+        option->takeValue(parse, setting.label, setting.value.c_str());
+    }
+}
+
+// "markers-color" as X resources name it: "markersColor", or as their
+// classes do, "MarkersColor".
+std::string resourceWord(const char* option, bool asClass) {
+    std::string word;
+    bool upper = asClass;
+    for (const char* c = option; *c; ++c) {
+        if (*c == '-') {
+            upper = true;
+            continue;
+        }
+        word += upper && *c >= 'a' && *c <= 'z' ? static_cast<char>(*c - 'a' + 'A') : *c;
+        upper = false;
+    }
+    return word;
 }
 
 }  // namespace
@@ -388,8 +522,11 @@ bool parseWindowNumber(const char* text, uint32_t* id) {
 
 bool parseColor(const char* text, uint32_t* colorref) {
     if (!text) return false;
-    if (text[0] == '#') return sixHexDigits(text + 1, colorref);
-    return sixHexDigits(text, colorref) || rgbForm(text, colorref) || colorByName(text, colorref);
+    if (text[0] == '#') return hashForm(text + 1, colorref);
+    // Six digits alone are the settings' own form, which needs no quoting
+    // in a shell.
+    if (std::strlen(text) == 6 && hashForm(text, colorref)) return true;
+    return rgbForm(text, colorref) || colorByName(text, colorref);
 }
 
 bool parseGeometry(const char* text, HackGeometry* geometry) {
@@ -431,7 +568,7 @@ std::string shownValue(const char* value, int limit) {
         }
         uint32_t c = 0;
         const int length = utf8SequenceAt(text + i, n - i, &c);
-        if (length == 0 || c < 0x20 || (c >= 0x7F && c < 0xA0)) {
+        if (length == 0 || controlCharacter(c)) {
             out += replacement;
         } else {
             out.append(text + i, static_cast<size_t>(length));
@@ -442,18 +579,42 @@ std::string shownValue(const char* value, int limit) {
     return out;
 }
 
+void setHackProgramName(const char* name) { programName = name; }
+
+std::string hackMessage(const std::string& line) { return std::string(programName) + ": " + line; }
+
+std::string missingFontWarning(const char16_t* family, const std::string& drawn) {
+    const std::string asked = "the font '" + shownValue(utf8FromUtf16(family).c_str()) + "' is not installed";
+    if (drawn.empty()) return hackMessage(asked + ", nor any other: the numerals and the text are not drawn");
+    return hackMessage(asked + "; the clock draws with '" + shownValue(drawn.c_str()) + "' instead");
+}
+
 const char* hackUsage() { return usageText; }
 
-HackCommand parseHackCommandLine(int argc, const char* const* argv, const char* screensaverWindow) {
-    if (argc >= 2 && windowsSwitch(argv[1])) return windowsCommand(argc, argv);
+std::vector<HackSettingName> hackSettingNames() {
+    std::vector<HackSettingName> names;
+    for (const OptionEntry& option : optionTable)
+        if (option.setting)
+            names.push_back({option.name, "orlivane." + resourceWord(option.name, false),
+                             "Orlivane." + resourceWord(option.name, true)});
+    return names;
+}
+
+HackCommand parseHackCommandLine(int argc, const char* const* argv, const char* screensaverWindow,
+                                 const std::vector<SettingText>& underneath) {
+    if (argc >= 2 && windowsSwitch(argv[1])) {
+        Parse parse;
+        parse.command = windowsCommand(argc, argv);
+        if (parse.command.runs) takeSettings(parse, underneath);
+        return parse.command;
+    }
 
     Parse parse;
     HackCommand& command = parse.command;
     command.runs = true;
     HackOptions& o = command.options;
     setDefaultSettings(o.settings);
-    bool root = false, fullScreen = false, ownWindow = false;
-    bool help = false, version = false;
+    takeSettings(parse, underneath);
 
     for (int i = 1; i < argc; ++i) {
         const char* word = argv[i];
@@ -462,16 +623,8 @@ HackCommand parseHackCommandLine(int argc, const char* const* argv, const char* 
             parse.warn("ignoring the argument '" + shownValue(word) + "'");
             continue;
         }
-        if (sameLettersIgnoringCase(name, "help") || sameLettersIgnoringCase(name, "h")) {
-            help = true;
-            continue;
-        }
-        if (sameLettersIgnoringCase(name, "version")) {
-            version = true;
-            continue;
-        }
-        if (takeSwitch(o, name, &root, &fullScreen, &ownWindow)) continue;
-        if (!takesValue(name)) {
+        const OptionEntry* option = findOption(name);
+        if (!option) {
             // An unknown option's value, if it has one, goes with it.
             if (i + 1 < argc && argv[i + 1][0] != '-') {
                 parse.warn("ignoring the unknown option '" + shownValue(word) + "' and its value '" +
@@ -482,38 +635,43 @@ HackCommand parseHackCommandLine(int argc, const char* const* argv, const char* 
             }
             continue;
         }
-        const bool valueFollows = i + 1 < argc && (takesAnyWord(name) || !looksLikeOption(argv[i + 1]));
+        if (option->takeSwitch) {
+            option->takeSwitch(parse);
+            if (option->xOnly) noteXOption(o, word);
+            continue;
+        }
+        const bool valueFollows = i + 1 < argc && (option->anyWord || !looksLikeOption(argv[i + 1]));
         if (!valueFollows) {
             parse.warn("ignoring " + shownValue(word) + ", which needs a value");
             continue;
         }
-        const char* value = argv[++i];
-        if (!takeValue(parse, name, word, value)) return command;
-        if (sameLettersIgnoringCase(name, "window-id")) o.preview = true;
+        if (!option->takeValue(parse, word, argv[++i])) return command;
+        if (option->xOnly) noteXOption(o, word);
     }
 
-    if (help || version) {
+    if (parse.help || parse.version) {
         command.runs = false;
         command.exitCode = 0;
         command.messageToStdout = true;
-        command.message = help ? usageText : hackVersionLine();
+        command.request = parse.help ? HackRequest::Usage : HackRequest::Version;
+        command.message = parse.help ? usageText : hackVersionLine();
         return command;
     }
 
     // The window is chosen in this order, whatever the order of the words:
     // -window-id; then, for -root or when nothing else is asked for, the
     // window xscreensaver names; then -root, -fullscreen, a window of its own.
-    o.ownWindowAsked = ownWindow;
+    o.ownWindowAsked = parse.ownWindow;
     uint32_t envWindow = 0;
     const bool envGiven = screensaverWindow && parseWindowNumber(screensaverWindow, &envWindow);
     if (o.preview) {
         o.target = HackTarget::GivenWindow;
-    } else if (envGiven && (root || (!fullScreen && !ownWindow))) {
+    } else if (envGiven && (parse.root || (!parse.fullScreen && !parse.ownWindow))) {
         o.target = HackTarget::GivenWindow;
         o.windowId = envWindow;
-    } else if (root) {
+    } else if (parse.root) {
         o.target = HackTarget::Root;
-    } else if (fullScreen) {
+    } else if (parse.fullScreen) {
         o.target = HackTarget::FullScreen;
     } else {
         o.target = HackTarget::OwnWindow;

@@ -2,7 +2,9 @@
 // conventions (-root, -window-id, the XSCREENSAVER_WINDOW variable, the
 // options every hack takes, the settings as options, each with one dash or
 // two), and the Windows saver's own switches (/s, /p N, /c, /a), read by
-// the same tokenizer and mode choice as on Windows.
+// the same tokenizer and mode choice as on Windows. The settings also come
+// from below the command line (the settings file, the X resources), read
+// through the same table of options.
 //
 // As xscreensaver expects of a hack, no cosmetic value stops the program:
 // a bad or oversize value gives one warning line and the default or the
@@ -74,6 +76,27 @@ struct HackOptions {
     // -window was given. A host whose default is no window of its own (the
     // Wayland one, a screen saver by default) opens one only then.
     bool ownWindowAsked = false;
+    // A font was named (-font, its resource or its line in the settings
+    // file): one that is not installed is warned about. The default is not
+    // installed on most systems, and only a family the user asked for is
+    // worth a word.
+    bool fontGiven = false;
+    // The options given that only an X display has a use for (-display,
+    // -geometry, -visual, -install, -sync, -mono, -pair, -fps, -delay and
+    // their opposites), each once, as typed: a host without X says it
+    // ignores them.
+    std::vector<std::string> xOptions;
+};
+
+// What a command that does not run asked for, so that a host can answer
+// in words of its own where the parser's are another host's.
+enum class HackRequest {
+    Nothing,         // it runs, or a message of the parser's own ends it
+    Usage,           // -help
+    Version,         // -version
+    NoWindow,        // -window-id or /p named no window that can exist
+    SettingsDialog,  // /c: the Windows settings dialog
+    PasswordChange,  // /a: the Windows password change
 };
 
 struct HackCommand {
@@ -81,26 +104,65 @@ struct HackCommand {
     int exitCode = 0;
     std::string message;  // one line or, for -help, the usage; without the last line break
     bool messageToStdout = false;  // the usage and the version, asked for
-    // One line each, without its line break, starting "orlivane: ";
-    // printed before anything else, whether the program runs or not.
+    HackRequest request = HackRequest::Nothing;
+    // One line each, without its line break, starting with the program's
+    // name (hackMessage); printed before anything else, whether the
+    // program runs or not.
     std::vector<std::string> warnings;
     HackOptions options;
 };
 
+// The program every message names first: "orlivane", the X11 hack, unless
+// a host names itself before it parses its command line. A name that
+// lives as long as the program (a literal).
+void setHackProgramName(const char* name);
+// A line as the program prints it: its name, ": " and the line.
+std::string hackMessage(const std::string& line);
+
 constexpr int hackTextLimit = 20;  // characters (UTF-16 units) of -text, as the settings dialog allows
 constexpr int hackShownValueLimit = 40;  // characters of a bad value quoted in a warning
 
+// A setting given below the command line: a line of the settings file or
+// an X resource. name is the option's name without its dash
+// ("markers-color"); label is how a warning names it, in the place of the
+// option as typed ("/home/ann/.config/orlivane/orlivane.conf:3: seconds",
+// "the resource orlivane.seconds").
+struct SettingText {
+    std::string label;
+    std::string name;
+    std::string value;
+};
+
+// The options that are settings of the clock (-markers-color, -seconds,
+// -logo, -text, -font), in the order of the option table: the names the
+// settings file takes, and each one's X resource and class
+// ("orlivane.markersColor", "Orlivane.MarkersColor").
+struct HackSettingName {
+    const char* option;
+    std::string resource;
+    std::string resourceClass;
+};
+std::vector<HackSettingName> hackSettingNames();
+
 // argv as the process got it (argv[0] the program); screensaverWindow is the
-// value of XSCREENSAVER_WINDOW, or null when it is not set.
-HackCommand parseHackCommandLine(int argc, const char* const* argv, const char* screensaverWindow);
+// value of XSCREENSAVER_WINDOW, or null when it is not set. underneath: the
+// settings the command line overrides, in the order they apply (the
+// settings file's lines, then the resources), each read as its option is
+// on the command line, bad values warned about in the same words and
+// leaving the value it had; a name that is no setting is warned about and
+// ignored.
+HackCommand parseHackCommandLine(int argc, const char* const* argv, const char* screensaverWindow,
+                                 const std::vector<SettingText>& underneath = {});
 
 // A window number as hacks take it: decimal, or hexadecimal after 0x; 0 and
 // anything that is not such a number, or does not fit in 32 bits, give false.
 bool parseWindowNumber(const char* text, uint32_t* id);
 
-// A colour as -markers-color takes it, into COLORREF 0x00BBGGRR: #RRGGBB or
-// RRGGBB; rgb:R/G/B with one to four hex digits a channel, scaled as X
-// scales them; or one of X's colour names, without regard to case or
+// A colour as -markers-color takes it, into COLORREF 0x00BBGGRR, each form
+// giving what XParseColor gives on a 24-bit visual: #RGB, #RRGGBB,
+// #RRRGGGBBB or #RRRRGGGGBBBB (the digits are a channel's high bits), or
+// RRGGBB alone; rgb:R/G/B with one to four hex digits a channel, scaled as
+// X scales them; or one of X's colour names, without regard to case or
 // spaces ("light grey", "LightGrey"). False, with *colorref untouched, for
 // anything else.
 bool parseColor(const char* text, uint32_t* colorref);
@@ -109,6 +171,10 @@ bool parseColor(const char* text, uint32_t* colorref);
 // 1 to 32767 and offsets of at most 32767. False, with *geometry
 // untouched, for anything else.
 bool parseGeometry(const char* text, HackGeometry* geometry);
+
+// The warning for a font the user named that no installed font has the
+// name of: drawn is the family drawn in its place, empty when there is none.
+std::string missingFontWarning(const char16_t* family, const std::string& drawn);
 
 // A value as a warning quotes it: at most limit characters, "..." after a
 // cut, never inside a UTF-8 sequence; control characters and bytes that

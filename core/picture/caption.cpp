@@ -40,16 +40,11 @@ int captionDpiFor(double resourceDpi, int screenPixels, int screenMillimetres) {
 }
 
 void drawHomePageCaption(Canvas& canvas, CanvasSurface* frameSurface, int surfaceWidth, bool fullScreen,
-                         const char* address, CaptionSize size) {
+                         const char* address, CaptionSize size, ClipRects clip) {
     if (!fullScreen) return;
     const FontRequest request{u"Palatino Linotype", size.fontHeight, 0, false, 0.0, FontQuality::Antialiased};
     CanvasFont* font = canvas.createFont(request);
-    CanvasFont* previous = canvas.selectFont(frameSurface, font);
     const IntRect band{0, 0, surfaceWidth, size.bandHeight};
-    canvas.setTextColor(frameSurface, 0xFF000000u);
-    canvas.setBkMode(frameSurface, TextBackground::Transparent);
-    canvas.setTextAlign(frameSurface, TextAnchor::LeftTop);
-    canvas.drawText(frameSurface, address, -1, band);
-    canvas.selectFont(frameSurface, previous);
+    canvas.drawText(frameSurface, TextStyle{font, 0xFF000000u, TextBackground::Transparent, clip}, band, address, -1);
     canvas.deleteFont(font);
 }

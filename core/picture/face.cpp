@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/settings/saver_settings.h"
+#include "core/text/utf.h"
 
 const char* const numeralTable[13] = {"", "I", "II", "III", "IIII", "V", "VI", "VII", "VIII", "IX", "X", "XI", "XII"};
 
@@ -70,6 +71,10 @@ bool faceLineText(const SaverSettings& settings, const char16_t* dateText, char1
     text[0] = 0;
     if (settings.logoMode == LogoOff) return false;
     copyText(text, capacity, settings.logoMode == LogoDate ? (dateText ? dateText : u"") : settings.logoText);
+    // A line feed would break the line in two and most other controls draw
+    // a box, on every platform: each is a space here.
+    for (char16_t* c = text; *c; ++c)
+        if (controlCharacter(*c)) *c = u' ';
     return true;
 }
 
@@ -89,21 +94,18 @@ void drawFace(Canvas& canvas, CanvasSurface* faceSurface, const FrameGeometry& g
     CanvasFont* numeralFonts[12];
     for (int k = 0; k < 12; ++k)
         numeralFonts[k] = canvas.createFont(numeralFontRequest(settings.fontName, d.numeralFontHeight, k));
-    canvas.setTextColor(faceSurface, 0xFF000000u);
-    canvas.setBkMode(faceSurface, TextBackground::Transparent);
-    CanvasFont* previousFont = canvas.selectFont(faceSurface, numeralFonts[0]);
-    // The face GDI matched for the numerals; the text line falls back on it
-    // when the named family is not installed, so the line is not lost.
-    const std::u16string matchedFace = canvas.selectedFaceName(faceSurface);
+    // The face the system matched for the numerals; the text line falls back
+    // on it when the named family is not installed, so the line is not lost.
+    const std::u16string matchedFace = canvas.matchedFaceName(faceSurface, numeralFonts[0]);
 
     for (int h = 0; h < 12; ++h) {
         const double theta = degreesToAngle(6 * (5 * h));
         const int x = g.centerX + static_cast<int>(std::sin(theta) * d.numeralRadius);
         const int y = g.centerY - static_cast<int>(std::cos(theta) * d.numeralRadius);
-        canvas.selectFont(faceSurface, numeralFonts[h]);
-        canvas.setTextAlign(faceSurface, TextAnchor::BaselineCenter);
+        const TextStyle style{numeralFonts[h], 0xFF000000u, TextBackground::Transparent, ClipRects{}};
         const char* numeral = numeralTable[h == 0 ? 12 : h];
-        canvas.textOut(faceSurface, x, y, numeral, static_cast<int>(std::strlen(numeral)));
+        canvas.textOut(faceSurface, style, TextAnchor::BaselineCenter, x, y, numeral,
+                       static_cast<int>(std::strlen(numeral)));
     }
 
     CanvasFontFamily* family = canvas.createFontFamily(settings.fontName);
@@ -122,7 +124,6 @@ void drawFace(Canvas& canvas, CanvasSurface* faceSurface, const FrameGeometry& g
         canvas.drawPath(graphics, logoPath, 1.0f, 0xFF000000u);
     }
 
-    canvas.selectFont(faceSurface, previousFont);
     for (int k = 0; k < 12; ++k) canvas.deleteFont(numeralFonts[k]);
     canvas.deletePath(logoPath);
     canvas.deleteStringFormat(format);

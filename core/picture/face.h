@@ -20,6 +20,11 @@ struct FaceTools {
 // terminator included.
 constexpr int dateTextUnits = 260;
 
+// The dial's ground, around the bezel: the white of FaceTools::whiteBrush,
+// which drawFace fills the whole picture with first. Where the pictures
+// hold the dial's square alone, the rest of the window shows it too.
+constexpr uint32_t dialBackgroundArgb = 0xFFFFFFFFu;
+
 // numeralTable[0] is never drawn; 12 is the top numeral, 4 is "IIII".
 extern const char* const numeralTable[13];
 
@@ -29,6 +34,7 @@ void drawFace(Canvas& canvas, CanvasSurface* faceSurface, const FrameGeometry& g
               const FaceTools& tools, const SaverSettings& settings);
 
 // The text the dial's line shows: the short date in Date mode, the user's
-// text in Text mode and for any other stored value; nothing in Off mode.
-// Returns false when no line is drawn.
+// text in Text mode and for any other stored value; nothing in Off mode;
+// each control character (controlCharacter) as a space. Returns false when
+// no line is drawn.
 bool faceLineText(const SaverSettings& settings, const char16_t* dateText, char16_t* text, int capacity);

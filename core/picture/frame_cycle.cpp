@@ -10,6 +10,11 @@
 
 namespace {
 
+// How high the frame is shown, which the caption's enlargement follows.
+int shownHeight(const ClockSurfaces& clock) {
+    return picturesPlace(clock, clock.clientWidth, clock.clientHeight).height;
+}
+
 ClockTime heldTime(void* context) { return static_cast<HeldClock*>(context)->time; }
 
 void heldDate(void* context, const ClockTime& time, char16_t* text, int capacity) {
@@ -35,6 +40,7 @@ void createClockSurfaces(Canvas& canvas, ClockSurfaces& clock, int clientWidth, 
     const PictureSize size = composedPictureSize(clientWidth, clientHeight, host, preview);
     clock.surfaceWidth = size.width;
     clock.surfaceHeight = size.height;
+    clock.dialSquareOnly = picturesHoldDialSquare(clientWidth, clientHeight, host);
     // New pictures hold nothing yet: the dial is drawn, the frame is whole.
     clock.faceDirty = 1;
     clock.shown = ShownClock{};
@@ -58,7 +64,7 @@ FramePlan planFrame(const ClockSurfaces& clock, const SaverSettings& settings, c
     plan.time = time;
     plan.caption = caption;
     plan.secondsMode = settings.secondsMode;
-    plan.captionSize = captionSizeFor(clock.dpi, clock.clientHeight, clock.surfaceHeight);
+    plan.captionSize = captionSizeFor(clock.dpi, shownHeight(clock), clock.surfaceHeight);
     plan.captionText = ORLIVANE_HOME_PAGE;
     plan.geometry = computeFrameGeometry(clock.surfaceWidth, clock.surfaceHeight, settings.markersColor);
     plan.picture = framePicture(plan.geometry, time, settings.secondsMode, caption, plan.captionSize.bandHeight);
@@ -124,7 +130,7 @@ void frameLost(ClockSurfaces& clock) { clock.shown = ShownClock{}; }
 bool planHolds(const FramePlan& plan, const ClockSurfaces& clock, const SaverSettings& settings, bool caption) {
     const FrameGeometry& g = plan.geometry;
     if (g.surfaceWidth != clock.surfaceWidth || g.surfaceHeight != clock.surfaceHeight) return false;
-    const CaptionSize size = captionSizeFor(clock.dpi, clock.clientHeight, clock.surfaceHeight);
+    const CaptionSize size = captionSizeFor(clock.dpi, shownHeight(clock), clock.surfaceHeight);
     if (size.fontHeight != plan.captionSize.fontHeight || size.bandHeight != plan.captionSize.bandHeight) return false;
     if (plan.caption != caption || plan.secondsMode != settings.secondsMode) return false;
     if (g.markerArgb != markerArgbFromColor(settings.markersColor)) return false;

@@ -62,6 +62,10 @@ struct ClockSurfaces {
     int clientHeight = 0;
     int surfaceWidth = 0;  // the pictures: the client size, or larger (composedPictureSize)
     int surfaceHeight = 0;
+    // The pictures hold the dial's square of the client area alone
+    // (picturesHoldDialSquare), shown there; the rest of the area shows the
+    // dial's background.
+    bool dialSquareOnly = false;
     bool preview = false;
     // The screen's density: the home-page caption grows with it.
     int dpi = 96;
@@ -86,6 +90,11 @@ void createClockSurfaces(Canvas& canvas, ClockSurfaces& clock, int clientWidth, 
 // in preview, and wherever the pictures are larger than the area.
 inline bool shownReduced(const ClockSurfaces& clock) {
     return clock.preview || clock.surfaceWidth != clock.clientWidth || clock.surfaceHeight != clock.clientHeight;
+}
+// Where the frame is shown in an area of the given size (the client area,
+// or the size its host has now): all of it, or its dial's square.
+inline IntRect picturesPlace(const ClockSurfaces& clock, int width, int height) {
+    return clock.dialSquareOnly ? dialSquareOf(width, height) : IntRect{0, 0, width, height};
 }
 void releaseClockSurfaces(Canvas& canvas, ClockSurfaces& clock);
 

@@ -49,6 +49,29 @@ int previewScaleFor(int clientWidth, int clientHeight) {
     return (std::max)(1, 768 / shorter);
 }
 
+namespace {
+
+// The longer side of a Linux window's pictures when its shorter side is
+// made pictureShorterSide, to the nearest pixel (halves up); shorter is
+// above 0 and below pictureShorterSide.
+long long enlargedLonger(int shorter, int longer) {
+    return (static_cast<long long>(longer) * pictureShorterSide + shorter / 2) / shorter;
+}
+
+}  // namespace
+
+bool picturesHoldDialSquare(int clientWidth, int clientHeight, PictureHost host) {
+    const int shorter = (std::min)(clientWidth, clientHeight);
+    const int longer = (std::max)(clientWidth, clientHeight);
+    if (host != PictureHost::Linux || shorter <= 0 || shorter >= pictureShorterSide) return false;
+    return enlargedLonger(shorter, longer) > pictureMaxSide;
+}
+
+IntRect dialSquareOf(int width, int height) {
+    const int side = (std::max)((std::min)(width, height), 0);
+    return IntRect{(width - side) / 2, (height - side) / 2, side, side};
+}
+
 PictureSize composedPictureSize(int clientWidth, int clientHeight, PictureHost host, bool preview) {
     if (host == PictureHost::Windows && !preview) return PictureSize{clientWidth, clientHeight};
     const int shorter = (std::min)(clientWidth, clientHeight);
@@ -60,15 +83,13 @@ PictureSize composedPictureSize(int clientWidth, int clientHeight, PictureHost h
         const int scale = (std::min)(previewScaleFor(clientWidth, clientHeight), fits);
         return PictureSize{clientWidth * scale, clientHeight * scale};
     }
-    if (shorter >= pictureShorterSide || longer >= pictureMaxSide) return PictureSize{clientWidth, clientHeight};
-    // Both sides are below the bound here, so the products fit an int.
-    int newShorter = pictureShorterSide;
-    int newLonger = (longer * pictureShorterSide + shorter / 2) / shorter;
-    if (newLonger > pictureMaxSide) {
-        newLonger = pictureMaxSide;
-        newShorter = (shorter * pictureMaxSide + longer / 2) / longer;
-    }
-    return clientWidth <= clientHeight ? PictureSize{newShorter, newLonger} : PictureSize{newLonger, newShorter};
+    if (shorter >= pictureShorterSide) return PictureSize{clientWidth, clientHeight};
+    if (picturesHoldDialSquare(clientWidth, clientHeight, host))
+        return PictureSize{pictureShorterSide, pictureShorterSide};
+    // Within pictureMaxSide here.
+    const int newLonger = static_cast<int>(enlargedLonger(shorter, longer));
+    return clientWidth <= clientHeight ? PictureSize{pictureShorterSide, newLonger}
+                                       : PictureSize{newLonger, pictureShorterSide};
 }
 
 PointD pointAt(int x0, int y0, int r, double theta) {

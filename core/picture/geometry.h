@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "core/canvas.h"
 #include "core/picture/frame_time.h"
 
 // 3.14 in place of pi shapes the picture (hour 12 lands just past the top,
@@ -68,7 +69,8 @@ static_assert(static_cast<long long>(pictureMaxSide) * pictureMaxSide == picture
 // monitor's clock at the monitor's size, and the preview enlarged by the
 // whole number previewScaleFor. The Linux hosts enlarge every window whose
 // shorter side is below pictureShorterSide, by whatever factor brings it
-// there.
+// there; where the whole window so enlarged would pass pictureMaxSide (a
+// thin or wide one), only its dial's square is.
 enum class PictureHost { Windows, Linux };
 
 struct PictureSize {
@@ -82,13 +84,27 @@ struct PictureSize {
 //   pictureMaxSide, the largest whole factor that stays within it.
 // - Linux, any window: the shorter side made pictureShorterSide and the
 //   longer one in the same proportion, rounded to the nearest pixel (halves
-//   up); where the longer side would pass pictureMaxSide it is made
-//   pictureMaxSide and the shorter one follows the proportion instead.
-// An enlargement never shrinks a picture below its window: a window that is
-// larger than the bound already (a monitor of 5120 x 2880) is composed at
-// its own size, as it is shown. A window without area gets no pixels
-// (0 x 0), except on a Windows monitor, which keeps its size as given.
+//   up); where the longer side would then pass pictureMaxSide, the
+//   pictures hold the dial's square alone (picturesHoldDialSquare), made
+//   pictureShorterSide on both sides. Enlarging the whole of such a window
+//   less would crowd the dial (the numerals over the bezel at 1000 x 50, a
+//   blot at 4000 x 50); its square enlarged as a square window's is shows
+//   the clock a square window of that side shows.
+// An enlargement never shrinks a picture below what it shows: a window
+// whose shorter side is pictureShorterSide or more (a monitor of
+// 5120 x 2880) is composed at its own size, as it is shown. A window without area gets no
+// pixels (0 x 0), except on a Windows monitor, which keeps its size as given.
 PictureSize composedPictureSize(int clientWidth, int clientHeight, PictureHost host, bool preview);
+
+// Whether the pictures of a window of this size hold only its dial's
+// square (dialSquareOf), the rest of the window showing the dial's
+// background: only on Linux, where the whole window enlarged would pass
+// pictureMaxSide.
+bool picturesHoldDialSquare(int clientWidth, int clientHeight, PictureHost host);
+
+// The square of an area's shorter side, centred in it (the left or top
+// margin the smaller by the odd pixel): where the area's dial is.
+IntRect dialSquareOf(int width, int height);
 
 // The point at distance r from (x0, y0) in direction theta (0 at 12
 // o'clock, clockwise, screen y downward).

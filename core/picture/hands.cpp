@@ -39,8 +39,9 @@ void drawHandsPass(Canvas& canvas, const HandsPass& pass, const FrameGeometry& g
                                item.disc.box.height);
             break;
         case ItemShape::Text:
+            // Text is not drawn through the graphics: it takes the clip along.
             drawHomePageCaption(canvas, pass.frameSurface, g.surfaceWidth, pass.fullScreen, pass.captionText,
-                                pass.captionSize);
+                                pass.captionSize, whole ? ClipRects{} : ClipRects{pass.rects, pass.rectCount});
             break;
         case ItemShape::Layer: break;
         }

@@ -20,6 +20,7 @@ void layOutClocks(Canvas& canvas, SaverState& state, const std::vector<Viewport>
         ClockView& clock = state.clocks[i];
         clock.rect = viewports[i].rect;
         clock.caption = viewports[i].caption && !preview;
+        for (const ScreenRect& r : viewports[i].overlaid) clock.overlaid.push_back(IntRect{r.x, r.y, r.width, r.height});
         createClockSurfaces(canvas, clock.surfaces, clock.rect.width, clock.rect.height, preview, state.pictureHost,
                             state.framesKept);
         clock.surfaces.dpi = state.dpi;
@@ -31,6 +32,34 @@ void layOutWindow(Canvas& canvas, SaverState& state, int32_t width, int32_t heig
     layOutClocks(canvas, state, viewports);
     state.uncovered = uncoveredAreas(width, height, viewports);
     state.windowSize = TickSize{width, height};
+}
+
+void shownParts(const ClockView& clock, const IntRect& part, std::vector<IntRect>& shown) {
+    shown.clear();
+    if (isEmptyRect(part)) return;
+    shown.push_back(part);
+    // Each overlaid rectangle cut out of every piece left: what is above
+    // it, below it, and beside it within its rows.
+    std::vector<IntRect> pieces;
+    for (const IntRect& hole : clock.overlaid) {
+        pieces.clear();
+        for (const IntRect& p : shown) {
+            const IntRect cut = intersectRect(p, hole);
+            if (isEmptyRect(cut)) {
+                pieces.push_back(p);
+                continue;
+            }
+            const IntRect around[] = {
+                {p.x, p.y, p.width, cut.y - p.y},
+                {p.x, cut.y, cut.x - p.x, cut.height},
+                {cut.x + cut.width, cut.y, p.x + p.width - (cut.x + cut.width), cut.height},
+                {p.x, cut.y + cut.height, p.width, p.y + p.height - (cut.y + cut.height)},
+            };
+            for (const IntRect& r : around)
+                if (!isEmptyRect(r)) pieces.push_back(r);
+        }
+        shown.swap(pieces);
+    }
 }
 
 void releaseClocks(Canvas& canvas, SaverState& state) {
@@ -48,6 +77,17 @@ TickPlan planSaverTick(const SaverState& state, const ClockTime& now, TickSize s
     TickPlan plan{};
     // The rhythm is the clock's alone.
     plan.delayMs = planTick(TickInput{ShownFrame{}, now, settings.secondsMode, settings.logoMode, size, timer}).delayMs;
+    const auto against = [&](const ClockTime& t, int32_t secondsMode) {
+        const TickPlan p = planTick(
+            TickInput{shownFrame(t, secondsMode, size), now, settings.secondsMode, settings.logoMode, size, timer});
+        plan.second = plan.second || p.second;
+        plan.minute = plan.minute || p.minute;
+        plan.hour = plan.hour || p.hour;
+        plan.day = plan.day || p.day;
+        plan.text = plan.text || p.text;
+        plan.redrawDial = plan.redrawDial || p.redrawDial;
+        plan.repaint = plan.repaint || p.repaint;
+    };
     for (const ClockView& clock : state.clocks) {
         const ClockSurfaces& surfaces = clock.surfaces;
         if (!surfaces.faceSurface) continue;
@@ -56,15 +96,11 @@ TickPlan planSaverTick(const SaverState& state, const ClockTime& now, TickSize s
             plan.second = plan.minute = plan.hour = plan.day = plan.repaint = true;
             continue;
         }
-        const TickPlan p = planTick(TickInput{shownFrame(shown.time, shown.secondsMode, size), now,
-                                              settings.secondsMode, settings.logoMode, size, timer});
-        plan.second = plan.second || p.second;
-        plan.minute = plan.minute || p.minute;
-        plan.hour = plan.hour || p.hour;
-        plan.day = plan.day || p.day;
-        plan.text = plan.text || p.text;
-        plan.redrawDial = plan.redrawDial || p.redrawDial;
-        plan.repaint = plan.repaint || p.repaint;
+        against(shown.time, shown.secondsMode);
+        // A kept plan's frame is what the paint to come will show: a clock
+        // stepped back since its tick is planned again, so that the paint
+        // draws the second the clock reads.
+        if (clock.planned) against(clock.planned->time, clock.planned->secondsMode);
     }
     plan.size = size.width != state.windowSize.width || size.height != state.windowSize.height;
     plan.repaint = plan.repaint || plan.size;

@@ -25,6 +25,10 @@ struct ClockView {
     // comes after the tick that asks for it (see keepTickPlan); a new
     // layout makes new clocks without one.
     std::optional<FramePlan> planned;
+    // Where another clock is shown instead, in this clock's pixels
+    // (Viewport::overlaid): nothing of this one is sent there. See
+    // shownParts.
+    std::vector<IntRect> overlaid{};
 };
 
 struct SaverState {
@@ -41,7 +45,7 @@ struct SaverState {
     // The drawing area's size the clocks are laid out for; a preview
     // stretched to a new size counts as laid out for it.
     TickSize windowSize;
-    CursorPoint lastCursorPos{0, 0};
+    PointerWatch pointer;  // for the full screen's pointer rule
     // 1 while the password check runs, so that the close requests its own
     // dialog causes do not start a second one.
     int verifyingPassword = 0;
@@ -58,6 +62,12 @@ void layOutClocks(Canvas& canvas, SaverState& state, const std::vector<Viewport>
 // covers (state.uncovered): what a host does at every new layout.
 void layOutWindow(Canvas& canvas, SaverState& state, int32_t width, int32_t height,
                   const std::vector<Viewport>& viewports);
+// The parts of `part` (the clock's pixels) that are this clock's to show,
+// into `shown` (emptied first), disjoint: all of it but what the clock's
+// overlaid parts cover. A host composes a clock's rectangles as they come,
+// so that the pixels stay the whole frame's, and sends only these parts of
+// each.
+void shownParts(const ClockView& clock, const IntRect& part, std::vector<IntRect>& shown);
 // Releases every clock's pictures; the clocks keep their places.
 void releaseClocks(Canvas& canvas, SaverState& state);
 // Every clock draws its dial again on its next frame (a new day's date).
@@ -65,10 +75,12 @@ void markDialsDirty(SaverState& state);
 
 // The tick plan of the window at `now`, with the drawing area's size now:
 // what the frame for now changes on each clock against what that clock's
-// screen shows (its ShownClock), taken together. A clock that shows nothing
-// yet repaints (its new pictures draw their dial anyway); a clock without
-// pictures shows nothing ever and is left out. `size` is set when the
-// drawing area is no longer the size the clocks are laid out for.
+// screen shows (its ShownClock), and, for a clock whose kept plan waits for
+// its paint (keepTickPlan), against that plan's frame too, which the paint
+// will show; taken together. A clock that shows nothing yet repaints (its
+// new pictures draw their dial anyway); a clock without pictures shows
+// nothing ever and is left out. `size` is set when the drawing area is no
+// longer the size the clocks are laid out for.
 TickPlan planSaverTick(const SaverState& state, const ClockTime& now, TickSize size, const TickTimer& timer);
 
 // A host whose tick only asks for a paint that comes later (the Windows

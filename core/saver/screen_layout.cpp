@@ -23,6 +23,13 @@ Edges intersect(Edges a, Edges b) {
 
 bool holdsScreenOrigin(Edges e) { return e.left <= 0 && 0 < e.right && e.top <= 0 && 0 < e.bottom; }
 
+bool holds(Edges outer, Edges inner) {
+    return outer.left <= inner.left && inner.right <= outer.right && outer.top <= inner.top &&
+           inner.bottom <= outer.bottom;
+}
+
+int64_t area(const ScreenRect& r) { return int64_t(r.width) * r.height; }
+
 struct Candidate {
     ScreenRect client;
     bool flaggedPrimary;
@@ -69,6 +76,27 @@ std::vector<Viewport> layoutViewports(ScreenRect virtualScreen, const std::vecto
 
     if (kept.empty()) return {Viewport{ScreenRect{0, 0, virtualScreen.width, virtualScreen.height}, true}};
 
+    // A monitor inside another (no two kept are equal) shows a part of the
+    // other's picture, as a clone shows all of it: its clock would be drawn
+    // over that one's. It goes into the largest monitor around it, which
+    // lies inside no other.
+    std::vector<bool> inside(kept.size(), false);
+    for (size_t i = 0; i < kept.size(); ++i) {
+        size_t around = kept.size();
+        for (size_t j = 0; j < kept.size(); ++j) {
+            if (j == i || !holds(edgesOf(kept[j].client), edgesOf(kept[i].client))) continue;
+            if (around == kept.size() || area(kept[j].client) > area(kept[around].client)) around = j;
+        }
+        if (around == kept.size()) continue;
+        inside[i] = true;
+        kept[around].flaggedPrimary = kept[around].flaggedPrimary || kept[i].flaggedPrimary;
+        kept[around].holdsOrigin = kept[around].holdsOrigin || kept[i].holdsOrigin;
+    }
+    size_t next = 0;
+    for (size_t i = 0; i < kept.size(); ++i)
+        if (!inside[i]) kept[next++] = kept[i];
+    kept.resize(next);
+
     size_t captioned = kept.size();
     for (size_t i = 0; i < kept.size() && captioned == kept.size(); ++i) {
         if (kept[i].flaggedPrimary) captioned = i;
@@ -81,6 +109,23 @@ std::vector<Viewport> layoutViewports(ScreenRect virtualScreen, const std::vecto
     std::vector<Viewport> viewports;
     viewports.reserve(kept.size());
     for (size_t i = 0; i < kept.size(); ++i) viewports.push_back(Viewport{kept[i].client, i == captioned});
+
+    // Where two overlap in part, the one with the caption shows its clock
+    // whole, then each earlier one over each later one: the later one
+    // lists the part it must leave alone.
+    std::vector<size_t> order{captioned};
+    for (size_t i = 0; i < viewports.size(); ++i)
+        if (i != captioned) order.push_back(i);
+    for (size_t k = 1; k < order.size(); ++k) {
+        Viewport& later = viewports[order[k]];
+        const Edges own = edgesOf(later.rect);
+        for (size_t e = 0; e < k; ++e) {
+            const Edges both = intersect(own, edgesOf(viewports[order[e]].rect));
+            if (isEmpty(both)) continue;
+            later.overlaid.push_back(ScreenRect{int32_t(both.left - own.left), int32_t(both.top - own.top),
+                                                int32_t(both.right - both.left), int32_t(both.bottom - both.top)});
+        }
+    }
     return viewports;
 }
 

@@ -24,6 +24,12 @@ struct MonitorInfo {
 struct Viewport {
     ScreenRect rect;  // client coordinates of the full-screen window
     bool caption;     // the home-page caption is shown here
+    // The parts of rect where another viewport shows its clock (monitors
+    // that overlap in part), in the viewport's own coordinates (its
+    // top-left corner at 0, 0), as its clock's pixels are: this viewport's
+    // clock is never drawn there. They may overlap each other. Empty
+    // nearly always.
+    std::vector<ScreenRect> overlaid{};
 };
 
 // One viewport per monitor, in the order the monitors come, each clipped to
@@ -38,12 +44,19 @@ struct Viewport {
 // - several monitors with the same rectangle (cloned displays): one
 //   viewport, the first of them, with the caption when any of them is the
 //   primary;
+// - a monitor lying wholly inside another (a projector cloning a corner of
+//   the screen at a smaller mode): no viewport of its own, as a clone; the
+//   largest monitor around it has the caption when either is the primary;
 // - no monitor flagged primary, or the primary dropped: the caption goes to
 //   the viewport whose monitor holds the screen point (0, 0), which Windows
 //   defines as the primary's top-left corner, else to the first viewport;
-//   several flagged primary: the first of them.
+//   several flagged primary: the first of them;
+// - monitors that overlap in part: of two, the one with the caption (the
+//   primary's), else the one that comes first, shows its clock whole, and
+//   the other lists the part they share (Viewport::overlaid), where its
+//   own clock is not drawn.
 // Whatever comes in, a non-empty result has exactly one viewport with the
-// caption. Monitors that overlap without being equal are kept as they are.
+// caption, and no viewport lies inside another.
 std::vector<Viewport> layoutViewports(ScreenRect virtualScreen, const std::vector<MonitorInfo>& monitors);
 
 // The parts of the window (its client area, `width` x `height` at the

@@ -172,6 +172,8 @@ int utf8PrefixBytes(const char* text, int length, int maxBytes) {
     return n;
 }
 
+bool controlCharacter(uint32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
+
 bool sameLettersIgnoringCase(const char* a, const char* b) {
     for (; *a && *b; ++a, ++b) {
         char x = *a, y = *b;

@@ -50,6 +50,12 @@ int copyUtf16Field(const char16_t* text, int length, char16_t* field, int capaci
 // (for cutting a text that is shown, such as a bad value in a warning).
 int utf8PrefixBytes(const char* text, int length, int maxBytes);
 
+// A control character: C0 (below U+0020, U+0000 among them), DEL (U+007F)
+// or C1 (U+0080 to U+009F). Neither a line of text nor a warning shows one
+// as itself: a line feed would break the line, most others draw a box or
+// drive a terminal.
+bool controlCharacter(uint32_t c);
+
 // a and b hold the same letters, ASCII's upper and lower case alike (option
 // names and named values, which are ASCII).
 bool sameLettersIgnoringCase(const char* a, const char* b);

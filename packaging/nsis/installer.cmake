@@ -4,12 +4,7 @@
 # Both trees learn where the other one's saver and the setup lie, for the
 # install test that runs in each of them.
 
-# The manifest is not an #include of the .rc, so the resource compiler's
-# dependency scan does not see it.
-set_source_files_properties(${CMAKE_SOURCE_DIR}/resources/win32/orlivane.rc PROPERTIES
-  OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/resources/win32/orlivane.manifest;${CMAKE_SOURCE_DIR}/resources/win32/version.rc")
-
-if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+if(ORLIVANE_WORD_BITS EQUAL 64)
   set(orlivane_win64_dir ${CMAKE_BINARY_DIR})
   set(orlivane_win32_dir "")
   if(CMAKE_BINARY_DIR MATCHES "win64$")
@@ -37,7 +32,7 @@ set(ORLIVANE_SETUP_PATH "${orlivane_setup_default}" CACHE FILEPATH "Where the se
 set(ORLIVANE_SCR32_PATH ${ORLIVANE_WIN32_BUILD_DIR}/orlivane.scr)
 set(ORLIVANE_SCR64_PATH ${ORLIVANE_WIN64_BUILD_DIR}/orlivane.scr)
 
-if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+if(ORLIVANE_WORD_BITS EQUAL 64)
   find_program(ORLIVANE_MAKENSIS makensis DOC "NSIS compiler (Debian package nsis)")
   if(NOT ORLIVANE_MAKENSIS)
     message(WARNING "makensis not found: no setup program (apt-get install nsis)")

@@ -1,6 +1,6 @@
 // A drawing layer that writes down every call, with the line's width, caps
-// and colour and the brush state at each drawing call, so tests can check
-// what the clock asks for. Handles
+// and colour and the brush state at each drawing call, and each text's
+// style, so tests can check what the clock asks for. Handles
 // are small numbers; the canvas knows which of them are alive. Where the
 // build has a real drawing layer (common/inner_canvas.h), every call is also
 // handed to it with its own handles, and the answers stay the recording's.
@@ -32,6 +32,13 @@ struct RecordedCall {
     uint32_t gradientFrom = 0;
     uint32_t gradientTo = 0;
     bool gradient = false;
+    // A text's colour, background, anchor (-1: a text in a band) and clip
+    // (four numbers a rectangle, as setClip's; clipped false: none).
+    uint32_t textColor = 0;
+    int textBackground = -1;
+    int textAnchor = -1;
+    bool clipped = false;
+    std::vector<double> clip;
 };
 
 class RecordingCanvas : public Canvas {
@@ -241,52 +248,32 @@ public:
         if (inner) bind(handle, inner->createFont(r), Kind::Font);
         return reinterpret_cast<CanvasFont*>(handle);
     }
-    CanvasFont* selectFont(CanvasSurface* s, CanvasFont* font) override {
-        add("selectFont", id(s), id(font));
-        const uintptr_t previous = selected.count(id(s)) ? selected[id(s)] : systemFont;
-        selected[id(s)] = id(font);
-        // The recording's system font is the layer's own stock font (null).
-        if (inner) inner->selectFont(in(s), in(font));
-        return reinterpret_cast<CanvasFont*>(previous);
-    }
     void deleteFont(CanvasFont* font) override {
-        for (const auto& entry : selected)
-            if (entry.second == id(font)) releaseErrors += "deleted a selected font; ";
         if (inner) inner->deleteFont(unbind<CanvasFont>(id(font)));
         drop("deleteFont", id(font));
     }
-    std::u16string selectedFaceName(CanvasSurface* s) override {
-        add("selectedFaceName", id(s));
+    std::u16string matchedFaceName(CanvasSurface* s, CanvasFont* font) override {
+        add("matchedFaceName", id(s), id(font));
         // The layer is asked too; the recording's name is what the drawing
         // code gets.
-        if (inner) inner->selectedFaceName(in(s));
+        if (inner) inner->matchedFaceName(in(s), in(font));
         return matchedFace;
     }
-    void setTextColor(CanvasSurface* s, uint32_t argb) override {
-        add("setTextColor", id(s)).args = {double(argb)};
-        if (inner) inner->setTextColor(in(s), argb);
-    }
-    void setBkMode(CanvasSurface* s, TextBackground mode) override {
-        add("setBkMode", id(s)).args = {double(mode)};
-        if (inner) inner->setBkMode(in(s), mode);
-    }
-    void setTextAlign(CanvasSurface* s, TextAnchor anchor) override {
-        add("setTextAlign", id(s)).args = {double(anchor)};
-        if (inner) inner->setTextAlign(in(s), anchor);
-    }
-    void textOut(CanvasSurface* s, int x, int y, const char* text, int length) override {
-        RecordedCall& call = add("textOut", id(s), selected[id(s)]);
+    // The text's font is the call's object.
+    void textOut(CanvasSurface* s, const TextStyle& style, TextAnchor anchor, int x, int y, const char* text,
+                 int length) override {
+        RecordedCall& call = withText(add("textOut", id(s), id(style.font)), style);
+        call.textAnchor = static_cast<int>(anchor);
         call.args = {double(x), double(y), double(length)};
         call.text = std::string(text, static_cast<size_t>(length));
-        if (inner) inner->textOut(in(s), x, y, text, length);
+        if (inner) inner->textOut(in(s), innerStyle(style), anchor, x, y, text, length);
     }
-    void drawText(CanvasSurface* s, const char* text, int length, IntRect band) override {
-        RecordedCall& call = add("drawText", id(s), selected[id(s)]);
+    void drawText(CanvasSurface* s, const TextStyle& style, IntRect band, const char* text, int length) override {
+        RecordedCall& call = withText(add("drawText", id(s), id(style.font)), style);
         call.args = {double(length), double(band.x), double(band.y), double(band.width), double(band.height)};
-        call.text = text;
-        if (inner) inner->drawText(in(s), text, length, band);
+        call.text = length < 0 ? std::string(text) : std::string(text, static_cast<size_t>(length));
+        if (inner) inner->drawText(in(s), innerStyle(style), band, text, length);
     }
-    static constexpr uintptr_t systemFont = 999999;
 
 private:
     // The layer behind the recording, and its handle for each of ours.
@@ -359,7 +346,6 @@ private:
         bool gradient;
     };
     std::map<uintptr_t, Brush> brushes;
-    std::map<uintptr_t, uintptr_t> selected;  // surface -> font
     uintptr_t next = 1000;
 
     uintptr_t make() {
@@ -387,6 +373,22 @@ private:
         call.startCap = static_cast<int>(startCap);
         call.endCap = static_cast<int>(endCap);
         return call;
+    }
+    RecordedCall& withText(RecordedCall& call, const TextStyle& style) {
+        if (style.font && !live.count(id(style.font))) releaseErrors += call.op + " in a dead font; ";
+        call.textColor = style.argb;
+        call.textBackground = static_cast<int>(style.background);
+        call.clipped = style.clip.rects != nullptr;
+        for (int i = 0; call.clipped && i < style.clip.count; ++i) {
+            const IntRect& r = style.clip.rects[i];
+            for (const int v : {r.x, r.y, r.width, r.height}) call.clip.push_back(v);
+        }
+        return call;
+    }
+    TextStyle innerStyle(const TextStyle& style) {
+        TextStyle own = style;
+        own.font = in(style.font);
+        return own;
     }
     RecordedCall& withBrush(RecordedCall& call, CanvasBrush* brush) {
         const Brush& state = brushes[id(brush)];

@@ -13,8 +13,7 @@ constexpr uintptr_t frameSurfaceId = 8;
 TEST(Caption, FontBandAndFormat) {
     RecordingCanvas canvas;
     drawHomePageCaption(canvas, RecordingCanvas::surface(frameSurfaceId), 1920, true, "https://home.example/x");
-    const std::vector<std::string> expected = {"createFont",   "selectFont",   "setTextColor", "setBkMode",
-                                               "setTextAlign", "drawText",    "selectFont",   "deleteFont"};
+    const std::vector<std::string> expected = {"createFont", "drawText", "deleteFont"};
     EXPECT_EQ(canvas.ops(), expected);
     const RecordedCall font = canvas.only("createFont").at(0);
     // Height 24, normal weight, upright, not turned, anti-aliased.
@@ -25,13 +24,23 @@ TEST(Caption, FontBandAndFormat) {
     EXPECT_EQ(text.args, (std::vector<double>{-1, 0, 0, 1920, 40}));
     EXPECT_EQ(text.object, font.object) << "drawn in the caption font";
     EXPECT_EQ(text.target, frameSurfaceId);
-    EXPECT_EQ(canvas.only("setTextColor").at(0).args[0], double(0xFF000000u)) << "opaque black";
-    EXPECT_EQ(canvas.only("setBkMode").at(0).args[0], double(TextBackground::Transparent));
-    EXPECT_EQ(canvas.only("setTextAlign").at(0).args[0], double(TextAnchor::LeftTop));
-    EXPECT_EQ(canvas.only("selectFont").at(1).object, RecordingCanvas::systemFont) << "previous font back";
+    EXPECT_EQ(text.textColor, 0xFF000000u) << "opaque black";
+    EXPECT_EQ(text.textBackground, int(TextBackground::Transparent));
+    EXPECT_FALSE(text.clipped) << "the whole frame, unless the caller clips it";
     EXPECT_EQ(canvas.only("deleteFont").at(0).object, font.object);
     EXPECT_TRUE(canvas.live.empty());
     EXPECT_EQ(canvas.releaseErrors, "");
+}
+
+// The rectangles the caller composes go with the text as its clip.
+TEST(Caption, KeepsToTheClipItIsGiven) {
+    RecordingCanvas canvas;
+    const IntRect rects[2] = {{1800, 0, 40, 16}, {1850, 20, 70, 20}};
+    drawHomePageCaption(canvas, RecordingCanvas::surface(frameSurfaceId), 1920, true, "a", standardCaptionSize,
+                        ClipRects{rects, 2});
+    const RecordedCall text = canvas.only("drawText").at(0);
+    EXPECT_TRUE(text.clipped);
+    EXPECT_EQ(text.clip, (std::vector<double>{1800, 0, 40, 16, 1850, 20, 70, 20}));
 }
 
 TEST(Caption, BandFollowsTheSurfaceWidth) {

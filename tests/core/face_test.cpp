@@ -134,14 +134,13 @@ TEST_F(Face, NumeralsTurnedAlongTheRim) {
         EXPECT_EQ(numerals[h].text, texts[h]);
         EXPECT_EQ(numerals[h].object, fonts[h].object) << "numeral h in font h";
         EXPECT_EQ(numerals[h].target, faceSurfaceId);
+        // Each anchored at its baseline centre, in opaque black over the
+        // dial, over the whole face.
+        EXPECT_EQ(numerals[h].textAnchor, int(TextAnchor::BaselineCenter));
+        EXPECT_EQ(numerals[h].textColor, 0xFF000000u);
+        EXPECT_EQ(numerals[h].textBackground, int(TextBackground::Transparent));
+        EXPECT_FALSE(numerals[h].clipped);
     }
-    // Each numeral is drawn anchored at its baseline centre, set just before it.
-    for (int i = canvas.indexOf("textOut"); i >= 0; i = canvas.indexOf("textOut", i + 1)) {
-        ASSERT_EQ(canvas.calls[i - 1].op, "setTextAlign");
-        EXPECT_EQ(canvas.calls[i - 1].args[0], double(TextAnchor::BaselineCenter));
-    }
-    EXPECT_EQ(canvas.only("setTextColor").at(0).args[0], double(0xFF000000u)) << "opaque black";
-    EXPECT_EQ(canvas.only("setBkMode").at(0).args[0], double(TextBackground::Transparent));
 }
 
 TEST_F(Face, NumeralTableUsesFourStrokes) {
@@ -237,6 +236,36 @@ TEST_F(Face, DateLineShowsTheDateTheHostFormatted) {
     EXPECT_EQ(canvas.only("addPathString").at(0).wideText, u"QUARTZ");
 }
 
+// A control character would break the line (a line feed) or draw a box:
+// C0, DEL and C1 are shown as spaces, in the user's text and in the date,
+// and the characters next to them are not.
+TEST_F(Face, ControlCharactersInTheLineAreShownAsSpaces) {
+    struct Case {
+        int32_t mode;
+        std::u16string text;  // the user's text, or the date
+        std::u16string shown;
+    } cases[] = {
+        {LogoText, u"A\nB\tC\rD", u"A B C D"},
+        {LogoText, u"\u0001\u001F\u0020\u007E\u007F", u"  \u0020\u007E "},
+        {LogoText, u"\u0080x\u0085\u009F\u00A0\u00A1", u" x  \u00A0\u00A1"},
+        {LogoText, u"\U0001F550\u2028\uFFFD", u"\U0001F550\u2028\uFFFD"},
+        {LogoDate, u"04/03\n2026", u"04/03 2026"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mode << " " << c.text.size());
+        canvas.calls.clear();
+        settings.logoMode = c.mode;
+        if (c.mode == LogoDate) {
+            dateText = c.text;
+        } else {
+            std::copy(c.text.begin(), c.text.end(), settings.logoText);
+            settings.logoText[c.text.size()] = 0;
+        }
+        draw(1920, 1080);
+        EXPECT_EQ(canvas.only("addPathString").at(0).wideText, c.shown);
+    }
+}
+
 TEST_F(Face, MissingFamilyFallsBackOnTheFaceTheNumeralsGot) {
     canvas.anyFamilyInstalled = false;
     canvas.installedFamilies = {u"Matched Face"};
@@ -247,11 +276,11 @@ TEST_F(Face, MissingFamilyFallsBackOnTheFaceTheNumeralsGot) {
     EXPECT_EQ(families[0].object, 0u);
     EXPECT_EQ(families[1].wideText, u"Matched Face");
     EXPECT_EQ(canvas.only("addPathString").at(0).object, families[1].object);
-    // The face is asked for while the first numeral font is selected.
-    const int asked = canvas.indexOf("selectedFaceName");
-    ASSERT_GT(asked, 0);
-    EXPECT_EQ(canvas.calls[asked - 1].op, "selectFont");
-    EXPECT_EQ(canvas.calls[asked - 1].object, canvas.only("createFont").at(0).object);
+    // The face asked for is the first numeral font's.
+    const auto asked = canvas.only("matchedFaceName");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].object, canvas.only("createFont").at(0).object);
+    EXPECT_EQ(asked[0].target, faceSurfaceId);
     EXPECT_EQ(canvas.live.size(), 2u) << "only the frame cycle's two brushes remain";
 }
 
@@ -265,16 +294,15 @@ TEST_F(Face, NoFamilyAtAllLeavesTheLineEmptyAndTheRestDrawn) {
     EXPECT_EQ(canvas.live.size(), 2u);
 }
 
-TEST_F(Face, ReleasesEverythingInReverseOrderAndRestoresTheFont) {
+TEST_F(Face, ReleasesEverythingInReverseOrder) {
     draw(1920, 1080);
     EXPECT_EQ(canvas.releaseErrors, "");
     EXPECT_EQ(canvas.live.size(), 2u) << "only the frame cycle's two brushes remain";
-    const int restore = canvas.indexOf("deleteFont") - 1;
-    ASSERT_GE(restore, 0);
-    EXPECT_EQ(canvas.calls[restore].op, "selectFont");
-    EXPECT_EQ(canvas.calls[restore].object, RecordingCanvas::systemFont);
+    const int released = canvas.indexOf("deleteFont");
+    ASSERT_GE(released, 0);
+    EXPECT_EQ(canvas.calls[released - 1].op, "drawPath") << "the fonts outlive the text line";
     std::vector<std::string> tail;
-    for (int i = restore + 1; i < static_cast<int>(canvas.calls.size()); ++i) tail.push_back(canvas.calls[i].op);
+    for (int i = released; i < static_cast<int>(canvas.calls.size()); ++i) tail.push_back(canvas.calls[i].op);
     std::vector<std::string> expected(12, "deleteFont");
     for (const char* op : {"deletePath", "deleteStringFormat", "deleteFontFamily", "deleteBrush", "deleteGraphics"})
         expected.push_back(op);

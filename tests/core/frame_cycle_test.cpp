@@ -213,18 +213,20 @@ TEST_F(FrameCycle, TheCaptionFollowsTheHostsChoice) {
 }
 
 // The Linux hosts' pictures: a small window's enlarged to 768 on the
-// shorter side and shown reduced; a large one's at its own size, shown as
-// it is, as on Windows.
+// shorter side and shown reduced, of its dial's square alone where it is
+// thin or wide; a large one's at its own size, shown as it is, as on
+// Windows.
 TEST_F(FrameCycle, LinuxPicturesOfSmallWindowsAreEnlarged) {
     struct Case {
         int width, height;
         bool preview;
         int surfaceWidth, surfaceHeight;
-        bool reduced;
+        bool reduced, square;
     } cases[] = {
-        {640, 480, false, 1024, 768, true},  {152, 112, true, 1042, 768, true},  {1, 200, true, 20, 4096, true},
-        {1920, 1080, false, 1920, 1080, false}, {1000, 800, true, 1000, 800, true},  // a preview always is
-        {0, 112, true, 0, 0, true},
+        {640, 480, false, 1024, 768, true, false},   {152, 112, true, 1042, 768, true, false},
+        {1, 200, true, 768, 768, true, true},        {1000, 50, false, 768, 768, true, true},
+        {1920, 1080, false, 1920, 1080, false, false}, {1000, 800, true, 1000, 800, true, false},  // a preview always is
+        {0, 112, true, 0, 0, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << (c.preview ? " preview" : ""));
@@ -236,6 +238,7 @@ TEST_F(FrameCycle, LinuxPicturesOfSmallWindowsAreEnlarged) {
         EXPECT_EQ(made.surfaceWidth, c.surfaceWidth);
         EXPECT_EQ(made.surfaceHeight, c.surfaceHeight);
         EXPECT_EQ(shownReduced(made), c.reduced);
+        EXPECT_EQ(made.dialSquareOnly, c.square);
         for (const auto& call : canvas.only("createSurface"))
             EXPECT_EQ(call.args, (std::vector<double>{double(c.surfaceWidth), double(c.surfaceHeight)}));
         releaseClockSurfaces(canvas, made);
@@ -249,7 +252,8 @@ TEST_F(FrameCycle, LinuxPicturesOfSmallWindowsAreEnlarged) {
 // The caption of minute 7 in the size for the clock's dpi and its
 // pictures' enlargement: 24 and 40 at 96 dpi in pictures of the window's
 // size, 36 and 60 at 144 dpi, and 1.6 times that in the pictures of a
-// 640 x 480 screen, composed at 1024 x 768.
+// 640 x 480 screen, composed at 1024 x 768 (15.36 times in a dial's square
+// of 50 composed at 768).
 TEST_F(FrameCycle, TheCaptionFollowsTheDpiAndTheEnlargement) {
     testClock.time.minute = 7;
     struct Case {
@@ -260,6 +264,9 @@ TEST_F(FrameCycle, TheCaptionFollowsTheDpiAndTheEnlargement) {
         {1920, 1080, 96, PictureHost::Windows, 24, 40}, {1920, 1080, 144, PictureHost::Linux, 36, 60},
         {640, 480, 96, PictureHost::Linux, 38, 64},     {640, 480, 144, PictureHost::Linux, 58, 96},
         {640, 480, 96, PictureHost::Windows, 24, 40},
+        // The dial's square of a thin or wide window, shown 50 pixels high
+        // either way: as in a 50 x 50 window.
+        {1000, 50, 96, PictureHost::Linux, 369, 614},   {50, 1000, 96, PictureHost::Linux, 369, 614},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at " << c.dpi);
@@ -442,10 +449,76 @@ TEST_F(FrameCycle, ATickKeepsItsPlanForThePaintThatFollows) {
     releaseClockSurfaces(canvas, view.surfaces);
 }
 
+// The Windows window's clock stepped back a second between a tick and its
+// paint. The window's timer acts on the tick of the earlier second (it
+// differs from the later one the window was to show), and the clock's plan
+// for it changes nothing on the screen; yet the later second's plan still
+// waits, and goes: the paint draws the earlier second, and the screen
+// counts as showing it whether the paint met the clock or not, so that the
+// next tick asks again for the step the screen never took.
+TEST_F(FrameCycle, AClockSteppedBackBeforeThePaintPaintsTheEarlierSecond) {
+    const TickSize size{1920, 1080};
+    const ClockTime earlier{2026, 3, 3, 4, 10, 15, 29, 0};
+    const ClockTime later{2026, 3, 3, 4, 10, 15, 30, 0};
+    for (const bool paintMetTheClock : {true, false}) {
+        SCOPED_TRACE(paintMetTheClock ? "painted" : "the paint missed the clock");
+        SaverState state;
+        state.settings = &settings;
+        state.services = services;
+        state.windowSize = size;
+        state.clocks.push_back(ClockView{ScreenRect{0, 0, size.width, size.height}, false, ClockSurfaces{}, {}});
+        ClockView& view = state.clocks[0];
+        view.surfaces.faceSurface = RecordingCanvas::surface(7);
+        view.surfaces.surfaceWidth = view.surfaces.clientWidth = size.width;
+        view.surfaces.surfaceHeight = view.surfaces.clientHeight = size.height;
+        view.surfaces.faceDirty = 0;
+        frameSent(view.surfaces, planFrame(view.surfaces, settings, services, earlier, false, false));
+        const auto windowActsOn = [&](const ClockTime& now) {
+            return planSaverTick(state, now, size, windowsTickTimer).repaint;
+        };
+
+        ASSERT_TRUE(windowActsOn(later));
+        const DamageRegion asked = keepTickPlan(view, settings, services, later);
+        ASSERT_FALSE(asked.rects.empty());
+
+        ASSERT_TRUE(windowActsOn(earlier)) << "the paint to come would show the later second";
+        EXPECT_TRUE(keepTickPlan(view, settings, services, earlier).rects.empty()) << "the screen shows that second";
+
+        // The paint, over what the first tick asked for.
+        const FramePlan* held = heldPlan(view, settings);
+        ASSERT_NE(held, nullptr);
+        EXPECT_EQ(held->time.second, 29);
+        const FramePlan fresh = planFrame(view.surfaces, settings, services, earlier, false, false);
+        EXPECT_TRUE(regionBetween(&held->picture, fresh.picture, fresh.geometry, false).rects.empty())
+            << "the hands of the second the clock reads";
+        planPainted(view, paintMetTheClock);
+        EXPECT_FALSE(view.planned);
+
+        // The clock goes on again: the step is asked for anew.
+        ASSERT_TRUE(windowActsOn(later));
+        EXPECT_EQ(rects(keepTickPlan(view, settings, services, later).rects), rects(asked.rects));
+    }
+}
+
 // What makes a kept plan stale at the paint: anything the plan was made
-// from that changed since the tick.
+// from that changed since the tick. Whatever the paint then draws, the
+// plan it kept or one of its own, covers the whole clock once the dial is
+// to be drawn again. Kept: a second's bands on a large clock, and a plan of
+// one rectangle (on a clock of 152 x 112 the second hand's step onto the
+// horizontal, at second 45, changes the same run of every band it
+// crosses), which is no whole picture either.
 TEST_F(FrameCycle, AKeptPlanHoldsOnlyForThePicturesAndSettingsItWasMadeFor) {
-    const ClockTime time{2026, 3, 3, 4, 10, 15, 30, 0};
+    const struct Kept {
+        const char* what;
+        int width, height;
+        ClockTime shown, time;
+        bool oneRectangle;
+    } kept[] = {
+        {"a second's bands", 1920, 1080, ClockTime{2026, 3, 3, 4, 10, 15, 29, 0}, ClockTime{2026, 3, 3, 4, 10, 15, 30, 0},
+         false},
+        {"one rectangle", 152, 112, ClockTime{2026, 3, 3, 4, 10, 44, 44, 0}, ClockTime{2026, 3, 3, 4, 10, 44, 45, 0},
+         true},
+    };
     struct Case {
         const char* what;
         void (*change)(ClockView& view, SaverSettings& settings);
@@ -465,22 +538,34 @@ TEST_F(FrameCycle, AKeptPlanHoldsOnlyForThePicturesAndSettingsItWasMadeFor) {
          },
          false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        setDefaultSettings(settings);
-        settings.logoMode = LogoText;
-        ClockView view{ScreenRect{0, 0, 1920, 1080}, true, ClockSurfaces{}, {}};
-        view.surfaces.surfaceWidth = view.surfaces.clientWidth = 1920;
-        view.surfaces.surfaceHeight = view.surfaces.clientHeight = 1080;
-        view.surfaces.faceDirty = 0;
-        frameSent(view.surfaces,
-                  planFrame(view.surfaces, settings, services, ClockTime{2026, 3, 3, 4, 10, 15, 29, 0}, true, false));
-        ASSERT_FALSE(keepTickPlan(view, settings, services, time).rects.empty());
-        c.change(view, settings);
-        EXPECT_EQ(heldPlan(view, settings) != nullptr, c.holds);
-        EXPECT_EQ(view.planned.has_value(), c.holds) << "a stale plan is dropped";
+    for (const Kept& k : kept) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(k.what) + ", " + c.what);
+            setDefaultSettings(settings);
+            settings.logoMode = LogoText;
+            ClockView view{ScreenRect{0, 0, k.width, k.height}, true, ClockSurfaces{}, {}};
+            view.surfaces.surfaceWidth = view.surfaces.clientWidth = k.width;
+            view.surfaces.surfaceHeight = view.surfaces.clientHeight = k.height;
+            view.surfaces.faceDirty = 0;
+            frameSent(view.surfaces, planFrame(view.surfaces, settings, services, k.shown, true, false));
+            const DamageRegion region = keepTickPlan(view, settings, services, k.time);
+            ASSERT_FALSE(region.rects.empty());
+            ASSERT_EQ(region.rects.size() == 1, k.oneRectangle) << rects(region.rects);
+            c.change(view, settings);
+            const FramePlan* held = heldPlan(view, settings);
+            EXPECT_EQ(held != nullptr, c.holds);
+            EXPECT_EQ(view.planned.has_value(), c.holds) << "a stale plan is dropped";
+            const DamageRegion painted =
+                held ? held->region : planFrame(view.surfaces, settings, services, k.time, view.caption, false).region;
+            if (view.surfaces.faceDirty != 0) {
+                EXPECT_EQ(regionArea(painted), static_cast<long long>(view.surfaces.surfaceWidth) *
+                                                   view.surfaces.surfaceHeight)
+                    << "a dial drawn again is painted whole, not as " << rects(painted.rects);
+            }
+        }
     }
     // A plan for a dial to be drawn again is whole: a dirty dial keeps it.
+    const ClockTime time = kept[0].time;
     ClockView view{ScreenRect{0, 0, 1920, 1080}, true, ClockSurfaces{}, {}};
     view.surfaces.surfaceWidth = view.surfaces.clientWidth = 1920;
     view.surfaces.surfaceHeight = view.surfaces.clientHeight = 1080;

@@ -110,8 +110,9 @@ TEST(Geometry, PreviewScale) {
 
 // Window size, host and mode to the pictures' size. The Windows rows keep
 // the whole-number enlargement wherever it fits the bound; the Linux rows
-// bring the shorter side to 768 at any factor. No picture passes 4096 on a
-// side (and so 16 M pixels) unless its window already does.
+// bring the shorter side to 768 at any factor, of the whole window where
+// that fits the bound, else of its dial's square alone. No picture passes
+// 4096 on a side (and so 16 M pixels) unless its window already does.
 TEST(Geometry, ComposedPictureSize) {
     struct Case {
         int width, height;
@@ -152,19 +153,28 @@ TEST(Geometry, ComposedPictureSize) {
         {500, 400, PictureHost::Linux, true, 960, 768},
         {767, 767, PictureHost::Linux, false, 768, 768},
         {1366, 767, PictureHost::Linux, false, 1368, 768},  // 1367.78
-        {200, 3, PictureHost::Linux, true, 4096, 61},       // 51200 capped: 61.44
         {3, 7, PictureHost::Linux, true, 768, 1792},
         {2, 3, PictureHost::Linux, true, 768, 1152},
         {3, 2, PictureHost::Linux, true, 1152, 768},
         {7, 3, PictureHost::Linux, true, 1792, 768},
         {300, 100, PictureHost::Linux, true, 2304, 768},
-        {1000, 187, PictureHost::Linux, true, 4096, 766},   // 4107 capped: 765.95
+        {1000, 188, PictureHost::Linux, true, 4085, 768},   // 4085.1
+        {800, 150, PictureHost::Linux, true, 4096, 768},    // the bound exactly
+        {150, 800, PictureHost::Linux, false, 768, 4096},
         {1, 1, PictureHost::Linux, true, 768, 768},
-        // The thin windows: the longer side capped at 4096.
-        {1, 200, PictureHost::Linux, true, 20, 4096},       // 20.48
-        {2000, 3, PictureHost::Linux, true, 4096, 6},       // 6.144
-        {1, 5000, PictureHost::Linux, true, 1, 5000},       // longer than the bound already
-        {4096, 700, PictureHost::Linux, false, 4096, 700},
+        // The thin and wide windows, whose whole enlargement would pass the
+        // bound: the dial's square, as a square window's.
+        {801, 150, PictureHost::Linux, true, 768, 768},     // 4100.6
+        {1000, 187, PictureHost::Linux, true, 768, 768},    // 4106.95
+        {1000, 50, PictureHost::Linux, false, 768, 768},
+        {4000, 50, PictureHost::Linux, true, 768, 768},
+        {50, 1000, PictureHost::Linux, true, 768, 768},
+        {1, 200, PictureHost::Linux, true, 768, 768},
+        {2000, 3, PictureHost::Linux, true, 768, 768},
+        {200, 3, PictureHost::Linux, true, 768, 768},
+        {1, 5000, PictureHost::Linux, true, 768, 768},      // longer than the bound already
+        {4096, 700, PictureHost::Linux, false, 768, 768},
+        {5000, 767, PictureHost::Linux, false, 768, 768},
         // At 768 and above: the window's own size, on every host.
         {768, 768, PictureHost::Linux, true, 768, 768},
         {1920, 1080, PictureHost::Linux, false, 1920, 1080},
@@ -184,37 +194,78 @@ TEST(Geometry, ComposedPictureSize) {
     }
 }
 
-// Every window of a range of sizes: the pictures fit the bound unless the
-// window passes it already, never shrink below the window, keep its
-// proportion to within a pixel, and on Linux reach 768 on the shorter side
-// or 4096 on the longer.
+// Every window of a range of sizes: the pictures hold the window, or on
+// Linux its dial's square; they fit the bound unless what they hold passes
+// it already, never shrink below it, keep its proportion to within a
+// pixel, and on Linux always reach 768 on the shorter side.
 TEST(Geometry, ComposedPicturesStayWithinTheBound) {
     const int sides[] = {1, 2, 3, 7, 100, 112, 152, 187, 200, 384, 385, 500, 767, 768, 769, 1080, 2000, 4096, 4097, 6000};
     for (const PictureHost host : {PictureHost::Windows, PictureHost::Linux}) {
         for (const int w : sides) {
             for (const int h : sides) {
                 const PictureSize size = composedPictureSize(w, h, host, true);
+                const bool square = picturesHoldDialSquare(w, h, host);
                 const std::string what = std::to_string(w) + "x" + std::to_string(h);
-                EXPECT_GE(size.width, w) << what;
-                EXPECT_GE(size.height, h) << what;
-                if (w <= pictureMaxSide && h <= pictureMaxSide) {
+                // What the pictures hold.
+                const int heldWidth = square ? (std::min)(w, h) : w;
+                const int heldHeight = square ? (std::min)(w, h) : h;
+                EXPECT_GE(size.width, heldWidth) << what;
+                EXPECT_GE(size.height, heldHeight) << what;
+                if (heldWidth <= pictureMaxSide && heldHeight <= pictureMaxSide) {
                     EXPECT_LE(size.width, pictureMaxSide) << what;
                     EXPECT_LE(size.height, pictureMaxSide) << what;
                     EXPECT_LE(static_cast<long long>(size.width) * size.height, pictureMaxPixels) << what;
                 }
                 // The proportion, to within the half pixel of rounding one side.
-                const long long skew = static_cast<long long>(size.width) * h - static_cast<long long>(size.height) * w;
-                EXPECT_LE(2 * std::llabs(skew), (std::max)(w, h)) << what;
+                const long long skew = static_cast<long long>(size.width) * heldHeight -
+                                       static_cast<long long>(size.height) * heldWidth;
+                EXPECT_LE(2 * std::llabs(skew), (std::max)(heldWidth, heldHeight)) << what;
                 if (host == PictureHost::Windows) {
+                    EXPECT_FALSE(square) << what << ": a Windows preview holds its whole window";
                     EXPECT_EQ(size.width % w, 0) << what << ": a whole factor";
                     EXPECT_EQ(size.width / w, size.height / h) << what;
-                } else if ((std::max)(w, h) < pictureMaxSide) {
-                    const bool shorterReached = (std::min)(size.width, size.height) >= pictureShorterSide;
-                    const bool longerCapped = (std::max)(size.width, size.height) == pictureMaxSide;
-                    EXPECT_TRUE(shorterReached || longerCapped) << what;
+                } else {
+                    EXPECT_GE((std::min)(size.width, size.height), pictureShorterSide)
+                        << what << ": the dial is laid out as at 768 or more";
                 }
             }
         }
+    }
+}
+
+// The square a thin or wide window's pictures hold: its shorter side,
+// centred, where the whole window's dial is; only on Linux, and only where
+// the whole window enlarged would pass the bound.
+TEST(Geometry, TheDialSquareOfThinAndWideWindows) {
+    struct Case {
+        int width, height;
+        PictureHost host;
+        bool square;
+        IntRect place;  // dialSquareOf
+    } cases[] = {
+        {1000, 50, PictureHost::Linux, true, {475, 0, 50, 50}},
+        {4000, 50, PictureHost::Linux, true, {1975, 0, 50, 50}},
+        {50, 1000, PictureHost::Linux, true, {0, 475, 50, 50}},
+        {1001, 50, PictureHost::Linux, true, {475, 0, 50, 50}},  // the odd pixel on the right
+        {1000, 51, PictureHost::Linux, true, {474, 0, 51, 51}},
+        {1, 200, PictureHost::Linux, true, {0, 99, 1, 1}},
+        {5000, 700, PictureHost::Linux, true, {2150, 0, 700, 700}},
+        {1000, 50, PictureHost::Windows, false, {475, 0, 50, 50}},  // the Windows preview keeps its rule
+        {801, 150, PictureHost::Linux, true, {325, 0, 150, 150}},
+        {800, 150, PictureHost::Linux, false, {325, 0, 150, 150}},  // enlarged whole: 4096 x 768
+        {50, 50, PictureHost::Linux, false, {0, 0, 50, 50}},
+        {5000, 768, PictureHost::Linux, false, {2116, 0, 768, 768}},  // at its own size
+        {0, 50, PictureHost::Linux, false, {0, 25, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height) +
+                                 (c.host == PictureHost::Windows ? " Windows" : " Linux");
+        EXPECT_EQ(picturesHoldDialSquare(c.width, c.height, c.host), c.square) << what;
+        const IntRect place = dialSquareOf(c.width, c.height);
+        EXPECT_EQ(place.x, c.place.x) << what;
+        EXPECT_EQ(place.y, c.place.y) << what;
+        EXPECT_EQ(place.width, c.place.width) << what;
+        EXPECT_EQ(place.height, c.place.height) << what;
     }
 }
 

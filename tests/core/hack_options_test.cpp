@@ -73,6 +73,15 @@ TEST(HackOptions, TheWindowFollowsWindowIdThenTheVariableThenRootFullscreenOrIts
         // Asking for a window of its own wins over the variable.
         {{"-fullscreen"}, "0x2a00007", HackTarget::FullScreen, 0, false},
         {{"-window"}, "0x2a00007", HackTarget::OwnWindow, 0, false},
+        // ...but not over -root beside it, in any order: the variable is
+        // where the daemon wants the clock.
+        {{"-root", "-fullscreen"}, "0x2a00007", HackTarget::GivenWindow, 0x2a00007, false},
+        {{"--fullscreen", "--root"}, "0x2a00007", HackTarget::GivenWindow, 0x2a00007, false},
+        {{"-root", "-window"}, "0x2a00007", HackTarget::GivenWindow, 0x2a00007, false},
+        {{"-window", "-root"}, "0x2a00007", HackTarget::GivenWindow, 0x2a00007, false},
+        // Without it, -root wins over both.
+        {{"-fullscreen", "-root"}, nullptr, HackTarget::Root, 0, false},
+        {{"-root", "-window"}, nullptr, HackTarget::Root, 0, false},
     };
     for (const Case& c : cases) {
         std::string trace;
@@ -87,41 +96,54 @@ TEST(HackOptions, TheWindowFollowsWindowIdThenTheVariableThenRootFullscreenOrIts
 }
 
 // The Windows saver's switches, read by the same tokenizer and mode choice.
+// Every one that cannot run ends with one line: the dialogs point to
+// xscreensaver's settings, and a preview that names no window (the
+// Windows grammar reads its number, decimal, from the next word only)
+// says what it was given and what it takes.
 TEST(HackOptions, WindowsSwitchesChooseTheSameModesAsOnWindows) {
+    const char* settings = "xscreensaver-settings";
+    const char* noWindow = "names no window; /p takes the number of the preview's window, decimal, as the next word";
     struct Case {
         std::vector<std::string> words;
         bool runs;
-        int exitCode;
         HackTarget target;
         uint32_t windowId;
-        bool message;
+        std::string message;  // of one that does not run: what its one line starts with, or holds
     } cases[] = {
-        {{"/s"}, true, 0, HackTarget::FullScreen, 0, false},
-        {{"-s"}, true, 0, HackTarget::FullScreen, 0, false},
-        {{"/S"}, true, 0, HackTarget::FullScreen, 0, false},
-        {{"/x"}, true, 0, HackTarget::FullScreen, 0, false},
-        {{"/p", "1234"}, true, 0, HackTarget::GivenWindow, 1234, false},
-        {{"/P", "42"}, true, 0, HackTarget::GivenWindow, 42, false},
-        {{"-p", "42"}, true, 0, HackTarget::GivenWindow, 42, false},
-        {{"/preview", "42"}, true, 0, HackTarget::GivenWindow, 42, false},
-        {{"/p:1234"}, false, 1, HackTarget::OwnWindow, 0, false},
-        {{"/p"}, false, 1, HackTarget::OwnWindow, 0, false},
-        {{"/c:5678"}, false, 1, HackTarget::OwnWindow, 0, true},
-        {{"/c"}, false, 1, HackTarget::OwnWindow, 0, true},
-        {{"-c:5678"}, false, 1, HackTarget::OwnWindow, 0, true},
-        {{"-a", "99"}, false, 1, HackTarget::OwnWindow, 0, true},
-        {{"/a"}, false, 1, HackTarget::OwnWindow, 0, true},
+        {{"/s"}, true, HackTarget::FullScreen, 0, ""},
+        {{"-s"}, true, HackTarget::FullScreen, 0, ""},
+        {{"/S"}, true, HackTarget::FullScreen, 0, ""},
+        {{"/x"}, true, HackTarget::FullScreen, 0, ""},
+        {{"/p", "1234"}, true, HackTarget::GivenWindow, 1234, ""},
+        {{"/P", "42"}, true, HackTarget::GivenWindow, 42, ""},
+        {{"-p", "42"}, true, HackTarget::GivenWindow, 42, ""},
+        {{"/preview", "42"}, true, HackTarget::GivenWindow, 42, ""},
+        {{"/p:1234"}, false, HackTarget::OwnWindow, 0, std::string("orlivane: '/p:1234' ") + noWindow},
+        {{"/P:1234"}, false, HackTarget::OwnWindow, 0, std::string("orlivane: '/P:1234' ") + noWindow},
+        {{"/p"}, false, HackTarget::OwnWindow, 0, std::string("orlivane: '/p' ") + noWindow},
+        {{"-p"}, false, HackTarget::OwnWindow, 0, std::string("orlivane: '-p' ") + noWindow},
+        {{"/p", "0x20"}, false, HackTarget::OwnWindow, 0, std::string("orlivane: '/p 0x20' ") + noWindow},
+        {{"/p", "0"}, false, HackTarget::OwnWindow, 0, std::string("orlivane: '/p 0' ") + noWindow},
+        {{"/p", "none"}, false, HackTarget::OwnWindow, 0, std::string("orlivane: '/p none' ") + noWindow},
+        {{"/p", "18446744073709551616"}, false, HackTarget::OwnWindow, 0,
+         std::string("orlivane: '/p 18446744073709551616' ") + noWindow},
+        {{"/c:5678"}, false, HackTarget::OwnWindow, 0, settings},
+        {{"/c"}, false, HackTarget::OwnWindow, 0, settings},
+        {{"-c:5678"}, false, HackTarget::OwnWindow, 0, settings},
+        {{"-a", "99"}, false, HackTarget::OwnWindow, 0, settings},
+        {{"/a"}, false, HackTarget::OwnWindow, 0, settings},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.words[0]);
+        std::string trace;
+        for (const std::string& w : c.words) trace += w + " ";
+        SCOPED_TRACE(trace);
         const HackCommand command = parse(c.words, "0x2a00007");
         EXPECT_EQ(command.runs, c.runs);
         if (!c.runs) {
-            EXPECT_EQ(command.exitCode, c.exitCode);
-            EXPECT_EQ(!command.message.empty(), c.message) << command.message;
-            if (c.message) {
-                EXPECT_NE(command.message.find("xscreensaver-settings"), std::string::npos);
-            }
+            EXPECT_EQ(command.exitCode, 1);
+            EXPECT_NE(command.message.find(c.message), std::string::npos) << command.message;
+            EXPECT_EQ(command.message.find('\n'), std::string::npos) << "one line: " << command.message;
+            EXPECT_FALSE(command.messageToStdout);
             continue;
         }
         EXPECT_EQ(command.options.target, c.target);
@@ -237,6 +259,9 @@ TEST(HackOptions, TheTextTakesTwentyUnitsAndTheFont259WithoutAWarning) {
                   "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"},  // 40 bytes, 20 units
         {"-text", "ABCDEFGHIJKLMNOPQR\xF0\x9F\x95\x90"},
         {"-text", "-5 \xC2\xB0" "C"},
+        // The first of the three- and four-byte sequences (U+0800, U+10000);
+        // U+0080, the first of two bytes, is a control: see below.
+        {"-text", "\xE0\xA0\x80\xF0\x90\x80\x80"},
         {"-text", ""},
         {"-font", std::string(259, 'f')},
         {"-font", "--odd family"},
@@ -263,7 +288,9 @@ TEST(HackOptions, AWindowIdThatIsNoWindowNumberEndsWithExitCode1AndOneLine) {
     }
 }
 
-// -markers-color takes every form the settings or a user may give it.
+// -markers-color takes every form the settings or a user may give it; the
+// forms X reads give what XParseColor gives (the linux suite compares them
+// with it): the digits after '#' are a channel's high bits, rgb: scales.
 TEST(HackOptions, ColoursAreHexTheRgbFormOrXColourNames) {
     struct Case {
         const char* text;
@@ -277,9 +304,17 @@ TEST(HackOptions, ColoursAreHexTheRgbFormOrXColourNames) {
         {"gold", true, 0x0000D7FF},          {"Gold", true, 0x0000D7FF},      {"light grey", true, 0x00D3D3D3},
         {"LightGrey", true, 0x00D3D3D3},     {"lightgray", true, 0x00D3D3D3}, {" light  Goldenrod Yellow ", true, 0x00D2FAFA},
         {"navy blue", true, 0x00800000},     {"white", true, 0x00FFFFFF},
+        // Both ends of the upper-case letters fold.
+        {"NAVY", true, 0x00800000},          {"AliceBlue", true, 0x00FFF8F0}, {"AZURE", true, 0x00FFFFF0},
+        {"#F00", true, 0x000000F0},          {"#f0f", true, 0x00F000F0},      {"#ABC", true, 0x00C0B0A0},
+        {"#abcdef012", true, 0x0001DEAB},    {"#FFFFFFFFFFFF", true, 0x00FFFFFF}, {"#0123456789ab", true, 0x00894501},
+        {"rgb:12/34/56/78", true, 0x00563412}, {"rgb:1/2/3/", true, 0x00332211}, {"rgb:1/2/3/zz", true, 0x00332211},
         {"#D4A01", false, 0},                {"#D4A0171", false, 0},          {"D4A0G7", false, 0},
+        {"#12", false, 0},                   {"#1234", false, 0},             {"#1234567890", false, 0},
+        {"#1234567890abc", false, 0},        {"#F0G", false, 0},              {"F00", false, 0},
+        {"abcdef012", false, 0},             {"#F00 ", false, 0},             {"rgb:1/2/3x/4", false, 0},
         {"#", false, 0},                     {"", false, 0},                  {"   ", false, 0},
-        {"rgb:", false, 0},                  {"rgb:12/34", false, 0},         {"rgb:12/34/56/78", false, 0},
+        {"rgb:", false, 0},                  {"rgb:12/34", false, 0},         {"rgb:12//56", false, 0},
         {"rgb:12345/0/0", false, 0},         {"rgb:/0/0", false, 0},          {"rgb:1/2/3 ", false, 0},
         {"rgbi:1/1/1", false, 0},            {"goldd", false, 0},             {"#gold", false, 0},
         {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false, 0},
@@ -434,6 +469,73 @@ TEST(HackOptions, VersionAndHelpGoToStandardOutputAndEndWithExitCode0) {
     EXPECT_EQ(checked.warnings.size(), 1u);
 }
 
+// A command that does not run says what it asked for, so that a host can
+// answer in its own words; one that runs, or a bad value, asks for
+// nothing.
+TEST(HackOptions, ACommandThatDoesNotRunSaysWhatItAskedFor) {
+    const struct {
+        std::vector<std::string> words;
+        bool runs;
+        HackRequest request;
+    } cases[] = {
+        {{"-help"}, false, HackRequest::Usage},
+        {{"-version"}, false, HackRequest::Version},
+        {{"-window-id", "none"}, false, HackRequest::NoWindow},
+        {{"/p"}, false, HackRequest::NoWindow},
+        {{"/p", "0x20"}, false, HackRequest::NoWindow},
+        {{"/c"}, false, HackRequest::SettingsDialog},
+        {{"/c:1234"}, false, HackRequest::SettingsDialog},
+        {{"/a"}, false, HackRequest::PasswordChange},
+        {{"/p", "1234"}, true, HackRequest::Nothing},
+        {{"-seconds", "bad"}, true, HackRequest::Nothing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words[0]);
+        const HackCommand command = parse(c.words);
+        EXPECT_EQ(command.runs, c.runs);
+        EXPECT_EQ(command.request, c.request);
+    }
+}
+
+// A host names itself once, and every warning and every line that ends the
+// program starts with that name.
+TEST(HackOptions, EveryMessageStartsWithTheNameTheHostGave) {
+    setHackProgramName("orlivane-wayland");
+    const std::vector<std::vector<std::string>> commands = {
+        {"-bogus", "-seconds", "bad", "-text", "\xff", "stray"},
+        {"-window-id", "none"},
+        {"/p"},
+        {"/c"},
+        {"/a"},
+    };
+    for (const std::vector<std::string>& words : commands) {
+        SCOPED_TRACE(words[0]);
+        const HackCommand command = parse(words);
+        std::vector<std::string> lines = command.warnings;
+        if (!command.runs) lines.push_back(command.message);
+        EXPECT_FALSE(lines.empty());
+        for (const std::string& line : lines) EXPECT_EQ(line.rfind("orlivane-wayland: ", 0), 0u) << line;
+    }
+    setHackProgramName("orlivane");
+    EXPECT_EQ(parse({"-bogus"}).warnings, std::vector<std::string>{"orlivane: ignoring the unknown option '-bogus'"});
+}
+
+// The options only X has a use for are listed, each once and as typed,
+// whether they take a value or not; the others are not.
+TEST(HackOptions, TheOptionsForXAloneAreListedAsTyped) {
+    const HackCommand command =
+        parse({"-display", ":7", "--fps", "-geometry", "wide", "-visual", "best", "-install", "-noinstall", "-sync",
+               "-mono", "-pair", "-delay", "10", "-no-fps", "--fps", "-synchronous", "-root", "-seconds", "off",
+               "-window", "-fullscreen", "-text", "-sync"});
+    ASSERT_TRUE(command.runs);
+    const std::vector<std::string> listed = {"-display", "--fps",   "-geometry", "-visual", "-install",
+                                             "-noinstall", "-sync", "-mono",     "-pair",   "-delay",
+                                             "-no-fps",  "-synchronous"};
+    EXPECT_EQ(command.options.xOptions, listed);
+    EXPECT_TRUE(parse({"-seconds", "off", "-window"}).options.xOptions.empty());
+    EXPECT_TRUE(parse({"-display"}).options.xOptions.empty()) << "without its value it is only warned about";
+}
+
 // A warning quotes at most 40 characters of the value, cut between
 // characters, and stays one line of UTF-8 whatever the value holds.
 TEST(HackOptions, AWarningQuotesTheValueCutToFortyCharactersOfSafeUtf8) {
@@ -512,6 +614,161 @@ TEST(HackOptions, Utf8BecomesUtf16WithinTheFieldOrNothingChanges) {
     EXPECT_FALSE(utf16FromUtf8("\xE2\x82", field, 4, &units)) << "cut short";
     EXPECT_FALSE(utf16FromUtf8("\xF4\x90\x80\x80", field, 4, &units)) << "beyond U+10FFFF";
     EXPECT_FALSE(utf16FromUtf8("\x80", field, 4, &units)) << "a lone continuation byte";
+}
+
+// The settings from below the command line (the settings file's lines,
+// then the X resources) apply in their order, each read as its option is
+// read on the command line, and the command line comes last: a later good
+// value wins, a bad one is warned about under its own label and leaves the
+// value there was.
+TEST(HackOptions, SettingsFromTheFileAndTheResourcesGiveWayToTheCommandLine) {
+    const SettingText fileGold{"orlivane.conf:2: markers-color", "markers-color", "gold"};
+    const SettingText resourceRed{"the resource orlivane.markersColor", "markers-color", "red"};
+    const SettingText resourceBad{"the resource orlivane.markersColor", "markers-color", "reddish"};
+    const SettingText fileOff{"orlivane.conf:3: seconds", "seconds", "off"};
+    const SettingText fileText{"orlivane.conf:4: Text", "Text", "HELLO"};
+    struct Case {
+        std::vector<SettingText> under;
+        std::vector<std::string> words;
+        std::vector<std::vector<const char*>> warnings;  // each warning, by parts it holds
+        uint32_t color;
+        int32_t seconds;
+        std::u16string text;
+    } cases[] = {
+        {{fileGold}, {}, {}, 0x0000D7FF, SecondsNormal, u"QUARTZ"},
+        {{fileGold, resourceRed}, {}, {}, 0x000000FF, SecondsNormal, u"QUARTZ"},
+        {{fileGold, resourceRed}, {"-markers-color", "white"}, {}, 0x00FFFFFF, SecondsNormal, u"QUARTZ"},
+        {{fileOff, fileText}, {"--seconds", "fullback"}, {}, 0x00C8C8C8, SecondsFullBack, u"HELLO"},
+        {{fileOff, fileText}, {"-text", "X"}, {}, 0x00C8C8C8, SecondsOff, u"X"},
+        // A bad value leaves the one beneath it, and its warning says so.
+        {{fileGold, resourceBad}, {}, {{"the resource orlivane.markersColor takes", "'reddish'", "stay #FFD700"}},
+         0x0000D7FF, SecondsNormal, u"QUARTZ"},
+        {{fileGold}, {"-markers-color", "#12"}, {{"-markers-color takes", "stay #FFD700"}}, 0x0000D7FF,
+         SecondsNormal, u"QUARTZ"},
+        {{{"orlivane.conf:5: seconds", "seconds", "often"}}, {}, {{"orlivane.conf:5: seconds takes", "stays normal"}},
+         0x00C8C8C8, SecondsNormal, u"QUARTZ"},
+        {{{"orlivane.conf:6: text", "text", "ABCDEFGHIJKLMNOPQRSTUV"}}, {},
+         {{"orlivane.conf:6: text takes at most 20 characters"}}, 0x00C8C8C8, SecondsNormal, u"ABCDEFGHIJKLMNOPQRST"},
+        // Only the settings: an option of the command line only, or no
+        // option at all, is warned about and changes nothing.
+        {{{"orlivane.conf:7: colour", "colour", "red"}, fileOff},
+         {},
+         {{"orlivane.conf:7: colour is no setting", "markers-color, seconds, logo, text and font"}},
+         0x00C8C8C8, SecondsOff, u"QUARTZ"},
+        {{{"orlivane.conf:8: window-id", "window-id", "0x400001"},
+          {"orlivane.conf:9: root", "root", ""},
+          {"orlivane.conf:10: help", "help", "yes"}},
+         {},
+         {{"window-id is no setting"}, {"root is no setting"}, {"help is no setting"}},
+         0x00C8C8C8, SecondsNormal, u"QUARTZ"},
+    };
+    for (const Case& c : cases) {
+        std::string trace;
+        for (const SettingText& t : c.under) trace += t.label + " = " + t.value + "; ";
+        for (const std::string& w : c.words) trace += w + " ";
+        SCOPED_TRACE(trace);
+        std::vector<std::string> words = c.words;
+        words.insert(words.begin(), "orlivane");
+        std::vector<const char*> argv;
+        for (const std::string& w : words) argv.push_back(w.c_str());
+        const HackCommand command = parseHackCommandLine(static_cast<int>(argv.size()), argv.data(), nullptr, c.under);
+        ASSERT_TRUE(command.runs) << command.message;
+        EXPECT_EQ(command.options.target, HackTarget::OwnWindow);
+        ASSERT_EQ(command.warnings.size(), c.warnings.size());
+        for (size_t i = 0; i < c.warnings.size(); ++i) {
+            EXPECT_EQ(command.warnings[i].rfind("orlivane: ", 0), 0u) << command.warnings[i];
+            for (const char* part : c.warnings[i])
+                EXPECT_NE(command.warnings[i].find(part), std::string::npos) << part << " in: " << command.warnings[i];
+        }
+        EXPECT_EQ(command.options.settings.markersColor, c.color);
+        EXPECT_EQ(command.options.settings.secondsMode, c.seconds);
+        EXPECT_EQ(text(command.options.settings.logoText), c.text);
+    }
+
+    // The Windows saver's full screen takes them too.
+    const char* const windowsWords[] = {"orlivane", "/s"};
+    const HackCommand saver = parseHackCommandLine(2, windowsWords, nullptr, {fileGold, fileOff});
+    ASSERT_TRUE(saver.runs);
+    EXPECT_EQ(saver.options.target, HackTarget::FullScreen);
+    EXPECT_EQ(saver.options.settings.markersColor, 0x0000D7FFu);
+    EXPECT_EQ(saver.options.settings.secondsMode, SecondsOff);
+}
+
+// Each setting is an X resource of the hack named after its option, as
+// Xt names resources: a dash starts a capital.
+TEST(HackOptions, EachSettingIsAResourceNamedAfterItsOption) {
+    const std::vector<HackSettingName> names = hackSettingNames();
+    const std::vector<std::vector<std::string>> expected = {
+        {"markers-color", "orlivane.markersColor", "Orlivane.MarkersColor"},
+        {"seconds", "orlivane.seconds", "Orlivane.Seconds"},
+        {"logo", "orlivane.logo", "Orlivane.Logo"},
+        {"text", "orlivane.text", "Orlivane.Text"},
+        {"font", "orlivane.font", "Orlivane.Font"},
+    };
+    ASSERT_EQ(names.size(), expected.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(names[i].option, expected[i][0]);
+        EXPECT_EQ(names[i].resource, expected[i][1]);
+        EXPECT_EQ(names[i].resourceClass, expected[i][2]);
+    }
+}
+
+// Only a font the user named is checked for: the default is missing on
+// most systems. The warning names the family drawn in its place.
+TEST(HackOptions, AFontNamedAnywhereIsCheckedAndItsWarningNamesTheFamilyDrawn) {
+    EXPECT_FALSE(parse({}).options.fontGiven);
+    EXPECT_FALSE(parse({"-text", "-font"}).options.fontGiven) << "a text, not the option";
+    EXPECT_TRUE(parse({"-font", "Goodfish"}).options.fontGiven);
+    EXPECT_TRUE(parse({"--font", "\xFF" "Sans"}).options.fontGiven) << "repaired, still named";
+    const char* const argv[] = {"orlivane"};
+    EXPECT_TRUE(parseHackCommandLine(1, argv, nullptr, {{"orlivane.conf:1: font", "font", "Nope"}}).options.fontGiven);
+
+    EXPECT_EQ(missingFontWarning(u"Nope Sans", "DejaVu Sans"),
+              "orlivane: the font 'Nope Sans' is not installed; the clock draws with 'DejaVu Sans' instead");
+    EXPECT_EQ(missingFontWarning(u"Nope", ""),
+              "orlivane: the font 'Nope' is not installed, nor any other: the numerals and the text are not drawn");
+    EXPECT_EQ(missingFontWarning(u"a\nb", "c\td"), "orlivane: the font 'a\uFFFDb' is not installed; the clock draws "
+                                                     "with 'c\uFFFDd' instead")
+        << "one line";
+}
+
+// A text with control characters is taken as it is (the dial shows each
+// as a space) and warned about once, wherever it comes from.
+TEST(HackOptions, ControlCharactersInTheTextAreWarnedAboutOnce) {
+    struct Case {
+        std::string value;
+        bool warned;
+    } cases[] = {
+        {"A\nB", true},      {"tab\there", true}, {"\x01", true},         {"DEL\x7F", true},
+        {"C1\xC2\x85", true}, {"\xC2\x80", true},  {"\xC2\x9F", true},  {"a\n\tb\x01\x7F", true}, {"plain text", false},
+        {"\xC2\xA0nbsp", false}, {"", false},
+        // Beyond the 20 characters the dial shows: cut, not drawn.
+        {"ABCDEFGHIJKLMNOPQRST\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(shownValue(c.value.c_str()));
+        const HackCommand command = parse({"-text", c.value});
+        ASSERT_TRUE(command.runs);
+        size_t controlWarnings = 0;
+        for (const std::string& w : command.warnings) {
+            if (w.find("control characters") == std::string::npos) continue;
+            ++controlWarnings;
+            EXPECT_EQ(w.rfind("orlivane: -text holds control characters", 0), 0u) << w;
+            EXPECT_NE(w.find("drawn as spaces"), std::string::npos) << w;
+            EXPECT_EQ(w.find('\n'), std::string::npos) << "one line";
+        }
+        EXPECT_EQ(controlWarnings, c.warned ? 1u : 0u);
+        if (c.value.size() <= 20) {
+            EXPECT_EQ(text(command.options.settings.logoText), utf16Repaired(c.value.c_str(), nullptr))
+                << "kept as given";
+        }
+    }
+    const char* const argv[] = {"orlivane"};
+    const HackCommand fromFile =
+        parseHackCommandLine(1, argv, nullptr, {{"orlivane.conf:1: text", "text", "one\ttwo"}});
+    ASSERT_EQ(fromFile.warnings.size(), 1u);
+    EXPECT_EQ(fromFile.warnings[0].rfind("orlivane: orlivane.conf:1: text holds control characters", 0), 0u)
+        << fromFile.warnings[0];
 }
 
 }  // namespace

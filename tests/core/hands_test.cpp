@@ -219,7 +219,25 @@ TEST_F(Hands, CaptionOnlyInFullScreenDuringMinuteSeven) {
         EXPECT_GT(canvas.indexOf("drawText"), canvas.indexOf("fillEllipse", canvas.indexOf("fillEllipse") + 1));
         EXPECT_LT(canvas.indexOf("drawText"), canvas.indexOf("deleteGraphics"));
         EXPECT_EQ(canvas.only("drawText").at(0).target, frameSurfaceId);
+        EXPECT_FALSE(canvas.only("drawText").at(0).clipped) << "a whole frame is not clipped";
     }
+}
+
+// A pass over part of the frame clips the caption to its rectangles as it
+// clips the graphics: the text is drawn with them, not through the graphics.
+TEST_F(Hands, APartialPassGivesTheCaptionItsRectangles) {
+    fillBrush = canvas.createSolidFill(0xFF000000);
+    canvas.clear();
+    g = computeFrameGeometry(1920, 1080, 0x00112233);
+    const IntRect rects[2] = {{1700, 0, 100, 20}, {1800, 10, 120, 30}};
+    const HandsPass pass{RecordingCanvas::surface(faceSurfaceId), RecordingCanvas::surface(frameSurfaceId),
+                         fillBrush, true, "https://home.example", rects, 2};
+    drawHandsPass(canvas, pass, g, framePicture(g, at(13, 7, 30), SecondsNormal, true));
+    const auto texts = canvas.only("drawText");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_TRUE(texts[0].clipped);
+    EXPECT_EQ(texts[0].clip, canvas.only("setClip").at(0).args);
+    EXPECT_EQ(texts[0].clip, (std::vector<double>{1700, 0, 100, 20, 1800, 10, 120, 30}));
 }
 
 }  // namespace

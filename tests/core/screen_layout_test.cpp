@@ -25,7 +25,11 @@ std::string describe(const std::vector<Viewport>& viewports) {
     std::string text;
     for (const Viewport& v : viewports) {
         text += "(" + std::to_string(v.rect.x) + "," + std::to_string(v.rect.y) + " " + std::to_string(v.rect.width) +
-                "x" + std::to_string(v.rect.height) + (v.caption ? " caption) " : ") ");
+                "x" + std::to_string(v.rect.height) + (v.caption ? " caption" : "");
+        for (const ScreenRect& o : v.overlaid)
+            text += " under " + std::to_string(o.x) + "," + std::to_string(o.y) + " " + std::to_string(o.width) + "x" +
+                    std::to_string(o.height);
+        text += ") ";
     }
     return text.empty() ? "none" : text;
 }
@@ -38,7 +42,19 @@ void checkLayouts(const std::vector<LayoutCase>& cases) {
         for (size_t i = 0; i < got.size(); ++i) {
             EXPECT_EQ(got[i].rect, c.expected[i].rect) << c.name << " viewport " << i;
             EXPECT_EQ(got[i].caption, c.expected[i].caption) << c.name << " viewport " << i;
+            EXPECT_EQ(got[i].overlaid.size(), c.expected[i].overlaid.size()) << c.name << ": got " << describe(got);
+            for (size_t k = 0; k < got[i].overlaid.size() && k < c.expected[i].overlaid.size(); ++k)
+                EXPECT_EQ(got[i].overlaid[k], c.expected[i].overlaid[k]) << c.name << " viewport " << i;
             captions += got[i].caption;
+            // No viewport lies inside another: its clock would be drawn
+            // over that one's.
+            for (size_t j = 0; j < got.size(); ++j) {
+                const ScreenRect& a = got[j].rect;
+                const ScreenRect& b = got[i].rect;
+                EXPECT_FALSE(j != i && a.x <= b.x && a.y <= b.y && int64_t(b.x) + b.width <= int64_t(a.x) + a.width &&
+                             int64_t(b.y) + b.height <= int64_t(a.y) + a.height)
+                    << c.name << ": viewport " << i << " lies inside viewport " << j;
+            }
             // Every viewport lies inside the window's client area.
             const ScreenRect& r = got[i].rect;
             EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.width > 0 && r.height > 0 &&
@@ -118,10 +134,10 @@ TEST(ScreenLayout, DegenerateInputs) {
          {0, 0, 5760, 1080},
          {{{0, 0, 1920, 1080}, !P}, {{1920, 0, 1920, 1080}, P}, {{3840, 0, 1920, 1080}, P}},
          {{{0, 0, 1920, 1080}, !C}, {{1920, 0, 1920, 1080}, C}, {{3840, 0, 1920, 1080}, !C}}},
-        {"monitor partly outside the virtual screen: clipped",
+        {"monitor partly outside the virtual screen: clipped (and the two overlap in a corner)",
          {0, 0, 1920, 1080},
          {{{-100, -20, 1920, 1080}, P}, {{1800, 1000, 400, 300}, !P}},
-         {{{0, 0, 1820, 1060}, C}, {{1800, 1000, 120, 80}, !C}}},
+         {{{0, 0, 1820, 1060}, C}, {{1800, 1000, 120, 80}, !C, {{0, 0, 20, 60}}}}},
         {"empty monitors and one wholly outside: dropped",
          {0, 0, 1920, 1080},
          {{{0, 0, 0, 1080}, !P}, {{0, 0, 1920, 0}, !P}, {{0, 0, -5, 100}, !P},
@@ -159,6 +175,77 @@ TEST(ScreenLayout, DegenerateInputs) {
          {INT32_MAX - 100, 0, 100, 100},
          {{{INT32_MAX - 50, 0, 100, 100}, !P}, {{INT32_MIN, 0, INT32_MAX, 100}, P}},
          {{{50, 0, 50, 100}, C}}},
+    });
+}
+
+// Monitors that overlap: a clock is never drawn over another's. A monitor
+// inside another shows a part of that one's picture; of two that overlap
+// in part, the one with the caption (else the first) shows its clock whole
+// and the other leaves the shared part alone (overlaid, in its own
+// coordinates).
+TEST(ScreenLayout, OverlappingMonitors) {
+    checkLayouts({
+        {"a projector cloning the top-left corner at a smaller mode: the larger alone",
+         {0, 0, 1920, 1080},
+         {{{0, 0, 1920, 1080}, !P}, {{0, 0, 1024, 768}, !P}},
+         {{{0, 0, 1920, 1080}, C}}},
+        {"the same listed the other way round",
+         {0, 0, 1920, 1080},
+         {{{0, 0, 1024, 768}, !P}, {{0, 0, 1920, 1080}, !P}},
+         {{{0, 0, 1920, 1080}, C}}},
+        {"the smaller one primary: the larger gets the caption",
+         {0, 0, 1920, 1080},
+         {{{0, 0, 1920, 1080}, !P}, {{0, 0, 1024, 768}, P}},
+         {{{0, 0, 1920, 1080}, C}}},
+        {"inside the second of two side by side, away from its corner",
+         {0, 0, 3840, 1080},
+         {{{0, 0, 1920, 1080}, P}, {{1920, 0, 1920, 1080}, !P}, {{2000, 100, 800, 600}, !P}},
+         {{{0, 0, 1920, 1080}, C}, {{1920, 0, 1920, 1080}, !C}}},
+        {"inside one inside another: the outermost alone, with the primary's caption",
+         {0, 0, 2560, 1440},
+         {{{0, 0, 1280, 720}, !P}, {{0, 0, 2560, 1440}, !P}, {{100, 100, 640, 480}, P}, {{0, 0, 1920, 1080}, !P}},
+         {{{0, 0, 2560, 1440}, C}}},
+        {"the primary inside the second of two: its caption goes with it",
+         {0, 0, 3840, 1080},
+         {{{0, 0, 1920, 1080}, !P}, {{1920, 0, 1920, 1080}, !P}, {{2000, 100, 800, 600}, P}},
+         {{{0, 0, 1920, 1080}, !C}, {{1920, 0, 1920, 1080}, C}}},
+        {"the primary inside two nested ones right of the origin: the caption reaches the outer",
+         {0, 0, 3840, 1440},
+         {{{0, 0, 1280, 1440}, !P}, {{1280, 0, 1920, 1080}, !P}, {{1280, 0, 2560, 1440}, !P}, {{1380, 100, 640, 480}, P}},
+         {{{0, 0, 1280, 1440}, !C}, {{1280, 0, 2560, 1440}, C}}},
+        {"a clone pair and a smaller one inside them", {0, 0, 1920, 1080},
+         {{{0, 0, 1024, 768}, P}, {{0, 0, 1920, 1080}, !P}, {{0, 0, 1920, 1080}, !P}},
+         {{{0, 0, 1920, 1080}, C}}},
+        {"inside once it is clipped to the virtual screen",
+         {0, 0, 1920, 1080},
+         {{{0, 0, 1920, 1080}, P}, {{1800, 900, 400, 300}, !P}},
+         {{{0, 0, 1920, 1080}, C}}},
+        {"overlapping in part, the primary first: the second leaves the shared columns",
+         {0, 0, 2000, 1080},
+         {{{0, 0, 1920, 1080}, P}, {{1280, 0, 720, 1080}, !P}},
+         {{{0, 0, 1920, 1080}, C}, {{1280, 0, 720, 1080}, !C, {{0, 0, 640, 1080}}}}},
+        {"overlapping in part, the primary second: the first leaves them",
+         {0, 0, 2000, 1080},
+         {{{1280, 0, 720, 1080}, !P}, {{0, 0, 1920, 1080}, P}},
+         {{{1280, 0, 720, 1080}, !C, {{0, 0, 640, 1080}}}, {{0, 0, 1920, 1080}, C}}},
+        {"overlapping in a corner, none primary: the one holding (0,0) first",
+         {0, 0, 1500, 1000},
+         {{{600, 400, 900, 600}, !P}, {{0, 0, 1000, 800}, !P}},
+         {{{600, 400, 900, 600}, !C, {{0, 0, 400, 400}}}, {{0, 0, 1000, 800}, C}}},
+        {"three in a row, each over the next: the primary, then the order they came in",
+         {0, 0, 2600, 800},
+         {{{0, 0, 1000, 800}, !P}, {{800, 0, 1000, 800}, P}, {{1600, 0, 1000, 800}, !P}},
+         {{{0, 0, 1000, 800}, !C, {{800, 0, 200, 800}}},
+          {{800, 0, 1000, 800}, C},
+          {{1600, 0, 1000, 800}, !C, {{0, 0, 200, 800}}}}},
+        {"one under two others", {0, 0, 1500, 1000},
+         {{{0, 0, 1000, 500}, P}, {{0, 500, 1000, 500}, !P}, {{500, 250, 1000, 500}, !P}},
+         {{{0, 0, 1000, 500}, C},
+          {{0, 500, 1000, 500}, !C},
+          {{500, 250, 1000, 500}, !C, {{0, 0, 500, 250}, {0, 250, 500, 250}}}}},
+        {"inside two that overlap: it goes, and they overlap as before", {0, 0, 1500, 1000},
+         {{{0, 0, 1000, 1000}, !P}, {{500, 0, 1000, 1000}, !P}, {{600, 100, 200, 200}, P}},
+         {{{0, 0, 1000, 1000}, C}, {{500, 0, 1000, 1000}, !C, {{0, 0, 500, 1000}}}}},
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -47,6 +48,60 @@ TEST(Utf, Utf8ToUtf16RefusesWhatIsNotUtf8AndLeavesTheOutputAlone) {
     std::u16string out;
     EXPECT_TRUE(utf16FromUtf8("ab\xFF", 2, &out));
     EXPECT_EQ(out, u"ab");
+}
+
+// Each length of sequence begins where the one before ends: the smallest
+// value of a length is no overlong form, and the largest of the length
+// before still fits it. Read by every reader (a -text goes through
+// utf16Repaired) and written back alike.
+TEST(Utf, EachLengthOfSequenceBeginsWhereTheShorterOneEnds) {
+    struct Case {
+        uint32_t codePoint;
+        const char* utf8;
+    } cases[] = {
+        {0x7F, "\x7F"},
+        {0x80, "\xC2\x80"},
+        {0x7FF, "\xDF\xBF"},
+        {0x800, "\xE0\xA0\x80"},
+        {0xD7FF, "\xED\x9F\xBF"},  // either side of the surrogates
+        {0xE000, "\xEE\x80\x80"},
+        {0xFFFF, "\xEF\xBF\xBF"},
+        {0x10000, "\xF0\x90\x80\x80"},
+        {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "U+" << std::hex << std::uppercase << c.codePoint);
+        const std::string bytes = c.utf8;
+        std::string written;
+        appendUtf8(written, c.codePoint);
+        EXPECT_EQ(written, bytes);
+        uint32_t read = 0;
+        EXPECT_EQ(utf8SequenceAt(bytes.c_str(), bytes.size(), &read), static_cast<int>(bytes.size()));
+        EXPECT_EQ(read, c.codePoint);
+        std::u16string units;
+        appendUtf16(units, c.codePoint);
+        bool wellFormed = false;
+        EXPECT_EQ(utf16Repaired(bytes.c_str(), &wellFormed), units);
+        EXPECT_TRUE(wellFormed);
+        EXPECT_EQ(utf8FromUtf16(units.c_str(), static_cast<int>(units.size())), bytes);
+    }
+    // One step beyond each: the value before written one byte longer, a
+    // surrogate, and the first value past Unicode.
+    const char* beyond[] = {
+        "\xC1\xBF",          // U+007F in two bytes
+        "\xE0\x9F\xBF",      // U+07FF in three
+        "\xF0\x8F\xBF\xBF",  // U+FFFF in four
+        "\xED\xBF\xBF",      // U+DFFF
+        "\xF4\x90\x80\x80",  // U+110000
+    };
+    for (const char* text : beyond) {
+        SCOPED_TRACE(testing::PrintToString(std::string(text)));
+        uint32_t read = 0;
+        EXPECT_EQ(utf8SequenceAt(text, std::strlen(text), &read), 0);
+        bool wellFormed = true;
+        EXPECT_EQ(utf16Repaired(text, &wellFormed).substr(0, 1), u"\uFFFD");
+        EXPECT_FALSE(wellFormed);
+    }
 }
 
 TEST(Utf, LoneSurrogatesBecomeTheReplacementCharacter) {

@@ -271,10 +271,10 @@ TEST_F(CairoLayer, CopyIsExactAndNullHandlesDrawNothing) {
     canvas->drawPath(graphics, path, 3, 0xFF000000u);
     canvas->drawPath(nullptr, path, 3, 0xFF000000u);
     canvas->addPathString(nullptr, u"QUARTZ", -1, nullptr, 12, IntRect{0, 0, 30, 20}, nullptr);
-    canvas->textOut(nullptr, 5, 5, "XII", 3);
-    canvas->drawText(nullptr, "x", -1, IntRect{0, 0, 30, 20});
-    EXPECT_EQ(canvas->selectFont(nullptr, nullptr), nullptr);
-    EXPECT_EQ(canvas->selectedFaceName(nullptr), u"");
+    const TextStyle black{nullptr, 0xFF000000u, TextBackground::Transparent, ClipRects{}};
+    canvas->textOut(nullptr, black, TextAnchor::LeftTop, 5, 5, "XII", 3);
+    canvas->drawText(nullptr, black, IntRect{0, 0, 30, 20}, "x", -1);
+    EXPECT_EQ(canvas->matchedFaceName(nullptr, nullptr), u"");
     canvas->deletePath(path);
     canvas->deleteBrush(brush);
     canvas->deleteBrush(nullptr);
@@ -309,9 +309,7 @@ TEST_F(CairoLayer, FamiliesAreFoundByExactNameAndFontsReportTheirMatchedFace) {
     } cases[] = {{u"Liberation Sans", u"Liberation Sans"}, {u"NoSuchFamilyHere", u"DejaVu Sans"}};
     for (const Case& c : cases) {
         CanvasFont* font = canvas->createFont(FontRequest{c.asked, 40, 0, false, 0, FontQuality::Antialiased});
-        CanvasFont* previous = canvas->selectFont(surface, font);
-        EXPECT_EQ(canvas->selectedFaceName(surface), c.matched);
-        EXPECT_EQ(canvas->selectFont(surface, previous), font);
+        EXPECT_EQ(canvas->matchedFaceName(surface, font), c.matched);
         canvas->deleteFont(font);
     }
     // The family the fonts fell back on is one the text line can use.
@@ -341,16 +339,12 @@ TEST_F(CairoLayer, FontsOfOneFaceMadeTogetherDrawAsFontsMadeAlone) {
                                                                       FontQuality::Antialiased})
                                        : nullptr;
         CanvasFont* font = layer.createFont(turned);
-        CanvasFont* previous = layer.selectFont(picture, font);
-        EXPECT_EQ(layer.selectedFaceName(picture), u"Liberation Sans");
-        layer.setBkMode(picture, TextBackground::Transparent);
-        layer.setTextAlign(picture, TextAnchor::BaselineCenter);
-        layer.textOut(picture, 40, 50, "XII", 3);
+        EXPECT_EQ(layer.matchedFaceName(picture, font), u"Liberation Sans");
+        layer.textOut(picture, TextStyle{font, 0xFF000000u, TextBackground::Transparent, ClipRects{}},
+                      TextAnchor::BaselineCenter, 40, 50, "XII", 3);
         if (serif) {
-            layer.selectFont(picture, serif);
-            EXPECT_EQ(layer.selectedFaceName(picture), u"DejaVu Serif");
+            EXPECT_EQ(layer.matchedFaceName(picture, serif), u"DejaVu Serif");
         }
-        layer.selectFont(picture, previous);
         const Picture p = pictureOf(cairoImageOf(picture));
         for (CanvasFont* f : {first, serif, font})
             if (f) layer.deleteFont(f);
@@ -376,12 +370,8 @@ TEST_F(CairoLayer, TurnedTextIsAnchoredAtTheMiddleOfItsBaseline) {
         make(300, 300);
         CanvasFont* font =
             canvas->createFont(FontRequest{u"DejaVu Sans", 100, 0, false, c.degrees, FontQuality::Antialiased});
-        CanvasFont* previous = canvas->selectFont(surface, font);
-        canvas->setTextColor(surface, 0xFF000000u);
-        canvas->setBkMode(surface, TextBackground::Transparent);
-        canvas->setTextAlign(surface, TextAnchor::BaselineCenter);
-        canvas->textOut(surface, 150, 150, "X", 1);
-        canvas->selectFont(surface, previous);
+        canvas->textOut(surface, TextStyle{font, 0xFF000000u, TextBackground::Transparent, ClipRects{}},
+                        TextAnchor::BaselineCenter, 150, 150, "X", 1);
         canvas->deleteFont(font);
         const Ink ink = inkOf(picture());
         ASSERT_TRUE(ink.any());
@@ -418,11 +408,9 @@ TEST_F(CairoLayer, OpaqueTextFillsItsCellAndTextHasNoAlpha) {
     canvas->fillRectangle(graphics, black, 0, 0, 200, 100);
     canvas->deleteBrush(black);
     CanvasFont* font = canvas->createFont(FontRequest{u"DejaVu Sans", 40, 0, false, 0, FontQuality::Antialiased});
-    CanvasFont* previous = canvas->selectFont(surface, font);
-    canvas->setTextColor(surface, 0x00FF0000u);  // no alpha given: GDI text is opaque anyway
-    canvas->setTextAlign(surface, TextAnchor::LeftTop);
-    canvas->textOut(surface, 10, 10, "H", 1);  // opaque: the default background mode
-    canvas->selectFont(surface, previous);
+    // No alpha given: GDI text is opaque anyway.
+    canvas->textOut(surface, TextStyle{font, 0x00FF0000u, TextBackground::Opaque, ClipRects{}}, TextAnchor::LeftTop,
+                    10, 10, "H", 1);
     canvas->deleteFont(font);
     const Picture p = picture();
     EXPECT_EQ(p.at(11, 11), 0xFFFFFFu) << "the cell's top-left corner in the background colour";
@@ -438,12 +426,8 @@ TEST_F(CairoLayer, OpaqueTextFillsItsCellAndTextHasNoAlpha) {
 TEST_F(CairoLayer, BoxedTextIsFlushRightAndCentredInItsBand) {
     make(400, 60);
     CanvasFont* font = canvas->createFont(FontRequest{u"DejaVu Sans", 24, 0, false, 0, FontQuality::Antialiased});
-    CanvasFont* previous = canvas->selectFont(surface, font);
-    canvas->setTextColor(surface, 0xFF000000u);
-    canvas->setBkMode(surface, TextBackground::Transparent);
-    canvas->setTextAlign(surface, TextAnchor::LeftTop);
-    canvas->drawText(surface, "HHHH", -1, IntRect{0, 0, 300, 40});
-    canvas->selectFont(surface, previous);
+    canvas->drawText(surface, TextStyle{font, 0xFF000000u, TextBackground::Transparent, ClipRects{}},
+                     IntRect{0, 0, 300, 40}, "HHHH", -1);
     canvas->deleteFont(font);
     const Ink ink = inkOf(picture());
     ASSERT_TRUE(ink.any());

@@ -1,19 +1,26 @@
 #!/usr/bin/env bash
-# The Debian package, as a user gets it. CPack makes it from the built tree
-# into a directory of the test's own (what the tree's "package" target
-# runs); the control fields name the libraries the hack links and
-# recommend xscreensaver; dpkg-deb -x unpacks exactly the expected files,
-# the hack stripped, the settings file as in the sources, the manual page
+# The Debian package, as a user gets it, made either way the project makes
+# it: by CPack from the built tree (what the tree's "package" target runs),
+# or by dpkg-buildpackage from debian/ in a copy of the source tree, without
+# its tests (nocheck, as option and profile), as a user building it themself
+# would. Each into a directory of the test's own. The control fields name
+# the libraries the hack links and recommend xscreensaver; dpkg-deb -x
+# unpacks exactly the expected files with their modes, the programs
+# stripped, the settings file as in the sources, the manual page
 # gzipped -9n and without a warning from man or groff, and naming every
 # option the usage names, the copyright file in the machine-readable
-# format, the changelog naming the package's version; the unpacked hack
-# answers -help and -version and draws the clock on a private Xvfb; lintian,
-# when installed, reports no error. Every check runs; the test fails when
-# any of them failed.
-#   debian-package-test.sh <build dir> <source dir>
+# format, the changelog naming the package's version and both programs;
+# the unpacked hack answers -help and -version and draws the clock on a
+# private Xvfb; lintian, when installed, reports no error and no unneeded
+# section. The package dpkg-buildpackage makes is also hardened (bindnow,
+# fortified functions), which lintian must not doubt either, and its tree
+# configured no test. Every check runs; the test fails when any of them
+# failed.
+#   debian-package-test.sh <build dir> <source dir> [cpack | source-package]
 set -uo pipefail
 build=$1
 source_dir=$2
+how=${3:-cpack}
 work=$(mktemp -d /tmp/orlivane-deb.XXXXXX)
 source "$(dirname "$0")/screen-check.sh"
 hack_pid=""
@@ -34,31 +41,65 @@ fail() {
 }
 passed() { echo "ok: $*"; }
 
-# What the package holds, and nothing else: each file with its path.
+# What the package holds, and nothing else: each file with its mode and
+# path (a link's mode is 777).
 expected_files=(
-  usr/libexec/xscreensaver/orlivane
-  usr/share/xscreensaver/config/orlivane.xml
-  usr/share/man/man6/orlivane.6.gz
-  usr/share/doc/orlivane/copyright
-  usr/share/doc/orlivane/changelog.Debian.gz
+  "755 usr/libexec/xscreensaver/orlivane"
+  "644 usr/share/xscreensaver/config/orlivane.xml"
+  "644 usr/share/man/man6/orlivane.6.gz"
+  "644 usr/share/doc/orlivane/copyright"
+  "644 usr/share/doc/orlivane/changelog.Debian.gz"
 )
 # A tree with the Wayland libraries builds the Wayland program too, and its
-# page is a link to the one page.
+# page is a link to the one page. The source package's build always has them.
 wayland=0
-if [ -x "$build/orlivane-wayland" ]; then
+if [ -x "$build/orlivane-wayland" ] || [ "$how" = source-package ]; then
   wayland=1
-  expected_files+=(usr/bin/orlivane-wayland usr/share/man/man6/orlivane-wayland.6.gz)
+  expected_files+=("755 usr/bin/orlivane-wayland" "777 usr/share/man/man6/orlivane-wayland.6.gz")
 fi
 
 # --- making it --------------------------------------------------------------------
-if ! cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1; then
-  cat "$work/cpack.log"
-  echo "FAILED: cpack did not make the package"
+case $how in
+cpack)
+  if ! cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/make.log" 2>&1; then
+    cat "$work/make.log"
+    echo "FAILED: cpack did not make the package"
+    exit 1
+  fi
+  ;;
+source-package)
+  # The tree as git has it, without the builds in it: tracked files and new
+  # ones not ignored (a file deleted but not yet committed is left out).
+  tree=$work/out/orlivane
+  mkdir -p "$tree"
+  if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git -C "$source_dir" ls-files -z --cached --others --exclude-standard |
+      (cd "$source_dir" && tar -cf - --null --ignore-failed-read -T - 2>/dev/null) | tar -xf - -C "$tree"
+  else
+    tar -cf - -C "$source_dir" --exclude=./build --exclude='./obj-*' . | tar -xf - -C "$tree"
+  fi
+  # As the README builds it: nocheck as a build option (no test run) and
+  # as a profile (no test's packages needed).
+  if ! (cd "$tree" && DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -us -uc -b -Pnocheck) >"$work/make.log" 2>&1; then
+    tail -n 40 "$work/make.log"
+    echo "FAILED: dpkg-buildpackage did not make the package"
+    exit 1
+  fi
+  # Without its checks the build configures no test: GoogleTest is not
+  # even looked for.
+  cache=$(echo "$tree"/obj-*/CMakeCache.txt)
+  if ! grep -qE '^ORLIVANE_TESTS:[A-Z]+=OFF$' "$cache" || grep -q '^GTEST_SOURCE_DIR:' "$cache"; then
+    fail "the nocheck build configured the tests: $(grep -E '^(ORLIVANE_TESTS|GTEST_SOURCE_DIR):' "$cache")"
+  fi
+  ;;
+*)
+  echo "FAILED: unknown way of making the package: $how"
   exit 1
-fi
-debs=("$work"/out/*.deb)
+  ;;
+esac
+debs=("$work"/out/orlivane_*.deb)
 if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
-  echo "FAILED: cpack made ${#debs[@]} packages: ${debs[*]}"
+  echo "FAILED: $how made ${#debs[@]} packages: ${debs[*]}"
   exit 1
 fi
 deb=${debs[0]}
@@ -67,7 +108,7 @@ version=$(field Version)
 upstream=${version%-*}
 [ "$(basename "$deb")" = "orlivane_${version}_$(dpkg --print-architecture).deb" ] ||
   fail "the package's file name $(basename "$deb") is not orlivane_${version}_<arch>.deb"
-passed "made $(basename "$deb")"
+passed "$how made $(basename "$deb")"
 
 # --- its control fields -------------------------------------------------------------
 [ "$(field Package)" = orlivane ] || fail "Package is '$(field Package)'"
@@ -88,10 +129,12 @@ passed "control: Depends: $depends"
 # --- what it holds --------------------------------------------------------------------
 root=$work/root
 dpkg-deb -x "$deb" "$root" || { echo "FAILED: dpkg-deb -x"; exit 1; }
-(cd "$root" && find . -type f -o -type l | sed 's#^\./##' | sort) >"$work/files"
-printf '%s\n' "${expected_files[@]}" | sort >"$work/expected"
+(cd "$root" && find . \( -type f -o -type l \) -printf '%m %P\n' | sort -k 2) >"$work/files"
+printf '%s\n' "${expected_files[@]}" | sort -k 2 >"$work/expected"
 diff -u "$work/expected" "$work/files" >"$work/files.diff" ||
   fail "the package's files are not the expected ones: $(cat "$work/files.diff")"
+odd_folders=$(cd "$root" && find . -type d ! -perm 755 -printf '%m %P\n')
+[ -z "$odd_folders" ] || fail "folders whose mode is not 755: $odd_folders"
 
 hack=$root/usr/libexec/xscreensaver/orlivane
 if [ -x "$hack" ]; then
@@ -154,6 +197,24 @@ for name in XSCREENSAVER_WINDOW DISPLAY; do
   grep -q "^\.B $name$" "$work/page" || fail "the manual page's ENVIRONMENT has no $name"
 done
 grep -q '^\.BR xscreensaver (1)' "$work/page" || fail "the manual page does not refer to xscreensaver(1)"
+# The hack is not on the PATH: FILES names where it lies and the examples
+# run it from there. The Wayland host's exit codes and its locker have their
+# places, and SEE ALSO names the Wayland programs beside it.
+section() { sed -n "/^\.SH \"\?$1\"\?\$/,/^\.SH /p" "$work/page"; }
+section FILES | grep -q '^\.I /usr/libexec/xscreensaver/orlivane$' ||
+  fail "the manual page's FILES does not name /usr/libexec/xscreensaver/orlivane"
+hack_examples=$(section EXAMPLES | grep -E '^\.B [^ ]*orlivane( |$)')
+[ -n "$hack_examples" ] || fail "the manual page shows no example of the hack on its own"
+grep -v '^\.B /usr/libexec/xscreensaver/orlivane' <<<"$hack_examples" | grep . &&
+  fail "an example of the hack on its own does not call it by its path"
+for refer in 'sway (5)' 'swayidle (1)' 'swaylock (1)'; do
+  section "SEE ALSO" | grep -q "^\.BR $refer" || fail "the manual page's SEE ALSO does not name ${refer/ /}"
+done
+section "EXIT STATUS" | grep -q 'orlivane-wayland' || fail "the manual page's EXIT STATUS says nothing of orlivane-wayland"
+locking=$(section "LOCKING THE SCREEN")
+for line in "timeout 600 \\(aqswaylock -f\\(aq" "before-sleep \\(aqswaylock -f\\(aq"; do
+  grep -qF -- "$line" <<<"$locking" || fail "the manual page's LOCKING THE SCREEN has no $line"
+done
 passed "manual page: $(wc -w <<<"$options") options of the usage, each with its entry; no warning"
 
 copyright=$root/usr/share/doc/orlivane/copyright
@@ -162,6 +223,10 @@ copyright=$root/usr/share/doc/orlivane/copyright
 grep -q '^Copyright: .*Corvanta' "$copyright" || fail "the copyright file names no Corvanta"
 logged=$(zcat "$changelog" | dpkg-parsechangelog -l - -S Version 2>&1)
 [ "$logged" = "$version" ] || fail "the changelog's newest entry is $logged, the package $version"
+newest=$(zcat "$changelog" | dpkg-parsechangelog -l - -S Changes 2>&1 | grep -v '^ *orlivane (')
+for program in orlivane orlivane-wayland; do
+  grep -qE "(^|[^-])\b$program\b($|[^-])" <<<"$newest" || fail "the changelog's newest entry does not name $program"
+done
 
 # --- the unpacked hack ------------------------------------------------------------------
 "$hack" -help >"$work/out.txt" 2>"$work/err.txt"
@@ -195,14 +260,37 @@ else
   fail "Xvfb did not start"
 fi
 
+# --- hardening -----------------------------------------------------------------------
+# Debian's build flags: every symbol resolved at start (bindnow) and the
+# fortified versions of the C library's functions. CPack's package is the
+# preset's build, with the project's own flags, which have neither.
+if [ "$how" = source-package ]; then
+  before=$failures
+  for program in "$hack" "$root/usr/bin/orlivane-wayland"; do
+    name=${program#"$root"/}
+    # Read whole first: grep -q stops reading, and pipefail would count
+    # readelf's broken pipe.
+    dynamic=$(readelf -d "$program")
+    symbols=$(readelf --dyn-syms --wide "$program")
+    grep -qE '\(FLAGS(_1)?\).*\bNOW\b' <<<"$dynamic" || fail "$name is not linked with -z now"
+    grep -qE ' __[a-z]+_chk@' <<<"$symbols" || fail "$name calls no fortified function"
+  done
+  [ "$failures" = "$before" ] && passed "both programs are linked with -z now and call fortified functions"
+fi
+
 # --- lintian -----------------------------------------------------------------------------
+# Its informational tags too, where the hardening and unneeded sections are.
 if command -v lintian >/dev/null; then
-  lintian "$deb" >"$work/lintian.txt" 2>&1
+  lintian --display-info "$deb" 2>&1 | grep -v '^running with root privileges' >"$work/lintian.txt"
   cat "$work/lintian.txt"
   if grep -q '^E:' "$work/lintian.txt"; then fail "lintian reports errors"; else passed "lintian: no error"; fi
+  grep -q 'binary-has-unneeded-section' "$work/lintian.txt" && fail "lintian finds unneeded sections"
+  if [ "$how" = source-package ] && grep -q ' hardening-' "$work/lintian.txt"; then
+    fail "lintian finds the programs not hardened"
+  fi
 else
   echo "lintian is not installed: not run"
 fi
 
 [ "$failures" = 0 ] || { echo "$failures checks failed"; exit 1; }
-echo "the package holds the stripped hack, its settings file, manual page, copyright and changelog, and the hack runs"
+echo "$how: the package holds the stripped programs, the settings file, manual page, copyright and changelog, and the hack runs"

@@ -183,8 +183,8 @@ TEST(DialBands, WhatFollowsHeldFillsFindsThemDone) {
         case Next::CopyArea: canvas.copySurfaceArea(copy, picture, area); break;
         case Next::CopyWhole: canvas.copySurface(copy, picture, width, height); break;
         case Next::Text:
-            canvas.setBkMode(picture, TextBackground::Transparent);
-            canvas.textOut(picture, 700, 560, "XII", 3);
+            canvas.textOut(picture, TextStyle{nullptr, 0xFF000000u, TextBackground::Transparent, ClipRects{}},
+                           TextAnchor::LeftTop, 700, 560, "XII", 3);
             break;
         case Next::ClippedLine:
             canvas.setClip(g, &area, 1);

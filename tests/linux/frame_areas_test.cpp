@@ -71,7 +71,9 @@ TEST(FrameAreas, AScreenFedOnlyTheDamageHoldsTheWholeFrame) {
             SaverSettings settings{};
             setDefaultSettings(settings);
             settings.secondsMode = mode;
-            ClockSurfaces clock, whole, parts;  // composed area by area, whole, and in pieces
+            ClockSurfaces clock, whole;  // composed area by area, whole, and in pieces (partsClock)
+            ClockView partsClock{ScreenRect{0, 0, size.width, size.height}, true, ClockSurfaces{}, {}};
+            ClockSurfaces& parts = partsClock.surfaces;
             createClockSurfaces(canvas, clock, size.width, size.height, false);
             createClockSurfaces(canvas, whole, size.width, size.height, false);
             createClockSurfaces(canvas, parts, size.width, size.height, false, PictureHost::Windows,
@@ -100,7 +102,7 @@ TEST(FrameAreas, AScreenFedOnlyTheDamageHoldsTheWholeFrame) {
                 // Half way, the window is exposed: a whole paint.
                 const FramePlan partsPlan = planFrame(parts, settings, services, frameTime, true, i == times.size() / 2);
                 cut += regionStripes(partsPlan.region, stripeRows).size() > 1;
-                ASSERT_TRUE(sendFrameParts(canvas, buffer, toScreen, parts, partsPlan, 0, 0));
+                ASSERT_TRUE(sendFrameParts(canvas, buffer, toScreen, partsClock, partsPlan));
                 frameSent(parts, partsPlan);
 
                 const FramePlan wholePlan = planFrame(whole, settings, services, frameTime, true, true);
@@ -176,27 +178,29 @@ TEST(FrameAreas, ClippedStrokesAndTextAreTheUnclippedOnesInsideAndNothingOutside
         canvas->deleteSurface(clipped);
     }
 
-    // Text drawn on a surface while its graphics is clipped keeps to the
-    // clip too, with the unclipped text's pixels inside it.
+    // Text keeps to the clip it is given, with the unclipped text's pixels
+    // inside it; a graphics clipped on the same surface clips only what is
+    // drawn through it: text given no clip draws whole under it.
     {
         const std::vector<IntRect> rects = {{0, 0, 37, 40}, {60, 0, 25, 40}};
-        CanvasSurface* text[2] = {canvas->createSurface(100, 40), canvas->createSurface(100, 40)};
-        for (int k = 0; k < 2; ++k) {
+        enum { Whole, Clipped, WholeUnderAClippedGraphics };
+        CanvasSurface* text[3] = {canvas->createSurface(100, 40), canvas->createSurface(100, 40),
+                                  canvas->createSurface(100, 40)};
+        for (int k = Whole; k <= WholeUnderAClippedGraphics; ++k) {
             CanvasGraphics* g = canvas->createGraphics(text[k]);
             CanvasBrush* white = canvas->createSolidFill(0xFFFFFFFFu);
             canvas->fillRectangle(g, white, 0, 0, 100, 40);
             canvas->deleteBrush(white);
-            if (k == 1) canvas->setClip(g, rects.data(), static_cast<int>(rects.size()));
+            if (k != Whole) canvas->setClip(g, rects.data(), static_cast<int>(rects.size()));
             CanvasFont* font = canvas->createFont(FontRequest{u"DejaVu Sans", 30, 0, false, 0, FontQuality::Antialiased});
-            CanvasFont* previous = canvas->selectFont(text[k], font);
-            canvas->setTextColor(text[k], 0xFF000000u);
-            canvas->setBkMode(text[k], TextBackground::Transparent);
-            canvas->drawText(text[k], "HHHHHHHH", -1, IntRect{0, 0, 100, 40});
-            canvas->selectFont(text[k], previous);
+            const ClipRects clip = k == Clipped ? ClipRects{rects.data(), static_cast<int>(rects.size())} : ClipRects{};
+            canvas->drawText(text[k], TextStyle{font, 0xFF000000u, TextBackground::Transparent, clip},
+                             IntRect{0, 0, 100, 40}, "HHHHHHHH", -1);
             canvas->deleteFont(font);
             canvas->deleteGraphics(g);
         }
-        const Picture whole = pictureOf(cairoImageOf(text[0])), clipped = pictureOf(cairoImageOf(text[1]));
+        const Picture whole = pictureOf(cairoImageOf(text[Whole])), clipped = pictureOf(cairoImageOf(text[Clipped]));
+        EXPECT_EQ(pictureOf(cairoImageOf(text[WholeUnderAClippedGraphics])).pixels, whole.pixels);
         int inked = 0, outside = 0;
         for (int y = 0; y < 40; ++y)
             for (int x = 0; x < 100; ++x) {

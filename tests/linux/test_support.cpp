@@ -7,9 +7,11 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 namespace {
 
@@ -24,6 +26,14 @@ std::string faketimeLibrary() {
         if (access(path, R_OK) == 0) return path;
     return "";
 }
+
+// The programs the tests start read the user's settings file (under
+// XDG_CONFIG_HOME, else ~/.config): they find none unless a test names
+// one, whatever the user running the tests keeps there. Set for the test
+// process itself before any font is looked up, so that fontconfig, which
+// reads the user's configuration from there too, finds the same fonts for
+// the pictures a test expects as for the programs it starts.
+[[maybe_unused]] const bool noUserConfiguration = setenv("XDG_CONFIG_HOME", "/nonexistent/orlivane-tests", 1) == 0;
 
 std::string readAll(int fd) {
     std::string text;
@@ -75,18 +85,70 @@ void savePng(const Picture& picture, const std::string& path) {
     cairo_surface_destroy(image);
 }
 
+namespace {
+
+// A channel of a TrueColor pixel as its colormap's ramp shows it, in 8 bits.
+uint32_t channelOf(unsigned long pixel, unsigned long mask) {
+    if (mask == 0) return 0;
+    int shift = 0;
+    while (!((mask >> shift) & 1)) ++shift;
+    const unsigned long top = mask >> shift;
+    return static_cast<uint32_t>((((pixel & mask) >> shift) * 65535 / top) >> 8);
+}
+
+// The colours of the pixels of any other visual, from the window's colormap.
+std::vector<uint32_t> coloursFromColormap(Display* display, Colormap colormap, const std::vector<unsigned long>& pixels) {
+    std::map<unsigned long, uint32_t> colours;
+    for (unsigned long p : pixels) colours.emplace(p, 0);
+    std::vector<XColor> cells;
+    for (const auto& entry : colours) {
+        XColor cell{};
+        cell.pixel = entry.first;
+        cells.push_back(cell);
+    }
+    for (size_t from = 0; from < cells.size(); from += 4096)
+        XQueryColors(display, colormap, cells.data() + from, static_cast<int>(std::min<size_t>(4096, cells.size() - from)));
+    for (const XColor& cell : cells)
+        colours[cell.pixel] = (static_cast<uint32_t>(cell.red >> 8) << 16) | (static_cast<uint32_t>(cell.green >> 8) << 8) |
+                              (cell.blue >> 8);
+    std::vector<uint32_t> shown;
+    shown.reserve(pixels.size());
+    for (unsigned long p : pixels) shown.push_back(colours[p]);
+    return shown;
+}
+
+}  // namespace
+
 Picture windowPicture(Display* display, Window window, int x, int y, int width, int height) {
     Picture picture;
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes)) return picture;
     XImage* image = XGetImage(display, window, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height),
                               AllPlanes, ZPixmap);
     if (!image) return picture;
     picture.width = width;
     picture.height = height;
     picture.pixels.resize(static_cast<size_t>(width) * height);
-    for (int j = 0; j < height; ++j)
-        for (int i = 0; i < width; ++i)
-            picture.pixels[static_cast<size_t>(j) * width + i] = static_cast<uint32_t>(XGetPixel(image, i, j)) & 0xFFFFFFu;
+    const Visual* visual = attributes.visual;
+    const bool trueColour = visual->c_class == TrueColor;
+    const bool eightBitsEach = trueColour && visual->red_mask == 0xFF0000 && visual->green_mask == 0xFF00 &&
+                               visual->blue_mask == 0xFF;
+    std::vector<unsigned long> cells;
+    for (int j = 0; j < height; ++j) {
+        for (int i = 0; i < width; ++i) {
+            const unsigned long p = XGetPixel(image, i, j);
+            uint32_t& colour = picture.pixels[static_cast<size_t>(j) * width + i];
+            if (eightBitsEach)
+                colour = static_cast<uint32_t>(p) & 0xFFFFFFu;
+            else if (trueColour)
+                colour = (channelOf(p, visual->red_mask) << 16) | (channelOf(p, visual->green_mask) << 8) |
+                         channelOf(p, visual->blue_mask);
+            else
+                cells.push_back(p);
+        }
+    }
     XDestroyImage(image);
+    if (!trueColour) picture.pixels = coloursFromColormap(display, attributes.colormap, cells);
     return picture;
 }
 
@@ -106,7 +168,18 @@ PrivateXServer::PrivateXServer(const std::vector<std::string>& arguments, const 
                                const std::string& outer) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return;
-    std::vector<std::string> argv = {program, "-displayfd", std::to_string(pipeFds[1]), "-nolisten", "tcp"};
+    // The server's messages go to a file of its own, read when it does not
+    // come up; the name goes at once, the open file stays.
+    char logName[] = "/tmp/orlivane-xserver-logXXXXXX";
+    const int logFd = mkstemp(logName);
+    if (logFd >= 0) unlink(logName);
+    // -noreset: a server resets whenever its last client leaves, and cuts
+    // off any client whose connection it accepted in that moment. Before
+    // the test's own connection is open, a client of some other test may
+    // come and go (the display numbers are everyone's), and the test's
+    // XOpenDisplay then fails.
+    std::vector<std::string> argv = {program, "-displayfd", std::to_string(pipeFds[1]), "-nolisten", "tcp",
+                                     "-noreset"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     pid = fork();
     if (pid == 0) {
@@ -115,7 +188,7 @@ PrivateXServer::PrivateXServer(const std::vector<std::string>& arguments, const 
         const int devNull = open("/dev/null", O_RDWR);
         dup2(devNull, 0);
         dup2(devNull, 1);
-        dup2(devNull, 2);
+        dup2(logFd >= 0 ? logFd : devNull, 2);
         std::vector<char*> args;
         for (std::string& a : argv) args.push_back(a.data());
         args.push_back(nullptr);
@@ -128,9 +201,18 @@ PrivateXServer::PrivateXServer(const std::vector<std::string>& arguments, const 
     char c = 0;
     while (read(pipeFds[0], &c, 1) == 1 && c != '\n') number += c;
     close(pipeFds[0]);
-    if (number.empty()) return;
-    displayName = ":" + number;
-    display = XOpenDisplay(displayName.c_str());
+    if (!number.empty()) {
+        displayName = ":" + number;
+        display = XOpenDisplay(displayName.c_str());
+    }
+    if (!display) {
+        std::string log;
+        if (logFd >= 0 && lseek(logFd, 0, SEEK_SET) == 0) log = readAll(logFd);
+        std::fprintf(stderr, "%s %s; its messages:\n%s\n", program.c_str(),
+                     number.empty() ? "wrote no display number" : ("on " + displayName + " took no client").c_str(),
+                     log.empty() ? "(none)" : log.c_str());
+    }
+    if (logFd >= 0) close(logFd);
 }
 
 PrivateXServer::~PrivateXServer() {
@@ -213,7 +295,52 @@ Finished runToEnd(const std::vector<std::string>& argv, const std::vector<std::s
     return result;
 }
 
+long long processStatusNumber(pid_t pid, const std::string& field) {
+    FILE* status = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+    if (!status) return -1;
+    long long value = -1;
+    const std::string name = field + ":";
+    char line[256];
+    while (std::fgets(line, sizeof line, status)) {
+        if (std::strncmp(line, name.c_str(), name.size()) != 0) continue;
+        if (std::sscanf(line + name.size(), "%lld", &value) != 1) value = -1;
+        break;
+    }
+    std::fclose(status);
+    return value;
+}
+
+long long wakeUpsDuring(pid_t pid, int ms) {
+    const long long before = processStatusNumber(pid, "voluntary_ctxt_switches");
+    sleepMs(ms);
+    const long long after = processStatusNumber(pid, "voluntary_ctxt_switches");
+    return before < 0 || after < 0 ? -1 : after - before;
+}
+
 bool faketimeAvailable() { return !faketimeLibrary().empty(); }
+
+// --- settings files ------------------------------------------------------------
+
+SettingsFolder::SettingsFolder() {
+    char name[] = "/tmp/orlivane-test-configXXXXXX";
+    if (mkdtemp(name)) folder = name;
+}
+
+SettingsFolder::~SettingsFolder() {
+    if (!folder.empty()) runToEnd({"rm", "-rf", folder}, {}, 5000);
+}
+
+std::string SettingsFolder::write(const std::string& sub, const std::string& contents) const {
+    const std::string dir = folder + "/" + sub + "/orlivane";
+    runToEnd({"mkdir", "-p", dir}, {}, 5000);
+    const std::string path = dir + "/orlivane.conf";
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file) {
+        std::fwrite(contents.data(), 1, contents.size(), file);
+        std::fclose(file);
+    }
+    return path;
+}
 
 std::vector<std::string> frozenClock(const std::string& localTime) {
     const std::string library = faketimeLibrary();

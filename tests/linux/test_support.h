@@ -26,7 +26,8 @@ Picture pictureOf(cairo_surface_t* image);
 // An empty picture when the file cannot be read.
 Picture loadPng(const std::string& path);
 void savePng(const Picture& picture, const std::string& path);
-// A part of a window's contents as the X server holds it.
+// A part of a window's contents as the X server holds it, in the colours
+// the window's visual and colormap show.
 Picture windowPicture(Display* display, Window window, int x, int y, int width, int height);
 Picture cropped(const Picture& picture, int x, int y, int width, int height);
 
@@ -37,8 +38,10 @@ inline int blue(uint32_t p) { return p & 0xFF; }
 // --- a private X server ---------------------------------------------------------
 
 // An Xvfb of the test's own on a display number it picks itself
-// (-displayfd), with a connection the test keeps open, so that the server
-// does not reset (and centre the pointer) between the test's clients.
+// (-displayfd), with a connection the test keeps open. It never resets
+// (-noreset), so that it does not centre the pointer between the test's
+// clients, nor cut off the test's first connection when another client
+// leaves. When it does not come up, its messages go to stderr.
 class PrivateXServer {
 public:
     // arguments: the server's screen arguments, e.g. {"-screen", "0",
@@ -82,6 +85,15 @@ struct Finished {
 };
 Finished runToEnd(const std::vector<std::string>& argv, const std::vector<std::string>& environment, int timeoutMs);
 
+// A number from the process's /proc/<pid>/status ("VmHWM" gives the peak
+// memory in KiB); -1 when the process or the field is not there.
+long long processStatusNumber(pid_t pid, const std::string& field);
+// How often the process's main thread woke during the next ms
+// milliseconds: each wait of its own (poll, a read, a sleep) that it went
+// on from, as the kernel counts them (voluntary_ctxt_switches). A count
+// for a test to bound, not a time; -1 when unknown.
+long long wakeUpsDuring(pid_t pid, int ms);
+
 // The environment that freezes the program's clock at a local time
 // ("2026-03-04 10:09:36") with libfaketime; its monotonic clock, which the
 // timer waits on, runs on. Empty when libfaketime is missing.
@@ -91,6 +103,23 @@ std::vector<std::string> frozenClock(const std::string& localTime);
 std::vector<std::string> clockFromFile(const std::string& path);
 bool setClockFile(const std::string& path, const std::string& localTime);
 bool faketimeAvailable();
+
+// --- settings files ------------------------------------------------------------
+
+// A folder of a test's own for the programs' settings files, removed with
+// it: write("xdg", ...) makes <folder>/xdg/orlivane/orlivane.conf, which
+// the programs read with XDG_CONFIG_HOME=<folder>/xdg.
+class SettingsFolder {
+public:
+    SettingsFolder();
+    ~SettingsFolder();
+    SettingsFolder(const SettingsFolder&) = delete;
+    SettingsFolder& operator=(const SettingsFolder&) = delete;
+    bool ready() const { return !folder.empty(); }
+    // The file's path.
+    std::string write(const std::string& sub, const std::string& contents) const;
+    std::string folder;
+};
 
 // --- waiting ------------------------------------------------------------------
 

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -107,21 +108,36 @@ int differingPixels(const Picture& a, const Picture& b) {
     return n;
 }
 
-// Waits until the window's part shows exactly the expected picture; on
+// The pixels of a and b, of one size, of which a channel differs by more
+// than tolerance; -1 for pictures of different sizes.
+int pixelsBeyond(const Picture& a, const Picture& b, int tolerance) {
+    if (tolerance == 0) return differingPixels(a, b);
+    if (a.width != b.width || a.height != b.height) return -1;
+    int n = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i) {
+        const uint32_t p = a.pixels[i], q = b.pixels[i];
+        n += std::abs(red(p) - red(q)) > tolerance || std::abs(green(p) - green(q)) > tolerance ||
+             std::abs(blue(p) - blue(q)) > tolerance;
+    }
+    return n;
+}
+
+// Waits until the window's part shows the expected picture, exactly or
+// with each channel within tolerance (a visual of fewer colours); on
 // failure both pictures are kept under /tmp for a look.
 ::testing::AssertionResult showsEventually(Display* display, Window window, int x, int y, const Picture& expected,
-                                           const std::string& what) {
+                                           const std::string& what, int tolerance = 0) {
     Picture seen;
     const bool shown = eventually(5000, [&] {
         seen = windowPicture(display, window, x, y, expected.width, expected.height);
-        return seen.pixels == expected.pixels;
+        return tolerance == 0 ? seen.pixels == expected.pixels : pixelsBeyond(seen, expected, tolerance) == 0;
     });
     if (shown) return ::testing::AssertionSuccess();
     savePng(seen, "/tmp/orlivane-" + what + "-seen.png");
     savePng(expected, "/tmp/orlivane-" + what + "-expected.png");
-    return ::testing::AssertionFailure() << what << ": " << differingPixels(seen, expected)
-                                         << " pixels differ from the expected frame (pictures in /tmp/orlivane-"
-                                         << what << "-*.png)";
+    return ::testing::AssertionFailure() << what << ": " << pixelsBeyond(seen, expected, tolerance)
+                                         << " pixels differ from the expected frame by more than " << tolerance
+                                         << " (pictures in /tmp/orlivane-" << what << "-*.png)";
 }
 
 std::vector<std::string> withDisplay(const PrivateXServer& server, std::vector<std::string> environment) {
@@ -210,17 +226,42 @@ TEST_F(X11Host, IntoAGivenWindowItShowsThePreviewAndEndsWithinASecondOfTheWindow
     }
 }
 
-TEST_F(X11Host, AGivenWindowThatChangesSizeGetsAClockOfItsNewSize) {
+// A window given with -window-id, or its own, resized by someone else:
+// the clock of its new size, also when only its height changes (a window
+// dragged taller, a monitor going from 1920 x 1080 to 1920 x 1200).
+TEST_F(X11Host, AWindowThatChangesSizeGetsAClockOfItsNewSize) {
     PrivateXServer server({"-screen", "0", "1024x768x24"});
     ASSERT_TRUE(server.ready());
-    const Window window = makeWindow(server.display, 400, 300);
-    start(server, {"--window-id", hex(window)});
-    ASSERT_TRUE(showsEventually(server.display, window, 0, 0, expectedFrame(400, 300, true, clockAt(10, 9, 36)),
-                                "before-resize"));
-    XResizeWindow(server.display, window, 240, 320);
-    XSync(server.display, False);
-    EXPECT_TRUE(showsEventually(server.display, window, 0, 0, expectedFrame(240, 320, true, clockAt(10, 9, 36)),
-                                "after-resize"));
+    const struct {
+        const char* what;
+        bool given;  // else its own window, placed with -geometry
+        int width, height, newWidth, newHeight;
+    } cases[] = {
+        {"a given window, narrower and taller", true, 400, 300, 240, 320},
+        {"a given window, only taller", true, 400, 300, 400, 360},
+        {"its own window, only taller", false, 400, 300, 400, 360},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Window window = None;
+        if (c.given) {
+            window = makeWindow(server.display, c.width, c.height);
+            start(server, {"--window-id", hex(window)});
+        } else {
+            start(server, {"-geometry", std::to_string(c.width) + "x" + std::to_string(c.height) + "+0+0"});
+            ASSERT_TRUE(eventually(5000, [&] { return (window = findProgramWindow(server.display)) != None; }));
+        }
+        ASSERT_TRUE(showsEventually(server.display, window, 0, 0,
+                                    expectedFrame(c.width, c.height, c.given, clockAt(10, 9, 36)), "before-resize"));
+        XResizeWindow(server.display, window, static_cast<unsigned>(c.newWidth), static_cast<unsigned>(c.newHeight));
+        XSync(server.display, False);
+        EXPECT_TRUE(showsEventually(server.display, window, 0, 0,
+                                    expectedFrame(c.newWidth, c.newHeight, c.given, clockAt(10, 9, 36)),
+                                    "after-resize"));
+        stopProcess(pid);
+        if (c.given) XDestroyWindow(server.display, window);
+        XSync(server.display, False);
+    }
 }
 
 TEST_F(X11Host, XscreensaverWindowGetsTheFullScreenPictureAndWindowIdStillWins) {
@@ -293,16 +334,52 @@ int heads(Display* display) {
                                          << r.y << " are not black (/tmp/orlivane-uncovered-seen.png)";
 }
 
+// A screen of monitors, as Xvfb's RandR makes it (xvfb_monitors.h), and
+// the parts of it that no monitor shows.
+struct MonitorLayout {
+    const char* what;
+    int width, height;  // the screen
+    std::vector<ScreenRect> monitors;
+    std::vector<ScreenRect> black;
+};
+
+// Gives the running saver's screen the layout (a new size first, then the
+// monitors) and checks what it shows: a clock on each monitor, the caption
+// on the first (at the origin: there is no primary output), black where no
+// monitor is, and its own full-screen window as large as the screen.
+void expectLayoutShown(const PrivateXServer& server, bool fullScreen, const MonitorLayout& layout) {
+    SCOPED_TRACE(layout.what);
+    Display* display = server.display;
+    const Window root = DefaultRootWindow(display);
+    // The root's own size: DisplayWidth keeps the size this connection
+    // started with.
+    XWindowAttributes screen{};
+    XGetWindowAttributes(display, root, &screen);
+    if (screen.width != layout.width || screen.height != layout.height)
+        xvfbSetScreenSize(display, layout.width, layout.height);
+    xvfbSetMonitors(display, layout.monitors);
+    for (size_t i = 0; i < layout.monitors.size(); ++i) {
+        const ScreenRect& m = layout.monitors[i];
+        EXPECT_TRUE(showsEventually(display, root, m.x, m.y,
+                                    expectedFrame(m.width, m.height, false, clockAt(10, 7, 30), i == 0),
+                                    "monitor-" + std::to_string(i)));
+    }
+    for (const ScreenRect& part : layout.black) EXPECT_TRUE(blackEventually(display, root, part));
+    if (fullScreen) {
+        const Window window = findProgramWindow(display);
+        ASSERT_NE(window, None) << "no full-screen window";
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display, window, &attributes);
+        EXPECT_EQ(attributes.width, layout.width);
+        EXPECT_EQ(attributes.height, layout.height);
+    }
+}
+
 // Monitors of different sizes leave parts of the screen that no one sees:
 // black from the first frame, and after the monitors change, also where a
 // clock was before, and after the screen changes size.
 TEST_F(X11Host, OutsideEveryMonitorIsBlackAlsoAfterTheLayoutChanges) {
-    struct Layout {
-        const char* what;
-        int width, height;  // the screen
-        std::vector<ScreenRect> monitors;
-        std::vector<ScreenRect> black;
-    } layouts[] = {
+    const MonitorLayout layouts[] = {
         {"the smaller monitor on the right", 2400, 1100, {{0, 0, 1280, 1024}, {1280, 0, 1024, 768}},
          {{2304, 0, 96, 1100}, {1280, 768, 1024, 332}, {0, 1024, 1280, 76}}},
         {"the smaller monitor moved down: where its top was is black", 2400, 1100,
@@ -318,32 +395,142 @@ TEST_F(X11Host, OutsideEveryMonitorIsBlackAlsoAfterTheLayoutChanges) {
         xvfbSetMonitors(server.display, layouts[0].monitors);
         ASSERT_EQ(heads(server.display), 2) << "Xinerama reports the two monitors";
         start(server, {target}, {}, frozenInMinute7);
-        const Window root = DefaultRootWindow(server.display);
-        for (const Layout& layout : layouts) {
-            SCOPED_TRACE(layout.what);
-            if (layout.width != DisplayWidth(server.display, 0)) {
-                xvfbSetScreenSize(server.display, layout.width, layout.height);
-            }
-            xvfbSetMonitors(server.display, layout.monitors);
-            // The monitor at the screen's origin shows the caption: there is
-            // no primary output.
-            for (size_t i = 0; i < layout.monitors.size(); ++i) {
-                const ScreenRect& m = layout.monitors[i];
-                EXPECT_TRUE(showsEventually(server.display, root, m.x, m.y,
-                                            expectedFrame(m.width, m.height, false, clockAt(10, 7, 30), i == 0),
-                                            "monitor-" + std::to_string(i)));
-            }
-            for (const ScreenRect& part : layout.black) EXPECT_TRUE(blackEventually(server.display, root, part));
-            if (std::string(target) == "-fullscreen") {
-                XWindowAttributes attributes{};
-                XGetWindowAttributes(server.display, fullScreenWindow(server), &attributes);
-                EXPECT_EQ(attributes.width, layout.width);
-                EXPECT_EQ(attributes.height, layout.height);
-            }
-        }
+        for (const MonitorLayout& layout : layouts)
+            expectLayoutShown(server, std::string(target) == "-fullscreen", layout);
         ASSERT_TRUE(running(pid));
         stopProcess(pid);
     }
+}
+
+// A screen that grows past the size the saver started on, only taller
+// first (a monitor's mode from 1280 x 720 to 1280 x 1024), then wider (a
+// monitor plugged in beside it): its window and its clocks follow, and the
+// new monitor gets a whole clock. Xvfb's screen never grows beyond the
+// size the server starts with: it starts large, and is made small before
+// the saver starts.
+TEST_F(X11Host, AScreenThatGrowsGetsAWholeClockOnEveryMonitor) {
+    const MonitorLayout layouts[] = {
+        {"one monitor over the screen it starts on", 1280, 720, {{0, 0, 1280, 720}}, {}},
+        {"only taller", 1280, 1024, {{0, 0, 1280, 1024}}, {}},
+        {"a second monitor beyond the screen it started on", 2400, 1100, {{0, 0, 1280, 1024}, {1280, 0, 1024, 768}},
+         {{2304, 0, 96, 1100}, {1280, 768, 1024, 332}, {0, 1024, 1280, 76}}},
+    };
+    for (const char* target : {"-fullscreen", "-root"}) {
+        SCOPED_TRACE(target);
+        PrivateXServer server({"-screen", "0", "2400x1100x24"});
+        ASSERT_TRUE(server.ready());
+        xvfbMonitorsOnly(server.display);
+        xvfbSetScreenSize(server.display, layouts[0].width, layouts[0].height);
+        xvfbSetMonitors(server.display, layouts[0].monitors);
+        start(server, {target}, {}, frozenInMinute7);
+        for (const MonitorLayout& layout : layouts)
+            expectLayoutShown(server, std::string(target) == "-fullscreen", layout);
+        ASSERT_TRUE(running(pid));
+        stopProcess(pid);
+    }
+}
+
+// Monitors that overlap, never a collage of clocks. A projector cloning the
+// top-left of the screen at a smaller mode is a monitor inside the other:
+// it has no clock of its own, and the screen shows exactly the larger
+// monitor's picture, whichever of the two comes first. (The smaller one
+// alone comes in between, so that each look waits for the layout before.)
+TEST_F(X11Host, AMonitorInsideAnotherShowsExactlyThatOnesPictureInEitherOrder) {
+    PrivateXServer server({"-screen", "0", "1920x1080x24"});
+    ASSERT_TRUE(server.ready());
+    xvfbMonitorsOnly(server.display);
+    xvfbSetMonitors(server.display, {{0, 0, 1920, 1080}, {0, 0, 1024, 768}});
+    ASSERT_EQ(heads(server.display), 2) << "Xinerama reports both monitors";
+    start(server, {"-fullscreen"}, {}, frozenInMinute7);
+    const Window root = DefaultRootWindow(server.display);
+    const Picture larger = expectedFrame(1920, 1080, false, clockAt(10, 7, 30), true);
+    EXPECT_TRUE(showsEventually(server.display, root, 0, 0, larger, "clone-larger-first"));
+    xvfbSetMonitors(server.display, {{0, 0, 1024, 768}});
+    EXPECT_TRUE(showsEventually(server.display, root, 0, 0, expectedFrame(1024, 768, false, clockAt(10, 7, 30), true),
+                                "clone-smaller-alone"));
+    xvfbSetMonitors(server.display, {{0, 0, 1024, 768}, {0, 0, 1920, 1080}});
+    ASSERT_EQ(heads(server.display), 2);
+    EXPECT_TRUE(showsEventually(server.display, root, 0, 0, larger, "clone-smaller-first"));
+    EXPECT_TRUE(running(pid));
+}
+
+// Monitors that overlap in part: of two, the first (the one at the
+// screen's origin, there being no primary, then the order they come in)
+// shows its clock whole, exactly as when it is alone, on every tick, and
+// the other its own clock only outside it. Three here, which the clock
+// crosses with its second hand from 10:09:43 on, when it runs: the one at
+// the origin (reduced for the screen, its frame sent whole on every tick)
+// over the second's top-left corner; the second (sent band by band) over
+// the third's (reduced again) top-left corner.
+TEST_F(X11Host, OfTwoMonitorsOverlappingInPartTheFirstShowsItsClockWholeOnEveryTick) {
+    PrivateXServer server({"-screen", "0", "1920x1080x24"});
+    ASSERT_TRUE(server.ready());
+    xvfbMonitorsOnly(server.display);
+    const std::vector<ScreenRect> monitors = {{0, 0, 1024, 600}, {512, 0, 1280, 1024}, {1280, 600, 640, 480}};
+    xvfbSetMonitors(server.display, monitors);
+    ASSERT_EQ(heads(server.display), 3);
+    // What each monitor shows of its own clock, in screen coordinates.
+    const struct {
+        size_t monitor;
+        ScreenRect part;
+    } shown[] = {
+        {0, {0, 0, 1024, 600}},     {1, {1024, 0, 768, 600}},   {1, {512, 600, 1280, 424}},
+        {2, {1792, 600, 128, 480}}, {2, {1280, 1024, 512, 56}},
+    };
+    std::vector<std::vector<Picture>> frames(std::size(shown));  // of 10:09:43 to 10:09:48
+    for (int s = 43; s < 49; ++s) {
+        for (size_t m = 0; m < monitors.size(); ++m) {
+            const ScreenRect& at = monitors[m];
+            const Picture whole = expectedFrame(at.width, at.height, false, clockAt(10, 9, s), m == 0);
+            for (size_t k = 0; k < std::size(shown); ++k)
+                if (shown[k].monitor == m)
+                    frames[k].push_back(cropped(whole, shown[k].part.x - at.x, shown[k].part.y - at.y,
+                                                shown[k].part.width, shown[k].part.height));
+        }
+    }
+    {
+        // The premise: the second hands of the two overlaid clocks move
+        // within the parts the clocks before them show.
+        const auto moves = [](const ScreenRect& at, const ScreenRect& under) {
+            const Picture a = expectedFrame(at.width, at.height, false, clockAt(10, 9, 44), false);
+            const Picture b = expectedFrame(at.width, at.height, false, clockAt(10, 9, 45), false);
+            return differingPixels(cropped(a, under.x, under.y, under.width, under.height),
+                                   cropped(b, under.x, under.y, under.width, under.height));
+        };
+        ASSERT_GT(moves(monitors[1], {0, 0, 512, 600}), 0);
+        ASSERT_GT(moves(monitors[2], {0, 0, 512, 424}), 0);
+    }
+    start(server, {"-fullscreen"}, {}, "@2026-03-04 10:09:43");
+    const Window root = DefaultRootWindow(server.display);
+    // Which second's picture the screen shows in part k, -1 when none.
+    const auto secondIn = [&](size_t k, Picture& seen) {
+        const ScreenRect& r = shown[k].part;
+        seen = windowPicture(server.display, root, r.x, r.y, r.width, r.height);
+        for (size_t i = 0; i < frames[k].size(); ++i)
+            if (seen.pixels == frames[k][i].pixels) return static_cast<int>(i);
+        return -1;
+    };
+    Picture seen;
+    ASSERT_TRUE(eventually(5000, [&] { return secondIn(0, seen) >= 0; })) << "the first monitor never showed its clock";
+    std::vector<int> seconds;
+    for (int look = 0; look < 3; ++look) {
+        sleepMs(600);
+        for (size_t k = 0; k < std::size(shown); ++k) {
+            SCOPED_TRACE("look " + std::to_string(look) + ", part " + std::to_string(k));
+            // A look that meets a tick half sent is taken again.
+            int which = secondIn(k, seen);
+            if (which < 0) {
+                sleepMs(50);
+                which = secondIn(k, seen);
+            }
+            if (which < 0) savePng(seen, "/tmp/orlivane-overlap-" + std::to_string(k) + "-seen.png");
+            EXPECT_GE(which, 0) << "the monitor's part is no second's frame of its own clock (/tmp/orlivane-overlap-"
+                                << k << "-seen.png)";
+            if (k == 0) seconds.push_back(which);
+        }
+    }
+    EXPECT_LT(seconds.front(), seconds.back()) << "the clock did not run";
+    EXPECT_TRUE(running(pid));
 }
 
 // Ticks send only what changed to the X server: whenever the screen is
@@ -423,6 +610,25 @@ TEST_F(X11Host, AFrameWithoutMemoryToComposeInIsSentByTheNextTick) {
     EXPECT_TRUE(running(pid));
 }
 
+// A running clock wakes the saver about once a second: its tick, and the
+// answers and events its frame brings. The count of its main thread's
+// wake-ups over a few seconds tells a timer armed far too short (a due
+// time in microseconds where nanoseconds were meant wakes it every
+// millisecond), which the pictures never show.
+TEST_F(X11Host, ARunningClockWakesTheSaverAHandfulOfTimesASecond) {
+    PrivateXServer server({"-screen", "0", "640x480x24"});
+    ASSERT_TRUE(server.ready());
+    start(server, {"-fullscreen"}, {}, "@2026-03-04 10:09:57");
+    ASSERT_NE(fullScreenWindow(server), None) << "no full-screen window";
+    sleepMs(200);  // past the first frame
+    const int seconds = 2;
+    const long long wakeUps = wakeUpsDuring(pid, seconds * 1000);
+    std::printf("a running clock woke the saver %lld times in %d s\n", wakeUps, seconds);
+    ASSERT_TRUE(running(pid));
+    EXPECT_GE(wakeUps, seconds - 1) << "a tick a second";
+    EXPECT_LE(wakeUps, seconds * 20);
+}
+
 // The clock jumps while the saver runs (libfaketime reads the time from a
 // file the test rewrites; the clock stands still otherwise): within 2.5 s
 // with the second hand off, or 1 s with it on, the screen holds exactly the
@@ -486,10 +692,18 @@ TEST_F(X11Host, AfterTheClockJumpsTheScreenShowsTheNewTimeWithinATick) {
 }
 
 // What ends the full-screen saver, and what does not. Each case starts a
-// fresh saver, waits for its first frame, then acts.
+// fresh saver, waits for its first frame, then acts. A movement ends it
+// when it goes more than 10 pixels from where the pointer last stayed for
+// a second: a hand's movement in small steps does, a slow drift does not
+// (two 6-pixel moves 1.2 s apart here: the minute of drift is the core
+// test's).
 TEST_F(X11Host, FullScreenEndsOnKeysButtonsFocusAndMovesOfMoreThanTenPixels) {
     PrivateXServer server({"-screen", "0", "800x600x24"});
     ASSERT_TRUE(server.ready());
+    // A hand moving the mouse 300 x 200 pixels in 0.8 s, reported as a
+    // mouse does, in steps of 3 x 2 pixels: one xdotool run.
+    std::vector<std::string> hand;
+    for (int i = 0; i < 100; ++i) hand.insert(hand.end(), {"mousemove_relative", "3", "2", "sleep", "0.008"});
     struct Case {
         const char* name;
         std::vector<std::vector<std::string>> actions;  // xdotool words; "focus" moves the focus away
@@ -504,13 +718,9 @@ TEST_F(X11Host, FullScreenEndsOnKeysButtonsFocusAndMovesOfMoreThanTenPixels) {
         {"the focus taken by another window", {{"focus"}}, true},
         {"10 pixels right", {{"mousemove_relative", "--", "10", "0"}}, false},
         {"10 pixels on both axes", {{"mousemove_relative", "--", "-10", "-10"}}, false},
-        {"a drift of six 10-pixel steps",
-         {{"mousemove_relative", "--", "10", "0"},
-          {"mousemove_relative", "--", "10", "0"},
-          {"mousemove_relative", "--", "10", "0"},
-          {"mousemove_relative", "--", "10", "0"},
-          {"mousemove_relative", "--", "0", "10"},
-          {"mousemove_relative", "--", "0", "10"}},
+        {"a hand: 300 x 200 pixels in 0.8 s in 3 x 2-pixel steps", {hand}, true},
+        {"a slow drift: 6 pixels, 1.2 s later 6 more",
+         {{"mousemove_relative", "--", "6", "0"}, {"sleep", "1.2"}, {"mousemove_relative", "--", "6", "0"}},
          false},
         {"the wheel", {{"click", "4"}, {"click", "5"}}, false},
     };
@@ -582,21 +792,109 @@ TEST_F(X11Host, ItsOwnWindowIsResizableAndClosesLikeAHack) {
     }
 }
 
-// The most memory the process ever held (VmHWM), in KiB; -1 when unknown.
-long peakResidentKiB(pid_t process) {
-    FILE* status = std::fopen(("/proc/" + std::to_string(process) + "/status").c_str(), "r");
-    if (!status) return -1;
-    long kib = -1;
-    char line[256];
-    while (std::fgets(line, sizeof line, status))
-        if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1) break;
-    std::fclose(status);
-    return kib;
+// A program started with its standard error in a file of its own, ended
+// (if still running) when the holder goes.
+struct ProgramRun {
+    explicit ProgramRun(const PrivateXServer& server, const std::vector<std::string>& arguments) {
+        std::vector<std::string> argv = {program};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        char name[] = "/tmp/orlivane-test-errXXXXXX";
+        const int fd = mkstemp(name);
+        errPath = name;
+        pid = startProcess(argv, withDisplay(server, frozenClock(frozenAt)), -1, fd);
+        close(fd);
+    }
+    ~ProgramRun() {
+        if (pid > 0 && running(pid)) stopProcess(pid);
+        unlink(errPath.c_str());
+    }
+    std::string err() const { return fileText(errPath); }
+    pid_t pid = -1;
+    std::string errPath;
+};
+
+// Every depth a display may have draws the clock: the root, a window of
+// its own and a given window, at once on one screen, each within the
+// tolerance of the depth's colours. At 8 bits the screen's default visual
+// is PseudoColor, whose pixels are colormap cells: its own window takes
+// the screen's TrueColor visual (3-3-2 bits), the root and the given window
+// are drawn in the colours allocated in their colormap, with one warning;
+// a window whose colormap gives no colour at all is refused in one line
+// with exit code 1. A given window drawn through its colormap is drawn
+// again at its new size when it is resized.
+TEST_F(X11Host, EveryDepthDrawsTheClockOnTheRootItsOwnWindowAndAGivenWindow) {
+    struct Case {
+        int depth;
+        int tolerance;  // per channel: what the depth's coarsest channel loses
+        const char* warning;  // a part of the root's and the given window's one warning; null: none
+    } cases[] = {
+        {8, 64, "PseudoColor visual"},  // blue in 2 bits in its own window; 5 levels a channel in the others
+        {16, 8, nullptr},               // 5 bits
+        {24, 0, nullptr},
+        {30, 1, nullptr},               // 8 bits to 10 and back
+    };
+    const ClockTime time = clockAt(10, 9, 36);
+    const Picture root = cropped(expectedFrame(1024, 768, false, time), 480, 0, 544, 768);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "depth " << c.depth);
+        PrivateXServer server({"-screen", "0", "1024x768x" + std::to_string(c.depth)});
+        ASSERT_TRUE(server.ready());
+        Display* display = server.display;
+        const Window given = makeWindow(display, 200, 150);  // at (20, 30), of the default visual
+        const ProgramRun onRoot(server, {"-root"});
+        const ProgramRun own(server, {"-geometry", "200x150+20+400"});
+        const ProgramRun into(server, {"-window-id", hex(given)});
+        const std::string depth = std::to_string(c.depth);
+        // The root right of the two windows, which hide its left part.
+        EXPECT_TRUE(showsEventually(display, DefaultRootWindow(display), 480, 0, root, "root-" + depth, c.tolerance));
+        Window window = None;
+        ASSERT_TRUE(eventually(5000, [&] { return (window = findProgramWindow(display)) != None; }));
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display, window, &attributes);
+        EXPECT_EQ(attributes.visual->c_class, TrueColor) << "its own window's visual";
+        EXPECT_TRUE(showsEventually(display, window, 0, 0, expectedFrame(200, 150, false, time), "own-" + depth,
+                                    c.tolerance));
+        EXPECT_TRUE(showsEventually(display, given, 0, 0, expectedFrame(200, 150, true, time), "given-" + depth,
+                                    c.tolerance));
+        XResizeWindow(display, given, 240, 180);
+        XSync(display, False);
+        EXPECT_TRUE(showsEventually(display, given, 0, 0, expectedFrame(240, 180, true, time),
+                                    "given-resized-" + depth, c.tolerance));
+        for (const ProgramRun* run : {&onRoot, &own, &into}) EXPECT_TRUE(running(run->pid));
+        EXPECT_EQ(own.err(), "");
+        for (const ProgramRun* run : {&onRoot, &into}) {
+            const std::string err = run->err();
+            if (!c.warning) {
+                EXPECT_EQ(err, "");
+                continue;
+            }
+            EXPECT_EQ(err.rfind("orlivane: ", 0), 0u) << err;
+            EXPECT_NE(err.find(c.warning), std::string::npos) << err;
+            EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+        }
+        if (c.depth != 8) continue;
+
+        // A colormap whose every cell another client holds for writing.
+        XSetWindowAttributes full{};
+        full.colormap = XCreateColormap(display, DefaultRootWindow(display), DefaultVisual(display, 0), AllocAll);
+        const Window closed = XCreateWindow(display, DefaultRootWindow(display), 300, 30, 200, 150, 0, 8, InputOutput,
+                                            DefaultVisual(display, 0), CWColormap, &full);
+        XMapWindow(display, closed);
+        XSync(display, False);
+        const Finished refused = runToEnd({program, "-window-id", hex(closed)}, withDisplay(server, {}), 5000);
+        EXPECT_TRUE(refused.ended);
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_EQ(refused.err, "orlivane: cannot draw on window " + hex(closed) +
+                                   ": its PseudoColor colormap gives no colours for the clock\n");
+    }
 }
 
+// The most memory the process ever held (VmHWM), in KiB; -1 when unknown.
+long peakResidentKiB(pid_t process) { return static_cast<long>(processStatusNumber(process, "VmHWM")); }
+
 // Thin and huge windows given with -window-id: each shows its clock (the
-// pictures made within 4096 a side, reduced to the window), and the thin
-// ones cost a few MB. Without the bound a 1 x 200 window asked for two
+// pictures made within 4096 a side: of the dial's square alone for the thin
+// and wide ones, reduced to the window), and the thin ones cost a few MB. Without the bound a 1 x 200 window asked for two
 // pictures of 768 x 153,600, about 940 MB. The peak memory is printed.
 TEST_F(X11Host, ThinAndHugeGivenWindowsDrawTheirClockWithinTheBound) {
     PrivateXServer server({"-screen", "0", "5100x1100x24"});
@@ -606,7 +904,7 @@ TEST_F(X11Host, ThinAndHugeGivenWindowsDrawTheirClockWithinTheBound) {
         long boundKiB;  // 0: printed only (the window's own pictures)
     } cases[] = {
         {1, 200, 150 * 1024}, {200, 1, 150 * 1024}, {2000, 3, 150 * 1024}, {3, 1000, 150 * 1024},
-        {4000, 700, 0},  // composed at 4096 x 717
+        {4000, 700, 0},  // its dial's square, composed at 768 x 768
         {5000, 1000, 0},  // wider than the bound: at its own size
     };
     for (const Case& c : cases) {
@@ -623,6 +921,43 @@ TEST_F(X11Host, ThinAndHugeGivenWindowsDrawTheirClockWithinTheBound) {
         if (c.boundKiB > 0) {
             EXPECT_LT(peak, c.boundKiB);
         }
+        stopProcess(pid);
+        XDestroyWindow(server.display, window);
+        XSync(server.display, False);
+    }
+}
+
+// A thin or wide window given with -window-id, too long for its whole
+// enlargement to fit the bound, shows in its dial's square exactly what a
+// square window of that side shows, centred, and the dial's white around
+// it: not the crowded dial of pictures enlarged less (the numerals over the
+// bezel at 1000 x 50, a blot at 4000 x 50).
+TEST_F(X11Host, AThinOrWideGivenWindowShowsASquareWindowsClockInItsDialSquare) {
+    PrivateXServer server({"-screen", "0", "4100x360x24"});
+    ASSERT_TRUE(server.ready());
+    struct Case {
+        int width, height;
+        int squareX, squareY;  // where its dial's square is
+    } cases[] = {
+        {1000, 50, 475, 0},
+        {4000, 50, 1975, 0},
+        {40, 300, 0, 130},
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height);
+        SCOPED_TRACE(name);
+        const int side = std::min(c.width, c.height);
+        const Picture square = expectedFrame(side, side, true, clockAt(10, 9, 36));
+        Picture expected;
+        expected.width = c.width;
+        expected.height = c.height;
+        expected.pixels.assign(static_cast<size_t>(c.width) * c.height, 0xFFFFFFu);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                expected.pixels[static_cast<size_t>(c.squareY + y) * c.width + c.squareX + x] = square.at(x, y);
+        const Window window = makeWindow(server.display, c.width, c.height);
+        start(server, {"-window-id", hex(window)});
+        EXPECT_TRUE(showsEventually(server.display, window, 0, 0, expected, "dial-square-" + name));
         stopProcess(pid);
         XDestroyWindow(server.display, window);
         XSync(server.display, False);
@@ -736,6 +1071,9 @@ TEST_F(X11Host, ACosmeticValueWarnsOnceAndTheClockDrawsWithTheSoundValue) {
         {{"-text", "Zeit \xC3\x28"}, "UTF-8", [](SaverSettings& s) { std::u16string(u"Zeit \uFFFD(").copy(s.logoText, 8); }},
         {{"-bogus", "-seconds", "fullback"}, "'-bogus'", [](SaverSettings& s) { s.secondsMode = SecondsFullBack; }},
         {{"-logo", "off", "-font"}, "-font", [](SaverSettings& s) { s.logoMode = LogoOff; }},
+        // Control characters are shown as spaces: one line, no boxes.
+        {{"-text", "TAB\tNL\nSOH\x01"}, "control characters",
+         [](SaverSettings& s) { std::u16string(u"TAB NL SOH ").copy(s.logoText, 12); }},
     };
     const Window window = makeWindow(server.display, 400, 300);
     for (const Case& c : cases) {
@@ -821,34 +1159,47 @@ TEST(CommandLine, VersionAndHelpPrintToStandardOutputAndEndWithExitCode0) {
     EXPECT_EQ(help.err, "");
 }
 
+// Like every other fatal case, each says why in one line on stderr: the
+// dialogs point to xscreensaver's settings, a preview that names no window
+// repeats what it was given.
 TEST(CommandLine, WindowsSwitchesWithoutADialogHereEndWithExitCode1) {
     struct Case {
         std::vector<std::string> arguments;
-        bool message;  // naming xscreensaver's settings
+        std::string message;  // what the line holds
     } cases[] = {
-        {{"/c"}, true},        {{"/c:1234"}, true}, {{"-c", "1234"}, true}, {{"/a", "99"}, true},
-        {{"/A:77"}, true},     {{"/p"}, false},     {{"/p:1234"}, false},
+        {{"/c"}, "xscreensaver-settings"},
+        {{"/c:1234"}, "xscreensaver-settings"},
+        {{"-c", "1234"}, "xscreensaver-settings"},
+        {{"/a", "99"}, "xscreensaver-settings"},
+        {{"/A:77"}, "xscreensaver-settings"},
+        {{"/p"}, "orlivane: '/p' names no window"},
+        {{"/p", "0x20"}, "orlivane: '/p 0x20' names no window"},
+        {{"/p:1234"}, "orlivane: '/p:1234' names no window"},
+        {{"-P", "0"}, "orlivane: '-P 0' names no window"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> argv = {program};
         argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
-        SCOPED_TRACE(c.arguments[0]);
+        std::string trace;
+        for (const std::string& w : c.arguments) trace += w + " ";
+        SCOPED_TRACE(trace);
         const Finished done = runToEnd(argv, {"DISPLAY"}, 5000);
         ASSERT_TRUE(done.ended);
         EXPECT_EQ(done.exitCode, 1);
-        if (c.message) {
-            EXPECT_NE(done.err.find("xscreensaver-settings"), std::string::npos) << done.err;
-            EXPECT_EQ(done.err.find('\n'), done.err.size() - 1) << "one line: " << done.err;
-        } else {
-            EXPECT_EQ(done.err, "") << "a preview without its window ends silently, as on Windows";
-        }
+        EXPECT_NE(done.err.find(c.message), std::string::npos) << done.err;
+        EXPECT_EQ(done.err.find('\n'), done.err.size() - 1) << "one line: " << done.err;
+        EXPECT_EQ(done.out, "");
     }
 }
 
 TEST(CommandLine, NoDisplayOrNoSuchWindowEndWithExitCode1AndAMessage) {
     PrivateXServer server({"-screen", "0", "640x480x24"});
     ASSERT_TRUE(server.ready());
-    const Finished noDisplay = runToEnd({program, "-fullscreen"}, {"DISPLAY=:0.99999"}, 5000);
+    // A display that cannot be opened: a screen the test's own server does
+    // not have. (Another number would reach the server of some other test
+    // running beside this one, or nothing, by chance.)
+    const std::string missing = server.name() + ".99999";
+    const Finished noDisplay = runToEnd({program, "-fullscreen"}, {"DISPLAY=" + missing}, 5000);
     EXPECT_EQ(noDisplay.exitCode, 1);
     EXPECT_NE(noDisplay.err.find("display"), std::string::npos) << noDisplay.err;
 
@@ -873,9 +1224,9 @@ TEST(CommandLine, NoDisplayOrNoSuchWindowEndWithExitCode1AndAMessage) {
     EXPECT_EQ(std::count(junk.err.begin(), junk.err.end(), '\n'), 2) << junk.err;
 
     // A display named with -display that is not there.
-    const Finished named = runToEnd({program, "-display", ":0.99999"}, {"DISPLAY=" + server.name()}, 5000);
+    const Finished named = runToEnd({program, "-display", missing}, {"DISPLAY=" + server.name()}, 5000);
     EXPECT_EQ(named.exitCode, 1);
-    EXPECT_NE(named.err.find("':0.99999'"), std::string::npos) << named.err;
+    EXPECT_NE(named.err.find("'" + missing + "'"), std::string::npos) << named.err;
 }
 
 // The same with RandR on, as X servers run today: RandR answers the
@@ -884,7 +1235,10 @@ TEST(CommandLine, NoDisplayOrNoSuchWindowEndWithExitCode1AndAMessage) {
 // monitor of its own, flagged primary (what xrandr --setmonitor '*A' ...
 // makes), comes first at the origin, and the primary output, the one
 // crtc, shows the second head; the caption belongs to the primary
-// output.
+// output. It follows when the primary output changes while the saver
+// runs: with none, the caption goes to the head at the origin; with the
+// output primary again, back to the second head. (Xvfb has one output:
+// the heads keep their places, only the caption moves.)
 TEST_F(X11Host, FullScreenPutsTheCaptionOnRandrsPrimaryOutputEvenWhenItIsNotTheFirstHead) {
     PrivateXServer server({"-screen", "0", "1440x600x24"});
     ASSERT_TRUE(server.ready());
@@ -938,6 +1292,18 @@ TEST_F(X11Host, FullScreenPutsTheCaptionOnRandrsPrimaryOutputEvenWhenItIsNotTheF
                                     "randr-primary-output"));
         EXPECT_TRUE(showsEventually(display, root, 0, 0, expectedFrame(640, 480, false, clockAt(10, 7, 30), false),
                                     "randr-first-head"));
+        for (const RROutput primary : {static_cast<RROutput>(None), output}) {
+            SCOPED_TRACE(primary == None ? "no primary output" : "the output primary again");
+            XRRSetOutputPrimary(display, root, primary);
+            XSync(display, False);
+            const bool onSecond = primary != None;
+            EXPECT_TRUE(showsEventually(display, root, 640, 0,
+                                        expectedFrame(800, 600, false, clockAt(10, 7, 30), onSecond),
+                                        "randr-primary-moved-second-head"));
+            EXPECT_TRUE(showsEventually(display, root, 0, 0,
+                                        expectedFrame(640, 480, false, clockAt(10, 7, 30), !onSecond),
+                                        "randr-primary-moved-first-head"));
+        }
         stopProcess(pid);
     }
 }
@@ -1081,6 +1447,199 @@ TEST_F(X11Host, FullScreenRunsOnWhileAnotherClientGrabsAndReleasesTheKeyboard) {
     xdotool(server, {"key", "space"});
     EXPECT_TRUE(waitForExit(pid, 2000, &exitCode)) << "a key after the grab did not end it";
     EXPECT_EQ(exitCode, 0);
+}
+
+// --- the settings file ---------------------------------------------------------
+
+// The settings file under XDG_CONFIG_HOME, else under HOME's .config,
+// gives the clock's settings; the command line comes over it; a bad line
+// is one warning naming the file and its line, and the default is drawn;
+// a file that cannot be read is one warning and no more.
+TEST_F(X11Host, TheSettingsFileSetsTheClockUnderTheCommandLine) {
+    PrivateXServer server({"-screen", "0", "1024x768x24"});
+    ASSERT_TRUE(server.ready());
+    SettingsFolder config;
+    ASSERT_TRUE(config.ready());
+    const std::string xdgFile =
+        config.write("xdg", "# my clock\nseconds = off\n\nmarkers-color = gold\nlogo = sometimes\n");
+    config.write("home/.config", "text = AT HOME\n");
+    const std::string unreadable = config.write("unreadable", "");
+    runToEnd({"rm", unreadable}, {}, 5000);
+    runToEnd({"mkdir", unreadable}, {}, 5000);  // a folder where the file should be
+    struct Case {
+        std::vector<std::string> environment;
+        std::vector<std::string> arguments;
+        std::vector<std::string> warnings;
+        void (*change)(SaverSettings&);
+    } cases[] = {
+        {{"XDG_CONFIG_HOME=" + config.folder + "/xdg"},
+         {},
+         {"orlivane: " + xdgFile + ":5: logo takes off, date or text, not 'sometimes'; the line of text stays text"},
+         [](SaverSettings& s) {
+             s.secondsMode = SecondsOff;
+             s.markersColor = 0x0000D7FF;
+         }},
+        {{"XDG_CONFIG_HOME=" + config.folder + "/xdg"},
+         {"-seconds", "fullback", "-logo", "off"},
+         {"orlivane: " + xdgFile + ":5: logo takes off, date or text, not 'sometimes'; the line of text stays text"},
+         [](SaverSettings& s) {
+             s.secondsMode = SecondsFullBack;
+             s.markersColor = 0x0000D7FF;
+             s.logoMode = LogoOff;
+         }},
+        // An empty XDG_CONFIG_HOME counts as unset.
+        {{"XDG_CONFIG_HOME=", "HOME=" + config.folder + "/home"},
+         {},
+         {},
+         [](SaverSettings& s) { std::u16string(u"AT HOME").copy(s.logoText, 8); }},
+        {{"XDG_CONFIG_HOME=" + config.folder + "/unreadable"},
+         {},
+         {"orlivane: " + unreadable + ": cannot be read (it is no regular file); ignoring it"},
+         [](SaverSettings&) {}},
+    };
+    const Window window = makeWindow(server.display, 400, 300);
+    for (const Case& c : cases) {
+        std::string trace;
+        for (const std::string& w : c.environment) trace += w + " ";
+        for (const std::string& w : c.arguments) trace += w + " ";
+        SCOPED_TRACE(trace);
+        SaverSettings settings = defaultSettings();
+        c.change(settings);
+        std::vector<std::string> argv = {program, "-window-id", hex(window)};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        std::vector<std::string> environment = frozenClock(frozenAt);
+        environment.insert(environment.end(), c.environment.begin(), c.environment.end());
+        char errName[] = "/tmp/orlivane-test-settingsXXXXXX";
+        const int errFd = mkstemp(errName);
+        XClearWindow(server.display, window);  // no frame of the run before
+        XSync(server.display, False);
+        pid = startProcess(argv, withDisplay(server, environment), -1, errFd);
+        close(errFd);
+        EXPECT_TRUE(showsEventually(server.display, window, 0, 0,
+                                    expectedFrameWith(settings, 400, 300, true, clockAt(10, 9, 36)), "settings-file"));
+        stopProcess(pid);
+        std::string expectedErr;
+        for (const std::string& w : c.warnings) expectedErr += w + "\n";
+        EXPECT_EQ(fileText(errName), expectedErr);
+        unlink(errName);
+    }
+}
+
+// The hack's X resources come between the settings file and the command
+// line, as xscreensaver's hacks read theirs; a bad one is warned about
+// under its name and leaves the value beneath it.
+TEST_F(X11Host, TheResourcesComeOverTheSettingsFileAndUnderTheCommandLine) {
+    PrivateXServer server({"-screen", "0", "1024x768x24"});
+    ASSERT_TRUE(server.ready());
+    SettingsFolder config;
+    ASSERT_TRUE(config.ready());
+    config.write("xdg", "markers-color = gold\nseconds = off\nlogo = off\n");
+    struct Case {
+        const char* resources;
+        std::vector<std::string> arguments;
+        const char* warning;  // the one line; null: none
+        void (*change)(SaverSettings&);
+    } cases[] = {
+        {"orlivane.markersColor:\tred\n*seconds:\tfullback\n", {}, nullptr,
+         [](SaverSettings& s) {
+             s.markersColor = 0x000000FF;
+             s.secondsMode = SecondsFullBack;
+             s.logoMode = LogoOff;
+         }},
+        {"orlivane.markersColor:\tred\n*seconds:\tfullback\n", {"-markers-color", "white", "--logo", "text"}, nullptr,
+         [](SaverSettings& s) {
+             s.markersColor = 0x00FFFFFF;
+             s.secondsMode = SecondsFullBack;
+         }},
+        {"Orlivane.Logo:\tsometimes\n", {},
+         "orlivane: the resource orlivane.logo takes off, date or text, not 'sometimes'; the line of text stays off\n",
+         [](SaverSettings& s) {
+             s.markersColor = 0x0000D7FF;
+             s.secondsMode = SecondsOff;
+             s.logoMode = LogoOff;
+         }},
+    };
+    const Window window = makeWindow(server.display, 400, 300);
+    for (const Case& c : cases) {
+        std::string trace = c.resources;
+        for (const std::string& w : c.arguments) trace += w + " ";
+        SCOPED_TRACE(trace);
+        XChangeProperty(server.display, DefaultRootWindow(server.display), XA_RESOURCE_MANAGER, XA_STRING, 8,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(c.resources),
+                        static_cast<int>(std::strlen(c.resources)));
+        XClearWindow(server.display, window);
+        XSync(server.display, False);
+        SaverSettings settings = defaultSettings();
+        c.change(settings);
+        std::vector<std::string> argv = {program, "-window-id", hex(window)};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        std::vector<std::string> environment = frozenClock(frozenAt);
+        environment.push_back("XDG_CONFIG_HOME=" + config.folder + "/xdg");
+        char errName[] = "/tmp/orlivane-test-resourcesXXXXXX";
+        const int errFd = mkstemp(errName);
+        pid = startProcess(argv, withDisplay(server, environment), -1, errFd);
+        close(errFd);
+        EXPECT_TRUE(showsEventually(server.display, window, 0, 0,
+                                    expectedFrameWith(settings, 400, 300, true, clockAt(10, 9, 36)), "resources"));
+        stopProcess(pid);
+        EXPECT_EQ(fileText(errName), c.warning ? c.warning : "");
+        unlink(errName);
+    }
+}
+
+// A font the user names that fontconfig does not have is one warning,
+// naming the family drawn in its place (fc-match's), and the clock draws
+// on; an installed one, and the default, which most systems lack, are
+// not warned about.
+TEST_F(X11Host, AFontThatIsNotInstalledIsOneWarningNamingTheFamilyDrawnInstead) {
+    PrivateXServer server({"-screen", "0", "1024x768x24"});
+    ASSERT_TRUE(server.ready());
+    SettingsFolder config;
+    ASSERT_TRUE(config.ready());
+    config.write("xdg", "font = Nope Sans\n");
+    const auto substitute = [](const std::string& family) {
+        const Finished match = runToEnd({"fc-match", "-f", "%{family[0]}", family}, {}, 5000);
+        return match.out;
+    };
+    const std::string drawn = substitute("No Such Family");
+    ASSERT_FALSE(drawn.empty()) << "fc-match gives no family";
+    struct Case {
+        std::vector<std::string> arguments;
+        bool withFile;
+        std::string family;  // the settings' font
+        std::string err;
+    } cases[] = {
+        {{"-font", "No Such Family"}, false, "No Such Family",
+         "orlivane: the font 'No Such Family' is not installed; the clock draws with '" + drawn + "' instead\n"},
+        {{}, true, "Nope Sans",
+         "orlivane: the font 'Nope Sans' is not installed; the clock draws with '" + substitute("Nope Sans") +
+             "' instead\n"},
+        {{"-font", "DejaVu Sans"}, true, "DejaVu Sans", ""},
+        {{}, false, "Goodfish", ""},
+    };
+    const Window window = makeWindow(server.display, 400, 300);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.family);
+        SaverSettings settings = defaultSettings();
+        std::u16string family(c.family.begin(), c.family.end());
+        family.copy(settings.fontName, family.size());
+        settings.fontName[family.size()] = 0;
+        std::vector<std::string> argv = {program, "-window-id", hex(window)};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        std::vector<std::string> environment = frozenClock(frozenAt);
+        if (c.withFile) environment.push_back("XDG_CONFIG_HOME=" + config.folder + "/xdg");
+        char errName[] = "/tmp/orlivane-test-fontXXXXXX";
+        const int errFd = mkstemp(errName);
+        XClearWindow(server.display, window);
+        XSync(server.display, False);
+        pid = startProcess(argv, withDisplay(server, environment), -1, errFd);
+        close(errFd);
+        EXPECT_TRUE(showsEventually(server.display, window, 0, 0,
+                                    expectedFrameWith(settings, 400, 300, true, clockAt(10, 9, 36)), "font"));
+        stopProcess(pid);
+        EXPECT_EQ(fileText(errName), c.err);
+        unlink(errName);
+    }
 }
 
 }  // namespace

@@ -11,13 +11,18 @@ it (in double quotes, with '!', '"' and '$' escaped by a backslash, when
 the value holds a space, a quote, '#', '$', '&', '(', ')', '*', '%', a
 control or a non-ASCII byte). The daemon then runs such a line through
 /bin/sh -c "exec LINE" when it holds one of *?$&!<>[];`'\\"=, and
-otherwise splits it at spaces and runs the program directly.
+otherwise splits it at spaces and runs the program directly. That is the
+line of the settings' own preview; the line the daemon runs as the screen
+saver has been written to ~/.xscreensaver and read back first, which
+drops every backslash but those of \\n, \\r and \\t: there the shell
+expands '$' and loses '"' and '\\', and the stand-in checks that too.
 
 Each line is run twice on a private Xvfb: once with a stand-in named
 orlivane that records the words it gets, which must be the values the
 user typed as the shell hands them on, and once with the hack, which must
-warn about nothing, draw the dial on the root window, keep running and
-end when xscreensaver would end it (SIGTERM). A widget added to the
+warn about nothing (but a font that is not installed, once), draw the dial
+on the root window, keep running and end when xscreensaver would end it
+(SIGTERM). A widget added to the
 settings file later is covered by itself.
    xml_commands_test.py <orlivane.xml> <the built orlivane>
 """
@@ -179,6 +184,33 @@ os.symlink(os.path.abspath(hack), os.path.join(hack_dir, "orlivane"))
 HAIRY = set("*?$&!<>[];`'\\\"=")
 
 
+def read_back(line):
+    """The line as the daemon reads it back from ~/.xscreensaver: a
+    backslash gives the character after it, but for \\n, \\r and \\t."""
+    out, i = [], 0
+    while i < len(line):
+        if line[i] == "\\" and i + 1 < len(line):
+            out.append({"n": "\n", "r": "\r", "t": "\t"}.get(line[i + 1], line[i + 1]))
+            i += 2
+        else:
+            out.append(line[i])
+            i += 1
+    return "".join(out)
+
+
+# Texts typed in the settings, and the word the program gets when the
+# daemon runs the line it read back (HOME set to /home/ann).
+daemon_samples = [
+    ("Hello World", "Hello World"),
+    ("$HOME", "/home/ann"),
+    ("wow!", "wow!"),
+    ('say "hi"', "say hi"),
+    ("a\\b c", "ab c"),
+    ("a`echo b`c", "abc"),
+    ("it's 5", "it's 5"),
+]
+
+
 def daemon_argv(line):
     """How the daemon starts the line."""
     if any(c in HAIRY for c in line):
@@ -274,8 +306,43 @@ def black_screen():
 
 
 failures = []
-environment = dict(os.environ, DISPLAY=display)
+# The words of the lines the daemon reads back, through the stand-in.
+text_widget = next(w for w in items if w.tag == "string" and w.get("id") == "text")
+for typed, got in daemon_samples:
+    line = read_back(command_line({text_widget: typed}))
+    if os.path.exists(words_file):
+        os.remove(words_file)
+    env = dict(os.environ, PATH=stand_in_dir + os.pathsep + os.environ["PATH"], ORLIVANE_WORDS=words_file,
+               HOME="/home/ann")
+    subprocess.run(daemon_argv(line), env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=10)
+    words = []
+    if os.path.exists(words_file):
+        with open(words_file, "rb") as f:
+            words = [w.decode() for w in f.read().split(b"\0")[:-1]]
+    want = expected_words({}) + [got if part == "%" else part for part in text_widget.get("arg").split()]
+    if words != want:
+        failures.append("read back, %r: %s\n    the program got %r, not %r" % (typed, line, words, want))
+    else:
+        print("ok: read back, %r: %s" % (typed, line))
+
+# No settings file of the user running the test.
+environment = dict(os.environ, DISPLAY=display, XDG_CONFIG_HOME=os.path.join(work, "no-config"))
 environment.pop("XSCREENSAVER_WINDOW", None)
+
+
+def font_warning(choice):
+    """The one warning a font that is not installed gives: an installed
+    family is one that fc-list knows by that very name."""
+    for w in items:
+        if w.tag == "string" and w.get("id") == "font" and w in choice:
+            family = dict(font_samples).get(choice[w], choice[w])
+            installed = subprocess.run(["fc-list", "--format", "%{family}\n"], capture_output=True, text=True).stdout
+            if any(family.lower() in (f.strip().lower() for f in line.split(",")) for line in installed.splitlines()):
+                return ""
+            drawn = subprocess.run(["fc-match", "-f", "%{family[0]}", family], capture_output=True, text=True).stdout
+            return "orlivane: the font '%s' is not installed; the clock draws with '%s' instead" % (family, drawn)
+    return ""
+
 try:
     for choice, name in cases:
         line = command_line(choice)
@@ -328,8 +395,8 @@ try:
             problems.append("it did not end within 2 s of SIGTERM")
         elif still_running and code != -signal.SIGTERM:
             problems.append("SIGTERM ended it with exit code %s" % code)
-        if warnings:
-            problems.append("it warned: " + warnings)
+        if warnings != font_warning(choice):
+            problems.append("it warned: %r, not %r" % (warnings, font_warning(choice)))
         if problems:
             failures.append("%s: %s\n    %s" % (name, line, "; ".join(problems)))
         else:

@@ -30,6 +30,8 @@ public:
     // Ends sway (SIGTERM) and waits for it.
     void stop();
     const std::string& runtimeDir() const { return runtime_; }
+    // Its Wayland socket's name in the runtime folder.
+    const std::string& socketName() const { return socket_; }
 
 private:
     bool ready_ = false;

@@ -1,11 +1,15 @@
 // A virtual pointer for the Wayland tests (wlr-virtual-pointer), since a
 // headless sway has no input devices: puts the pointer at places of the
 // layout, presses buttons and turns the wheel, step by step.
-//   virtual-pointer [at X Y WIDTH HEIGHT | button CODE | wheel | sleep MS | until FILE]...
+//   virtual-pointer [-last-seat] [at X Y WIDTH HEIGHT | button CODE | wheel | sleep MS | until FILE |
+//                    touch FILE]...
+// The pointer is the first seat's, or with -last-seat the seat the
+// compositor announced last (a second seat, where there are two).
 // "at" places the pointer at (X, Y) of a layout WIDTH x HEIGHT; "button"
 // presses and releases the evdev button CODE (272 left, 275 side); "until"
 // waits (10 s at most) for the file to exist, so that a test can look in
-// between while the pointer stays the same device.
+// between while the pointer stays the same device; "touch" makes the file,
+// so that a test knows the steps before it have reached the compositor.
 // Exit code 0 when every step was sent, 1 without the protocol, 2 on bad
 // usage.
 #include <linux/input-event-codes.h>
@@ -23,14 +27,17 @@
 namespace {
 
 zwlr_virtual_pointer_manager_v1* manager = nullptr;
+bool lastSeat = false;
 wl_seat* seat = nullptr;
 
 void onGlobal(void*, wl_registry* registry, uint32_t name, const char* interface, uint32_t) {
-    if (std::strcmp(interface, zwlr_virtual_pointer_manager_v1_interface.name) == 0)
+    if (std::strcmp(interface, zwlr_virtual_pointer_manager_v1_interface.name) == 0) {
         manager = static_cast<zwlr_virtual_pointer_manager_v1*>(
             wl_registry_bind(registry, name, &zwlr_virtual_pointer_manager_v1_interface, 1));
-    else if (std::strcmp(interface, wl_seat_interface.name) == 0 && !seat)
+    } else if (std::strcmp(interface, wl_seat_interface.name) == 0 && (!seat || lastSeat)) {
+        if (seat) wl_seat_destroy(seat);
         seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
+    }
 }
 
 void onGlobalRemove(void*, wl_registry*, uint32_t) {}
@@ -46,6 +53,11 @@ uint32_t nowMs() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    int first = 1;
+    if (argc > 1 && std::strcmp(argv[1], "-last-seat") == 0) {
+        lastSeat = true;
+        first = 2;
+    }
     wl_display* display = wl_display_connect(nullptr);
     if (!display) {
         std::fputs("virtual-pointer: no Wayland compositor\n", stderr);
@@ -60,7 +72,7 @@ int main(int argc, char** argv) {
     }
     zwlr_virtual_pointer_v1* pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(manager, seat);
     wl_display_roundtrip(display);
-    for (int i = 1; i < argc; ++i) {
+    for (int i = first; i < argc; ++i) {
         const std::string step = argv[i];
         if (step == "at" && i + 4 < argc) {
             const auto value = [&](int k) { return static_cast<uint32_t>(std::strtoul(argv[i + k], nullptr, 10)); };
@@ -84,6 +96,10 @@ int main(int argc, char** argv) {
                 timespec pause{0, 10 * 1000000L};
                 nanosleep(&pause, nullptr);
             }
+        } else if (step == "touch" && i + 1 < argc) {
+            // Each step before was answered by a roundtrip.
+            std::FILE* file = std::fopen(argv[++i], "w");
+            if (file) std::fclose(file);
         } else if (step == "sleep" && i + 1 < argc) {
             const long ms = std::strtol(argv[++i], nullptr, 10);
             wl_display_roundtrip(display);

@@ -3,7 +3,7 @@
 # the tree's word size (packages libfaketime, libfaketime:i386), and for
 # 32-bit processes a shim before it (faketime-time64.c), built here with
 # the machine's own C compiler.
-if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+if(ORLIVANE_WORD_BITS EQUAL 64)
   set(ORLIVANE_FAKETIME_PRELOAD /usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1)
 else()
   find_program(ORLIVANE_HOST_CC NAMES gcc cc NO_CMAKE_FIND_ROOT_PATH REQUIRED)

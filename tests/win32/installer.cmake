@@ -11,13 +11,8 @@ set_target_properties(installer_checks PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMA
 
 # Each tree checks the Windows of its own kind: the 64-bit tree a 64-bit
 # Windows with both savers, the 32-bit tree a 32-bit Windows.
-if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-  set(installer_arch win64)
-else()
-  set(installer_arch win32)
-endif()
 add_test(NAME win.installer
-         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/installer-test.sh ${installer_arch} ${ORLIVANE_SETUP_PATH}
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/installer-test.sh win${ORLIVANE_WORD_BITS} ${ORLIVANE_SETUP_PATH}
                  ${ORLIVANE_SCR32_PATH} ${ORLIVANE_SCR64_PATH} $<TARGET_FILE:installer_checks>
                  ${CMAKE_BINARY_DIR}/installer-test)
 set_tests_properties(win.installer PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)

@@ -15,7 +15,7 @@ function(orlivane_password_double target source def folder name suffix)
   set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${name} SUFFIX ${suffix}
                         RUNTIME_OUTPUT_DIRECTORY ${password_doubles_dir}/${folder}
                         ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/password-double-libs/${target})
-  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  if(ORLIVANE_WORD_BITS EQUAL 32)
     target_link_options(${target} PRIVATE -Wl,--enable-stdcall-fixup)
   endif()
   if(ARGN)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End to end on the X display: orlivane.scr /s shows the clock, ends on a
 # key sent with xdotool, survives a 10-pixel mouse move and ends on an
-# 11-pixel one; through the preview host the preview paints a reduced clock
+# 11-pixel one, survives a slow drift and ends on a hand's movement in
+# small steps; through the preview host the preview paints a reduced clock
 # and ends within a second of the host's window going away.
 #   saver_e2e.sh <32|64> <orlivane.scr> <orlivane-previewhost.exe> <work dir>
 set -uo pipefail
@@ -24,19 +25,25 @@ pixel() {  # pixel colour of an image at x,y as r,g,b
   convert "$1" -alpha off -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
 }
 screen_size() { xdotool getdisplaygeometry; }
+# The window is mapped before its first frame is drawn, which takes a
+# while on a loaded machine: waits (10 s at most) for the dial's white
+# ground, the screen left in $work/fullscreen.png.
+wait_first_frame() {
+  local i
+  for i in $(seq 1 40); do
+    sleep 0.25
+    import -window root "$work/fullscreen.png"
+    [ "$(pixel "$work/fullscreen.png" 3 3)" = "255,255,255" ] && return 0
+  done
+  return 1
+}
 
 # --- full screen, ended by a key
 xdotool mousemove 500 500
 "$run" "$bits" "$scr" /s &
 pid=$!
 if wait_window >/dev/null; then
-  # The window is mapped before its first frame is drawn, which takes a
-  # while on a loaded machine: wait for the dial's white ground.
-  for i in $(seq 1 40); do
-    sleep 0.25
-    import -window root "$work/fullscreen.png"
-    [ "$(pixel "$work/fullscreen.png" 3 3)" = "255,255,255" ] && break
-  done
+  wait_first_frame
   read -r width height < <(screen_size)
   [ "$(pixel "$work/fullscreen.png" 3 3)" = "255,255,255" ] && pass "full screen: white ground at the corner" \
     || fail "full screen: corner is $(pixel "$work/fullscreen.png" 3 3)"
@@ -68,6 +75,32 @@ if wait_window >/dev/null; then
   [ "$code" = 0 ] && pass "a move of 11 pixels ends the saver with exit code 0" || fail "after 11 pixels: $code"
 else
   fail "no full-screen window appeared for the mouse test"
+fi
+kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
+
+# --- mouse: a slow drift goes on, a hand's movement in small steps ends it
+# A drift of two 6-pixel moves 1.2 s apart (the minute of drift is the core
+# test's), then 300 x 200 pixels in 0.8 s in steps of 3 x 2 pixels, as a
+# mouse reports a hand's movement. Moves that come while the window is
+# busy reach it as one WM_MOUSEMOVE, the last of them: the drift starts
+# once the first frame is drawn.
+xdotool mousemove 500 500
+"$run" "$bits" "$scr" /s &
+pid=$!
+if wait_window >/dev/null && wait_first_frame; then
+  xdotool mousemove_relative -- 6 0
+  sleep 1.2
+  xdotool mousemove_relative -- 6 0
+  wait_exit "$pid" 3
+  [ "$code" = running ] && pass "a slow drift does not end the saver" || fail "a slow drift ended it ($code)"
+  hand=()
+  for i in $(seq 1 100); do hand+=(mousemove_relative 3 2 sleep 0.008); done
+  xdotool "${hand[@]}"
+  wait_exit "$pid" 50
+  [ "$code" = 0 ] && pass "a hand's movement in 3 x 2-pixel steps ends the saver with exit code 0" \
+    || fail "after a hand's movement in small steps: $code"
+else
+  fail "no full-screen window appeared for the drift test"
 fi
 kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
 

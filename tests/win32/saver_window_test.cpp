@@ -7,6 +7,7 @@
 
 #include "saver_test_support.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -67,6 +68,8 @@ protected:
         setup.closeContext = &closeCheck;
         setup.defaultProc = recordingDefault;
         setup.displayLayout = displayLayout;
+        setup.services = frameServices;
+        setup.messageTime = messageTime;
         if (mode == SaverMode::Preview) {
             // A client area of 152 x 112, the display control panel's size.
             RECT frame = {0, 0, 152, 112};
@@ -107,7 +110,13 @@ protected:
     HWND window = nullptr;
     HWND parent = nullptr;
     DisplayLayout (*displayLayout)() = nullptr;  // null: the system's
+    const FrameServices* frameServices = nullptr;  // null: the system's clock
+    LONG(WINAPI* messageTime)() = nullptr;        // null: GetMessageTime
 };
+
+// The time of the message being handled, as the tests set it.
+LONG fakeMessageTime = 0;
+LONG WINAPI fakeTime() { return fakeMessageTime; }
 
 TEST_F(SaverWindowMessages, FullScreenWindowIsATopmostPopupOverTheScreen) {
     open(SaverMode::FullScreen);
@@ -171,18 +180,57 @@ TEST_F(SaverWindowMessages, PreviewIgnoresInput) {
     SetCursorPos(p.x, p.y);
 }
 
+// The pointer rule on the window's messages, at the time each was posted
+// (set by the test): a move ends the saver when it goes more than 10
+// pixels from where the pointer stayed for a second. A drift of 10 pixels
+// a second never ends it; a hand's movement in 3-pixel steps does.
 TEST_F(SaverWindowMessages, MouseMovesOfTenPixelsDriftAndElevenClose) {
+    messageTime = fakeTime;
+    fakeMessageTime = 5000;
     SetCursorPos(300, 300);
     open(SaverMode::FullScreen);  // the reference point is taken here
     EXPECT_FALSE(closesOn(WM_MOUSEMOVE));
     for (int step = 1; step <= 5; ++step) {
+        fakeMessageTime += 1000;
         SetCursorPos(300 + 10 * step, 300 - 10 * step);
         EXPECT_FALSE(closesOn(WM_MOUSEMOVE)) << step;
     }
+    fakeMessageTime += 1000;
     SetCursorPos(350 + 11, 250);
     EXPECT_TRUE(closesOn(WM_MOUSEMOVE));
     SetCursorPos(350, 250 + 11);
     EXPECT_TRUE(closesOn(WM_MOUSEMOVE)) << "the reference stayed at the point before the jump";
+}
+
+TEST_F(SaverWindowMessages, AHandsMovementInSmallStepsEndsItASlowDriftDoesNot) {
+    messageTime = fakeTime;
+    const struct {
+        const char* what;
+        int dx, dy;  // each step
+        LONG everyMs;
+        int steps;
+        int closingStep;  // -1: none
+    } cases[] = {
+        {"a hand: 300 x 200 pixels in 0.8 s in 3 x 2-pixel steps", 3, 2, 8, 100, 4},
+        {"the same up and to the left", -3, -2, 8, 100, 4},
+        {"a slow drift: 5 pixels every 2 s for 30 s", 5, 0, 2000, 15, -1},
+        {"one jump of 11 pixels", 0, 11, 500, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fakeMessageTime = 70000;
+        SetCursorPos(600, 500);
+        open(SaverMode::FullScreen);
+        int closed = -1;
+        for (int step = 1; step <= c.steps && closed < 0; ++step) {
+            fakeMessageTime += c.everyMs;
+            SetCursorPos(600 + step * c.dx, 500 + step * c.dy);
+            if (closesOn(WM_MOUSEMOVE)) closed = step;
+        }
+        EXPECT_EQ(closed, c.closingStep);
+        DestroyWindow(window);
+        takeQuit();
+    }
 }
 
 TEST_F(SaverWindowMessages, DeactivationClosesAndStillReachesTheDefault) {
@@ -434,19 +482,134 @@ TEST_F(SaverWindowLayout, APaintWithoutEraseMakesThemBlackAgain) {
     EXPECT_EQ(pixel(1915, 475), RGB(255, 255, 255)) << "the second clock painted back";
 }
 
-// Moved to a monitor of another scale: the window takes the suggested
-// rectangle and its clocks follow it; the picture itself is drawn in pixels.
-TEST_F(SaverWindowLayout, ADpiChangeMovesTheWindowToTheSuggestedRectangle) {
+// A monitor's scale changed: the rectangle the system suggests is for a
+// window moving between monitors, which the full-screen window never does.
+// It stays over the whole virtual screen, and its clocks are laid out
+// again for the monitors as they are now (here the second one grew with
+// its new scale); the picture itself is drawn in pixels. The preview, a
+// child of its host, leaves the message to the default procedure, as the
+// dialogs follow the suggestion with theirs.
+TEST_F(SaverWindowLayout, ADpiChangeKeepsTheWindowOverTheWholeVirtualScreen) {
     openOver(layoutOf({0, 0, 1920, 1080}, {{{0, 0, 1280, 1024}, true}, {{1280, 0, 640, 480}, false}}));
-    RECT suggested = {0, 0, 1600, 1000};
+    fakeLayout = layoutOf({0, 0, 1920, 1080}, {{{0, 0, 1280, 1024}, true}, {{1280, 0, 640, 720}, false}});
+    RECT suggested = {100, 50, 1700, 1050};
     EXPECT_EQ(SendMessageA(window, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested)), 0);
     UpdateWindow(window);
-    expectWindowAt({0, 0, 1600, 1000});
+    expectWindowAt({0, 0, 1920, 1080});
     ASSERT_EQ(saver->state.clocks.size(), 2u);
-    EXPECT_EQ(saver->state.clocks[0].rect, (ScreenRect{0, 0, 1280, 1000}));
-    EXPECT_EQ(saver->state.clocks[1].rect, (ScreenRect{1280, 0, 320, 480}));
-    EXPECT_EQ(notBlack({1280, 480, 320, 520}), 0);
+    EXPECT_EQ(saver->state.clocks[0].rect, (ScreenRect{0, 0, 1280, 1024}));
+    EXPECT_EQ(saver->state.clocks[1].rect, (ScreenRect{1280, 0, 640, 720}));
+    EXPECT_EQ(notBlack({1280, 720, 640, 360}), 0);
+    EXPECT_EQ(notBlack({0, 1024, 1280, 56}), 0);
     EXPECT_EQ(pixel(2, 2), RGB(255, 255, 255));
+    EXPECT_EQ(pixel(1917, 717), RGB(255, 255, 255)) << "the second clock over its new height";
+    EXPECT_EQ(std::count(defaultMessages.begin(), defaultMessages.end(), UINT(WM_DPICHANGED)), 0);
+
+    DestroyWindow(window);
+    takeQuit();
+    open(SaverMode::Preview);
+    RECT before{}, after{};
+    GetWindowRect(window, &before);
+    SendMessageA(window, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    GetWindowRect(window, &after);
+    ASSERT_EQ(defaultMessages.size(), 1u);
+    EXPECT_EQ(defaultMessages[0], UINT(WM_DPICHANGED));
+    EXPECT_TRUE(EqualRect(&before, &after)) << "the preview stays in its host";
+}
+
+// A rectangle of the window's pixels, as 0x00RRGGBB rows.
+std::vector<uint32_t> windowPixels(HWND window, const ScreenRect& r) {
+    ScopedWindowDC dc(window);
+    MemoryBitmap copy(dc.dc, r.width, r.height);
+    BitBlt(copy.dc, 0, 0, r.width, r.height, dc.dc, r.x, r.y, SRCCOPY);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = r.width;
+    info.bmiHeader.biHeight = -r.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<uint32_t> pixels(static_cast<size_t>(r.width) * r.height);
+    GetDIBits(copy.dc, copy.bitmap, 0, static_cast<UINT>(r.height), pixels.data(), &info, DIB_RGB_COLORS);
+    for (uint32_t& p : pixels) p &= 0xFFFFFF;
+    return pixels;
+}
+
+// Monitors that overlap, never a collage of clocks. One inside another (a
+// projector cloning the screen's top-left at a smaller mode) has no clock
+// of its own: the window shows exactly what the larger monitor alone
+// shows, whichever comes first and whichever is the primary.
+TEST_F(SaverWindowLayout, AMonitorInsideAnotherShowsExactlyThatOnesPicture) {
+    HeldClock held{ClockTime{2026, 3, 3, 4, 10, 7, 30, 0}, nullptr};  // minute 7: the caption
+    const FrameServices clock = held.services();
+    frameServices = &clock;
+    const ScreenRect screen{0, 0, 1920, 1080};
+    openOver(layoutOf(screen, {{screen, true}}));
+    const std::vector<uint32_t> alone = windowPixels(window, screen);
+    const DisplayLayout clones[] = {
+        layoutOf(screen, {{screen, true}, {{0, 0, 1024, 768}, false}}),
+        layoutOf(screen, {{{0, 0, 1024, 768}, false}, {screen, true}}),
+        layoutOf(screen, {{{0, 0, 1024, 768}, true}, {screen, false}}),
+    };
+    for (const DisplayLayout& layout : clones) {
+        SCOPED_TRACE(testing::Message() << "the smaller one listed " << (layout.monitors[0].rect == screen ? "second" : "first"));
+        changeTo(layout);
+        ASSERT_EQ(saver->state.clocks.size(), 1u);
+        EXPECT_TRUE(windowPixels(window, screen) == alone);
+    }
+}
+
+// Of two monitors that overlap in part, the primary shows its clock whole,
+// exactly as when it is alone, on the first paint and on every tick; the
+// other shows its own clock only outside it. The other one lies below and
+// right of the primary's centre: from 10:09:28 on both second hands turn
+// within the shared part, so both clocks' ticks repaint there.
+TEST_F(SaverWindowLayout, OfTwoMonitorsOverlappingInPartThePrimaryShowsItsClockWholeOnEveryTick) {
+    HeldClock held{ClockTime{2026, 3, 3, 4, 10, 9, 28, 0}, nullptr};
+    const FrameServices clock = held.services();
+    frameServices = &clock;
+    const ScreenRect screen{0, 0, 1920, 1080};
+    const MonitorInfo primary{{0, 0, 1280, 1024}, true};
+    const MonitorInfo other{{340, 600, 1200, 480}, false};
+    const ScreenRect shared{340, 600, 940, 424};
+    const ScreenRect otherOwn[] = {{1280, 600, 260, 424}, {340, 1024, 1200, 56}};  // what the primary leaves
+    // What each shows alone, second by second.
+    struct Look {
+        std::vector<uint32_t> primary, otherOwn[2], shared;
+    };
+    std::vector<Look> primaryAlone, otherAlone;
+    const auto eachSecond = [&](const DisplayLayout& layout, std::vector<Look>* looks, const char* what) {
+        held.time.second = 28;
+        changeTo(layout);
+        for (size_t s = 0; s < 4; ++s) {
+            if (s > 0) {
+                held.time.second = static_cast<uint16_t>(28 + s);
+                SendMessageA(window, WM_TIMER, 1, 0);
+                UpdateWindow(window);
+            }
+            Look look{windowPixels(window, primary.rect),
+                      {windowPixels(window, otherOwn[0]), windowPixels(window, otherOwn[1])},
+                      windowPixels(window, shared)};
+            if (looks) {
+                looks->push_back(look);
+                continue;
+            }
+            SCOPED_TRACE(testing::Message() << what << ", 10:09:" << 28 + s);
+            EXPECT_TRUE(look.primary == primaryAlone[s].primary) << "the primary's clock is not as when alone";
+            for (int k = 0; k < 2; ++k)
+                EXPECT_TRUE(look.otherOwn[k] == otherAlone[s].otherOwn[k]) << "the other's own part " << k;
+        }
+    };
+    openOver(layoutOf(screen, {primary}));
+    KillTimer(window, 1);  // the test keeps the time
+    eachSecond(layoutOf(screen, {primary}), &primaryAlone, "");
+    eachSecond(layoutOf(screen, {{other.rect, true}}), &otherAlone, "");
+    // The premise: both clocks change within the shared part on a tick.
+    ASSERT_FALSE(primaryAlone[1].shared == primaryAlone[2].shared);
+    ASSERT_FALSE(otherAlone[1].shared == otherAlone[2].shared);
+
+    eachSecond(layoutOf(screen, {primary, other}), nullptr, "the primary listed first");
+    eachSecond(layoutOf(screen, {other, primary}), nullptr, "the primary listed second");
 }
 
 }  // namespace

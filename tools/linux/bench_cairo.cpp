@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
         cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
         const PartTarget target{0, nullptr, window};
         const auto compose = [&](const FramePlan& plan) {
-            if (sendFrameParts(canvas, parts, target, clock, plan, 0, 0)) frameSent(clock, plan);
+            if (sendFrameParts(canvas, parts, target, view, plan)) frameSent(clock, plan);
         };
         compose(planFrame(clock, settings, services, bench.time, view.caption, true));
         wholeFrame(canvas, whole, settings, services, bench.time);
