@@ -1,6 +1,5 @@
 #include "cairo/surfaces_cairo.h"
 
-#include "build_config.h"
 #include "cairo/cairo_canvas_cairo.h"
 #include "core/picture/damage.h"
 #include "core/picture/face.h"
@@ -126,7 +125,9 @@ void drawnOnto(cairo_surface_t* target, const IntRect& rect) {
 
 void paintClock(Canvas& canvas, cairo_surface_t* target, ClockSurfaces& clock, const SaverSettings& settings,
                 const FrameServices& services, bool caption, int x, int y, int clientWidth, int clientHeight) {
-    renderFrame(canvas, clock, settings, services, caption, ORLIVANE_HOME_PAGE);
-    presentFrameTo(target, clock, x, y, clientWidth, clientHeight);
-    frameShown(clock);
+    const FramePlan plan = planFrame(clock, settings, services, services.now(), caption, true);
+    if (composeFrame(canvas, clock, plan)) presentFrameTo(target, clock, x, y, clientWidth, clientHeight);
+    // Pictures that could not be made draw nowhere, now and later: the
+    // paint counts as done all the same.
+    frameSent(clock, plan);
 }

@@ -42,7 +42,8 @@ void listenToDrawing(cairo_surface_t* target, DrawnListener listener, void* cont
 // Tells target's listener, where it has one, that rect was drawn.
 void drawnOnto(cairo_surface_t* target, const IntRect& rect);
 
-// One paint of a clock onto target: the frame composed (with the home-page
-// caption where caption is true), copied out, and the dial counted as drawn.
+// One paint of a clock onto target, as the tools and the tests make one: the
+// time read, the whole frame planned and composed (with the home-page
+// caption where caption is true), copied out, and counted as shown.
 void paintClock(Canvas& canvas, cairo_surface_t* target, ClockSurfaces& clock, const SaverSettings& settings,
                 const FrameServices& services, bool caption, int x, int y, int clientWidth, int clientHeight);

@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "build_config.h"
 #include "cairo/cairo_canvas_cairo.h"
 #include "cairo/surfaces_cairo.h"
 #include "core/picture/damage.h"
@@ -116,8 +115,7 @@ void end(WaylandSaver& saver, int exitCode) {
 // configure and lays the clocks out there, so the plan is not asked about
 // sizes: one fixed size stands for them all.
 TickPlan planNow(const WaylandSaver& saver, const ClockTime& now) {
-    return planTick(TickInput{saver.state.shown, now, saver.settings.secondsMode, saver.settings.logoMode,
-                              TickSize{}, x11TickTimer});
+    return planSaverTick(saver.state, now, TickSize{}, x11TickTimer);
 }
 
 // The frame of one clock for `time`, composed straight into the buffer to
@@ -126,41 +124,41 @@ TickPlan planNow(const WaylandSaver& saver, const ClockTime& now) {
 // buffer is first brought up to the frame the screen shows, where it missed
 // it, by copies from the buffer attached last; with none attached since the
 // layout it gets the whole frame. No whole frame is kept besides the
-// buffers, except for a picture shown reduced, which is composed whole and
-// reduced into the buffer. Gives the rectangles that differ from the frame
-// the screen shows (none when nothing changed), in the buffer's pixels.
-std::vector<IntRect> drawFrameChange(Pane& pane, ShmBuffer& buffer, ClockView& clock, const SaverSettings& settings,
-                                     const FrameServices& services, const ClockTime& time) {
+// buffers, except for a picture shown reduced, which is composed whole (its
+// plan's region) and reduced into the buffer. Gives the plan and the
+// rectangles that differ from the frame the screen shows, in the buffer's
+// pixels: none when nothing changed, or when nothing could be composed
+// (the screen keeps what it shows, and a later tick sends the change).
+struct FrameChange {
+    FramePlan plan;
+    bool composed = false;
+    std::vector<IntRect> rects;
+};
+
+FrameChange drawFrameChange(Pane& pane, ShmBuffer& buffer, ClockView& clock, const SaverSettings& settings,
+                            const FrameServices& services, const ClockTime& time) {
     ClockSurfaces& surfaces = clock.surfaces;
-    const IntRect whole{0, 0, surfaces.surfaceWidth, surfaces.surfaceHeight};
     const bool source = pane.shown && pane.shown != &buffer;
-    FramePlan plan = planFrame(surfaces, settings, time, clock.caption, !buffer.missed.empty() && !source);
-    std::vector<IntRect>& change = plan.region.rects;
-    if (change.empty()) {
-        frameSent(surfaces, plan);
-        return {};
-    }
+    FrameChange change;
+    change.plan = planFrame(surfaces, settings, services, time, clock.caption, !buffer.missed.empty() && !source);
+    const FramePlan& plan = change.plan;
+    if (plan.region.rects.empty()) return change;
     if (shownReduced(surfaces)) {
-        // A picture composed larger and reduced changes wherever it is
-        // reduced: it is composed and shown whole, as the X11 host does.
-        // Without the memory for its frame the screen keeps what it shows,
-        // and a later tick sends the change.
-        if (!surfaces.frameSurface) return {};
-        change = {whole};
-        composeFramePart(cairoCanvas(), surfaces, settings, services, plan, ORLIVANE_HOME_PAGE, surfaces.frameSurface,
-                         change.data(), 1);
+        // Without the memory for its frame the screen keeps what it shows.
+        if (!composeFrame(cairoCanvas(), surfaces, plan)) return change;
         presentFrameTo(buffer.image(), surfaces, 0, 0, surfaces.clientWidth, surfaces.clientHeight);
-        frameSent(surfaces, plan);
-        return {IntRect{0, 0, surfaces.clientWidth, surfaces.clientHeight}};
+        change.composed = true;
+        change.rects = {IntRect{0, 0, surfaces.clientWidth, surfaces.clientHeight}};
+        return change;
     }
     if (source)
         for (const IntRect& part : buffer.missed) presentImagePart(buffer.image(), pane.shown->image(), 0, 0, part);
     CanvasSurface* target = cairoCanvas().surfaceOver(buffer.image(), 0, 0);
-    composeFramePart(cairoCanvas(), surfaces, settings, services, plan, ORLIVANE_HOME_PAGE, target, change.data(),
-                     static_cast<int>(change.size()));
+    change.composed = composeFrame(cairoCanvas(), surfaces, plan, target, plan.region.rects.data(),
+                                   static_cast<int>(plan.region.rects.size()));
     cairoCanvas().deleteSurface(target);
     cairo_surface_flush(buffer.image());
-    frameSent(surfaces, plan);
+    if (change.composed) change.rects = plan.region.rects;
     return change;
 }
 
@@ -185,12 +183,14 @@ ShmBuffer* freeBuffer(Pane& pane) {
 void onFrameDone(void* data, wl_callback* callback, uint32_t);
 const wl_callback_listener frameListener = {onFrameDone};
 
-// Brings the pane's picture to the clock's time: what changed is drawn in
-// the frame, copied into a free buffer together with what that buffer
-// missed while the other one was shown, and only the change is damaged.
-// Waits for the compositor's frame callback, or a released buffer, when
-// it is not ready for another frame.
-void paintPane(WaylandSaver& saver, Pane& pane) {
+// Brings the pane's picture to the clock's time (the tick's, or read now
+// when tickTime is null): what changed is drawn in the frame, copied into a
+// free buffer together with what that buffer missed while the other one was
+// shown, and only the change is damaged. The clock's record says so once
+// the buffer is attached. Waits for the compositor's frame callback, or a
+// released buffer, when it is not ready for another frame; that paint reads
+// the clock when it comes.
+void paintPane(WaylandSaver& saver, Pane& pane, const ClockTime* tickTime = nullptr) {
     const size_t index = indexOf(saver, &pane);
     if (saver.ended || !pane.configured || index >= saver.state.clocks.size()) return;
     if (pane.frameCallback) {
@@ -205,12 +205,14 @@ void paintPane(WaylandSaver& saver, Pane& pane) {
     pane.paintWanted = false;
     ClockView& clock = saver.state.clocks[index];
     if (!clock.surfaces.faceSurface) return;
-    const ClockTime time = saver.state.services.now();
-    const std::vector<IntRect> change = drawFrameChange(pane, *buffer, clock, saver.settings, saver.state.services, time);
+    const ClockTime time = tickTime ? *tickTime : saver.state.services.now();
+    const FrameChange drawn = drawFrameChange(pane, *buffer, clock, saver.settings, saver.state.services, time);
     // Nothing changed: the buffer on the screen holds this frame already. A
     // free buffer that missed something is brought up to date with the
     // next change, when it is attached.
-    if (change.empty()) return;
+    if (drawn.plan.region.rects.empty()) frameSent(clock.surfaces, drawn.plan);
+    if (!drawn.composed) return;
+    const std::vector<IntRect>& change = drawn.rects;
     buffer->missed.clear();
     for (auto& other : pane.buffers)
         if (other && other.get() != buffer)
@@ -232,6 +234,7 @@ void paintPane(WaylandSaver& saver, Pane& pane) {
     pane.frameCallback = wl_surface_frame(pane.surface);
     wl_callback_add_listener(pane.frameCallback, &frameListener, &pane);
     wl_surface_commit(pane.surface);
+    frameSent(clock.surfaces, drawn.plan);
 }
 
 void onFrameDone(void* data, wl_callback* callback, uint32_t) {
@@ -241,8 +244,8 @@ void onFrameDone(void* data, wl_callback* callback, uint32_t) {
     if (pane.paintWanted) paintPane(*pane.saver, pane);
 }
 
-void paintAll(WaylandSaver& saver) {
-    for (auto& pane : saver.panes) paintPane(saver, *pane);
+void paintAll(WaylandSaver& saver, const ClockTime* tickTime = nullptr) {
+    for (auto& pane : saver.panes) paintPane(saver, *pane, tickTime);
 }
 
 // The buffer size of a pane: its logical size at the fractional scale the
@@ -863,8 +866,9 @@ bool dispatchOnce(WaylandSaver& saver, int signalFd) {
     return true;
 }
 
-// The timer tick: the plan's answer carried out. Every clock paints as soon
-// as its compositor takes a frame; the screen then shows the frame for now.
+// The timer tick: the plan's answer carried out, at one reading of the
+// clock. Every clock paints as soon as its compositor takes a frame, and
+// its record says what its screen shows once it is attached.
 void onTick(WaylandSaver& saver) {
     SaverState& state = saver.state;
     const ClockTime now = state.services.now();
@@ -872,8 +876,7 @@ void onTick(WaylandSaver& saver) {
     wakeIn(saver, plan.delayMs);
     if (!plan.repaint) return;
     if (plan.redrawDial) markDialsDirty(state);
-    paintAll(saver);
-    state.shown = shownFrame(now, saver.settings.secondsMode, TickSize{});
+    paintAll(saver, &now);
 }
 
 }  // namespace

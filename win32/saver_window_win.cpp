@@ -3,8 +3,6 @@
 // (core/tick/tick_plan.h) for the timer, saver_rules.cpp for input.
 #include "win32/saver_window_win.h"
 
-#include "build_config.h"
-
 #include <cstring>
 #include <vector>
 #include "win32/app_win.h"
@@ -93,9 +91,7 @@ TickSize clientSize(HWND window) {
 }
 
 TickPlan planNow(const SaverWindow& saver, const ClockTime& now) {
-    const SaverState& state = saver.state;
-    return planTick(TickInput{state.shown, now, state.settings->secondsMode, state.settings->logoMode,
-                              clientSize(saver.window), windowsTickTimer});
+    return planSaverTick(saver.state, now, clientSize(saver.window), windowsTickTimer);
 }
 
 // The region's rectangles in the window's client coordinates, but where
@@ -152,10 +148,9 @@ LRESULT onCreate(SaverWindow& saver) {
         if (dc.dc) SelectObject(dc.dc, pictureFont());
     }
     layOut(saver);
-    const ClockTime now = state.services.now();
-    armTimer(saver, planNow(saver, now).delayMs);
-    // The first frame is painted right after creation, at this time or later.
-    state.shown = shownFrame(now, state.settings->secondsMode, clientSize(saver.window));
+    // The first frame is painted right after creation; each clock's record
+    // says so once it is.
+    armTimer(saver, planNow(saver, state.services.now()).delayMs);
     watchPointerFrom(state.pointer, cursorNow());
     return 0;
 }
@@ -171,23 +166,24 @@ LRESULT onTimer(SaverWindow& saver) {
     const TickPlan plan = planNow(saver, now);
     armTimer(saver, plan.delayMs);
     if (!plan.repaint) return 0;
-    if (plan.size && state.shown.any && state.fullScreen()) onDisplayChange(saver);
+    if (plan.size && state.fullScreen()) onDisplayChange(saver);
     if (plan.redrawDial) markDialsDirty(state);
     // The preview is small: it is painted whole, reduced as one picture.
     if (state.fullScreen())
         planTickPaint(saver, now);
     else
         InvalidateRect(saver.window, nullptr, FALSE);
-    state.shown = shownFrame(now, state.settings->secondsMode, clientSize(saver.window));
     return 0;
 }
 
 // The preview: its one clock composed whole and reduced to the window's
-// size now, which its host may have changed since the pictures were made.
+// size now, which its host may have changed since the pictures were made;
+// the window counts as laid out for that size.
 void paintPreview(SaverWindow& saver, HDC target) {
     SaverState& state = saver.state;
     RECT client{};
     GetClientRect(saver.window, &client);
+    state.windowSize = TickSize{client.right, client.bottom};
     for (size_t i = 0; i < state.clocks.size() && state.hasSurfaces(); ++i) {
         ClockView& clock = state.clocks[i];
         paintClock(gdiplusCanvas(), target, clock.surfaces, *state.settings, state.services, clock.caption,
@@ -240,7 +236,7 @@ LRESULT onPaint(SaverWindow& saver) {
             if (!saver.window) return 0;  // the clock's read ended the saver
             if (!state.hasSurfaces()) break;
         }
-        clock.planned = planFrame(clock.surfaces, *state.settings, now, clock.caption, false);
+        clock.planned = planFrame(clock.surfaces, *state.settings, state.services, now, clock.caption, false);
         addRects(changed, clock, clock.planned->region);
     }
     invalidateRects(saver.window, changed);
@@ -261,10 +257,9 @@ LRESULT onDisplayChange(SaverWindow& saver) {
     if (!saver.state.fullScreen()) return 0;
     const ScreenRect screen = saver.displayLayout().virtualScreen;
     SetWindowPos(saver.window, HWND_TOPMOST, screen.x, screen.y, screen.width, screen.height, SWP_NOACTIVATE);
+    // The whole window is painted anew at the new size.
     layOut(saver);
     InvalidateRect(saver.window, nullptr, TRUE);
-    // The whole window is painted anew at the new size.
-    saver.state.shown.size = clientSize(saver.window);
     return 0;
 }
 
@@ -351,7 +346,7 @@ void planTickPaint(SaverWindow& saver, const ClockTime& time) {
     std::vector<RECT> rects;
     for (ClockView& clock : state.clocks) {
         if (!clock.surfaces.frameSurface) continue;
-        addRects(rects, clock, keepTickPlan(clock, *state.settings, time));
+        addRects(rects, clock, keepTickPlan(clock, *state.settings, state.services, time));
     }
     invalidateRects(saver.window, rects);
 }
@@ -374,8 +369,8 @@ void paintClocks(SaverState& state, HDC target, const std::vector<RECT>& paintRe
             planPainted(clock, false);
             continue;
         }
-        composeFramePart(gdiplusCanvas(), surfaces, *state.settings, state.services, *clock.planned,
-                         ORLIVANE_HOME_PAGE, surfaces.frameSurface, inClock.data(), static_cast<int>(inClock.size()));
+        composeFrame(gdiplusCanvas(), surfaces, *clock.planned, surfaces.frameSurface, inClock.data(),
+                     static_cast<int>(inClock.size()));
         if (!state.hasSurfaces()) break;
         // Where another clock's monitor overlaps this one's, that clock is
         // shown.

@@ -12,9 +12,10 @@
 // and wherever the pictures are larger than the client.
 void presentFrameTo(HDC target, const ClockSurfaces& clock, int x, int y, int clientWidth, int clientHeight);
 
-// One paint of a clock onto target, the one routine the window's paint, the
-// tools and the tests share: the frame composed (with the home-page caption
-// where caption is true), copied out, and the dial counted as drawn.
+// One paint of a clock onto target, the one routine the preview's paint, the
+// tools and the tests share: the time read, the whole frame planned and
+// composed (with the home-page caption where caption is true), copied out,
+// and counted as shown.
 // The clock shows at (x, y) of target.
 void paintClock(Canvas& canvas, HDC target, ClockSurfaces& clock, const SaverSettings& settings,
                 const FrameServices& services, bool caption, int x, int y, int clientWidth, int clientHeight);

@@ -79,9 +79,8 @@ bool openPartBuffer(PartBuffer& buffer, Display* display, Visual* visual, int wi
     buffer.display = display;
     buffer.width = width;
     buffer.rows = rows;
-    const bool sameOrder = (ImageByteOrder(display) == LSBFirst) == littleEndian();
-    if (wanted == PartSending::SharedMemory && sameOrder && x11DisplayIsLocal(DisplayString(display)) &&
-        openShared(buffer, display, visual, width, rows)) {
+    if (wanted == PartSending::SharedMemory && (ImageByteOrder(display) == LSBFirst) == littleEndian() &&
+        x11DisplayIsLocal(DisplayString(display)) && openShared(buffer, display, visual, width, rows)) {
         buffer.sending = PartSending::SharedMemory;
         return true;
     }

@@ -42,8 +42,8 @@ struct PartBuffer {
 // in 32-bit words when sending is not Memory). SharedMemory is tried only on
 // a local display whose byte order is this machine's, and falls back to
 // PutImage when the extension is missing or the server cannot attach the
-// segment; buffer.sending says which it got. False when no memory could be
-// had at all.
+// segment; buffer.sending says which it got. Memory needs no display (it
+// may be null). False when no memory could be had at all.
 bool openPartBuffer(PartBuffer& buffer, Display* display, Visual* visual, int width, int rows, PartSending wanted);
 void closePartBuffer(PartBuffer& buffer);
 

@@ -24,7 +24,7 @@
 #include "cairo/cairo_canvas_cairo.h"
 #include "core/picture/damage.h"
 #include "cairo/surfaces_cairo.h"
-#include "x11/part_buffer_x11.h"
+#include "x11/frame_parts_x11.h"
 
 namespace {
 
@@ -109,8 +109,7 @@ void armTimer(X11Saver& saver, int32_t delayMs) { saver.nextTick = monotonicDueI
 TickSize sizeOf(const X11Saver& saver) { return TickSize{saver.width, saver.height}; }
 
 TickPlan planNow(const X11Saver& saver, const ClockTime& now) {
-    return planTick(TickInput{saver.state.shown, now, saver.settings.secondsMode, saver.settings.logoMode,
-                              sizeOf(saver), x11TickTimer});
+    return planSaverTick(saver.state, now, sizeOf(saver), x11TickTimer);
 }
 
 CursorPoint pointerNow(X11Saver& saver) {
@@ -151,7 +150,7 @@ void paintUncovered(X11Saver& saver) {
     XFillRectangles(saver.display, saver.window, saver.gc, parts.data(), static_cast<int>(parts.size()));
 }
 
-void paint(X11Saver& saver, bool whole);
+void paintAll(X11Saver& saver);
 
 // The monitors changed while the screen kept its size: a new layout when
 // the clocks would go elsewhere, else nothing (a change of something else
@@ -164,7 +163,7 @@ void followMonitors(X11Saver& saver) {
                viewports[i].caption == saver.state.clocks[i].caption;
     if (same) return;
     layOut(saver);
-    paint(saver, true);
+    paintAll(saver);
 }
 
 // 24-bit true colour in 32-bit pixels. A 32-bit window has an alpha byte,
@@ -190,61 +189,22 @@ bool partBufferReady(X11Saver& saver) {
     return openPartBuffer(saver.parts, saver.display, saver.visual, saver.width, rows, wanted);
 }
 
-void sendQueuedParts(X11Saver& saver) {
-    if (saver.directUpload) {
-        sendParts(saver.parts, saver.window, saver.gc);
-    } else {
-        emptyParts(saver.parts);
-    }
-}
+// Where the part buffer's rectangles go: the window, with MIT-SHM or
+// XPutImage, or its Cairo surface.
+PartTarget partTarget(const X11Saver& saver) { return PartTarget{saver.window, saver.gc, saver.surface}; }
 
-// The clock's frame over the plan's region (the bands of the tick, or the
-// whole picture), a stripe of it at a time composed in the part buffer over
-// the stripe's bounds, each item drawn once per stripe, and its rectangles
-// sent from there, but where another clock's monitor overlaps this one's:
-// no picture of the whole frame is kept.
-void composeAndSend(X11Saver& saver, ClockView& clock, const FramePlan& plan) {
-    std::vector<IntRect> shown;
-    for (const DamageRegion& stripe : regionStripes(plan.region, saver.parts.rows)) {
-        const IntRect bounds = regionBounds(stripe);
-        PartSlot slot = placePart(saver.parts, bounds.width, bounds.height);
-        if (!slot.data) {
-            sendQueuedParts(saver);
-            slot = placePart(saver.parts, bounds.width, bounds.height);
-            if (!slot.data) continue;
-        }
-        cairo_surface_t* image = cairo_image_surface_create_for_data(slot.data, CAIRO_FORMAT_RGB24, bounds.width,
-                                                                     bounds.height, slot.stride);
-        CanvasSurface* target = cairoCanvas().surfaceOver(image, bounds.x, bounds.y);
-        composeFramePart(cairoCanvas(), clock.surfaces, saver.settings, saver.state.services, plan,
-                         ORLIVANE_HOME_PAGE, target, stripe.rects.data(), static_cast<int>(stripe.rects.size()));
-        cairoCanvas().deleteSurface(target);
-        cairo_surface_flush(image);
-        for (const IntRect& band : stripe.rects) {
-            shownParts(clock, band, shown);
-            for (const IntRect& r : shown) {
-                if (saver.directUpload)
-                    queuePart(saver.parts, slot, r.x - bounds.x, r.y - bounds.y, r.width, r.height,
-                              clock.rect.x + r.x, clock.rect.y + r.y);
-                else
-                    presentImagePart(saver.surface, image, clock.rect.x, clock.rect.y, r);
-            }
-        }
-        if (!saver.directUpload) emptyParts(saver.parts);
-        cairo_surface_destroy(image);
-    }
-}
-
-// Composes every clock's frame at one reading of the clock and shows it:
-// all of it when the window needs it (first shown, exposed, resized), else
-// only the bands of rectangles the tick's changed strokes cross, old and
-// new, composed and sent rectangle by rectangle (the whole clock when the
-// dial or the caption changes). A clock shown reduced (a preview, a small
-// window's enlarged pictures) is composed and reduced whole.
-void paint(X11Saver& saver, bool whole) {
+// Composes every clock's frame for `time` and shows it: all of it when the
+// window needs it (first shown, exposed, resized), else only the bands of
+// rectangles the changed items cross, old and new, composed and sent a
+// stripe at a time (the whole clock when the dial or the caption changes).
+// A clock shown reduced (a preview, a small window's enlarged pictures) is
+// composed and reduced whole. Nothing of a clock is sent where another
+// clock's monitor overlaps its own (shownParts). Each clock's record says what its screen
+// shows only once its frame is there: a clock that could not be composed
+// (no memory to compose in) keeps its change for the next tick.
+void paint(X11Saver& saver, bool whole, const ClockTime& time) {
     if (!saver.surface || saver.ended) return;
     SaverState& state = saver.state;
-    const ClockTime time = state.services.now();
     if (saver.dialsAhead) {
         saver.dialsAhead = false;
         const ClockTime& d = saver.dialsDay;
@@ -255,46 +215,55 @@ void paint(X11Saver& saver, bool whole) {
     // its figures change.
     const IntRect fpsBox = saver.showFps ? fpsOverlayBox(saver.width, saver.height) : IntRect{0, 0, 0, 0};
     bool fpsCovered = whole;
+    const PartTarget target = partTarget(saver);
     for (size_t i = 0; i < state.clocks.size() && state.hasSurfaces(); ++i) {
         ClockView& clock = state.clocks[i];
         ClockSurfaces& surfaces = clock.surfaces;
-        const bool reduced = shownReduced(surfaces);
-        FramePlan plan = planFrame(surfaces, saver.settings, time, clock.caption, whole);
+        const FramePlan plan = planFrame(surfaces, saver.settings, state.services, time, clock.caption, whole);
         if (plan.region.rects.empty()) {
             frameSent(surfaces, plan);
             continue;
         }
-        if (reduced) {
-            plan.region.rects = {IntRect{0, 0, surfaces.surfaceWidth, surfaces.surfaceHeight}};
-            composeFramePart(cairoCanvas(), surfaces, saver.settings, state.services, plan, ORLIVANE_HOME_PAGE,
-                             surfaces.frameSurface, plan.region.rects.data(), 1);
-            std::vector<IntRect> shown;
-            shownParts(clock, IntRect{0, 0, clock.rect.width, clock.rect.height}, shown);
-            presentFrameParts(saver.surface, surfaces, clock.rect.x, clock.rect.y, clock.rect.width, clock.rect.height,
-                              shown);
-            fpsCovered = true;
+        bool sent = false;
+        if (shownReduced(surfaces)) {
+            sent = composeFrame(cairoCanvas(), surfaces, plan);
+            if (sent) {
+                std::vector<IntRect> shown;
+                shownParts(clock, IntRect{0, 0, clock.rect.width, clock.rect.height}, shown);
+                presentFrameParts(saver.surface, surfaces, clock.rect.x, clock.rect.y, clock.rect.width,
+                                  clock.rect.height, shown);
+            }
+            fpsCovered = fpsCovered || sent;
         } else if (partBufferReady(saver)) {
-            composeAndSend(saver, clock, plan);
+            sent = sendFrameParts(cairoCanvas(), saver.parts, target, clock, plan);
             for (const IntRect& part : plan.region.rects) {
                 const IntRect shown{clock.rect.x + part.x, clock.rect.y + part.y, part.width, part.height};
                 fpsCovered = fpsCovered || !isEmptyRect(intersectRect(shown, fpsBox));
             }
-        } else {
-            continue;  // no memory to compose in: the screen keeps what it showed, and the next tick sends it
         }
-        frameSent(surfaces, plan);
+        // What the screen shows of a clock not sent (an exposure left
+        // black, the stripes before one that failed) is no frame of its:
+        // the next tick sends it whole.
+        if (sent)
+            frameSent(surfaces, plan);
+        else
+            frameLost(surfaces);
     }
-    sendQueuedParts(saver);
+    sendQueuedParts(saver.parts, target);
     if (saver.showFps) {
         const bool newFigures = fpsFrameDrawn(saver.fps, monotonicMicroseconds());
         if (newFigures || fpsCovered) drawFpsOverlay(saver.surface, saver.width, saver.height, saver.fps.text);
     }
     cairo_surface_flush(saver.surface);
     XFlush(saver.display);
-    state.shown = shownFrame(time, saver.settings.secondsMode, sizeOf(saver));
 }
 
-void paintAll(X11Saver& saver) { paint(saver, true); }
+// The whole window at the time now (an exposure, a new size or layout).
+void paintAll(X11Saver& saver) {
+    if (!saver.surface || saver.ended) return;
+    const ClockTime now = saver.state.services.now();
+    paint(saver, true, now);
+}
 
 // --- one handler per event ---------------------------------------------------
 
@@ -434,16 +403,16 @@ void dispatch(X11Saver& saver, XEvent& e) {
 }
 
 // The timer tick: the tick plan's answer carried out, as the Windows
-// window carries out its own.
+// window carries out its own, at one reading of the clock.
 void onTick(X11Saver& saver) {
     SaverState& state = saver.state;
     const ClockTime now = state.services.now();
     const TickPlan plan = planNow(saver, now);
     armTimer(saver, plan.delayMs);
     if (!plan.repaint) return;
-    if (plan.size && state.shown.any) layOut(saver);
+    if (plan.size) layOut(saver);
     if (plan.redrawDial) markDialsDirty(state);
-    paint(saver, plan.size);
+    paint(saver, plan.size, now);
 }
 
 // After an X error: the window it draws into may be gone.
@@ -654,7 +623,8 @@ int runX11Saver(Display* display, const HackOptions& options, const FrameService
     saver.directUpload = picturesFormat(display, saver.visual, saver.depth);
     layOut(saver);
     watchPointerFrom(saver.state.pointer, pointerNow(saver));
-    armTimer(saver, planNow(saver, saver.state.services.now()).delayMs);
+    const ClockTime started = saver.state.services.now();
+    armTimer(saver, planNow(saver, started).delayMs);
     // A window of its own is painted when it is first exposed; one that
     // exists already is painted at once. Its own is mapped only now: the
     // round trips above would each wait while the server maps it and
@@ -664,9 +634,11 @@ int runX11Saver(Display* display, const HackOptions& options, const FrameService
         XFlush(display);
         // The dials are drawn while the server maps the window, paints its
         // background and sends the exposure.
-        saver.dialsDay = saver.state.services.now();
+        saver.dialsDay = started;
         for (ClockView& clock : saver.state.clocks)
-            drawDialAhead(cairoCanvas(), clock.surfaces, saver.settings, saver.state.services, saver.dialsDay);
+            drawDialAhead(cairoCanvas(), clock.surfaces,
+                          planFrame(clock.surfaces, saver.settings, saver.state.services, saver.dialsDay,
+                                    clock.caption, true));
         saver.dialsAhead = true;
     } else {
         paintAll(saver);

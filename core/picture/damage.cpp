@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/settings/saver_settings.h"
-
 namespace {
 
 // A run of columns [left, right) within one band's rows.
@@ -116,22 +114,6 @@ bool containsRect(const IntRect& outer, const IntRect& inner) {
 }
 
 bool captionShownAt(const ClockTime& time, bool fullScreen) { return fullScreen && time.minute == 7; }
-
-DamageRegion tickRegion(DamageState& state, const FrameGeometry& g, const ClockTime& time, int32_t secondsMode,
-                        bool faceDirty, bool captionShown) {
-    return regionTo(state, g, framePicture(g, time, secondsMode, captionShown), faceDirty, captionShown);
-}
-
-DamageRegion regionTo(DamageState& state, const FrameGeometry& g, const FramePicture& next, bool faceDirty,
-                      bool captionShown) {
-    const bool whole = !state.havePrevious || faceDirty || captionShown != state.previousCaption;
-    DamageRegion region = regionBetween(&state.previousPicture, next, g, whole);
-    // The state moves on to next, the frame as the screen will show it.
-    state.havePrevious = true;
-    state.previousCaption = captionShown;
-    state.previousPicture = next;
-    return region;
-}
 
 DamageRegion regionBetween(const FramePicture* previous, const FramePicture& next, const FrameGeometry& g,
                            bool whole) {

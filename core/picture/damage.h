@@ -34,15 +34,6 @@ bool containsRect(const IntRect& outer, const IntRect& inner);
 // full-screen saver.
 bool captionShownAt(const ClockTime& time, bool fullScreen);
 
-// What the screen shows for one clock, as far as damage needs it. A
-// default-made state has no previous frame; make a new one whenever the
-// surfaces are made again.
-struct DamageState {
-    bool havePrevious = false;
-    FramePicture previousPicture;  // the items the screen shows
-    bool previousCaption = false;
-};
-
 // The part of the surface a tick recomposes, as y-x bands of rectangles the
 // way pixman and GDI keep regions: rows split into bands, each band a list of
 // disjoint rectangles left to right, the bands top to bottom; no pixel twice.
@@ -55,24 +46,14 @@ struct DamageRegion {
 constexpr int damageBandHeight = 8;
 
 // The bands that the changed items cross, old and new: each item of the
-// frame the screen shows that the new one does not draw alike, and the other
-// way round, within the rows of each band. Every item of the new frame that
-// reaches into a rectangle within its band's rows is taken in whole (within
-// those rows), and the rectangle widened to hold it: no rectangle's side then
-// cuts an item that is drawn into it, so a rasterizer that splits edges at a
-// clip (Cairo's) gives each rectangle the pixels the whole frame has. Clamped
-// to the surface. The whole surface when there is no previous frame, when
-// the dial is drawn again (faceDirty) or when the caption appears or goes.
-// `state` moves on to the new frame.
-DamageRegion tickRegion(DamageState& state, const FrameGeometry& geometry, const ClockTime& time,
-                        int32_t secondsMode, bool faceDirty, bool captionShown);
-// The same for the frame's picture as the caller built it (framePicture's,
-// the caption in the band it is drawn in), so that a tick builds its list
-// once for the damage and the drawing.
-DamageRegion regionTo(DamageState& state, const FrameGeometry& geometry, const FramePicture& next, bool faceDirty,
-                      bool captionShown);
-// The same for a picture against the previous one, the whole surface when
-// whole is set.
+// previous frame (the one the screen shows) that the next one does not draw
+// alike, and the other way round, within the rows of each band. Every item
+// of the next frame that reaches into a rectangle within its band's rows is
+// taken in whole (within those rows), and the rectangle widened to hold it:
+// no rectangle's side then cuts an item that is drawn into it, so a
+// rasterizer that splits edges at a clip (Cairo's) gives each rectangle the
+// pixels the whole frame has. Clamped to the surface. The whole surface
+// when whole is set or there is no previous frame.
 DamageRegion regionBetween(const FramePicture* previous, const FramePicture& next, const FrameGeometry& geometry,
                            bool whole);
 // The pixels of all the region's rectangles.

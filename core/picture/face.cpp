@@ -10,8 +10,6 @@ const char* const numeralTable[13] = {"", "I", "II", "III", "IIII", "V", "VI", "
 
 namespace {
 
-constexpr int dateTextUnits = 260;
-
 struct BezelRow {
     bool underFill;
     bool gradient;

@@ -16,6 +16,10 @@ struct FaceTools {
     CanvasBrush* fillBrush;
 };
 
+// The dial's line of text (the date or the user's text), in UTF-16 units,
+// terminator included.
+constexpr int dateTextUnits = 260;
+
 // The dial's ground, around the bezel: the white of FaceTools::whiteBrush,
 // which drawFace fills the whole picture with first. Where the pictures
 // hold the dial's square alone, the rest of the window shows it too.

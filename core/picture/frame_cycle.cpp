@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
+#include "build_config.h"
 #include "core/picture/face.h"
-#include "core/picture/frame.h"
 #include "core/picture/geometry.h"
+#include "core/picture/hands.h"
 #include "core/settings/saver_settings.h"
 
 namespace {
-
-constexpr int dateTextUnits = 260;
 
 // How high the frame is shown, which the caption's enlargement follows.
 int shownHeight(const ClockSurfaces& clock) {
@@ -44,7 +43,7 @@ void createClockSurfaces(Canvas& canvas, ClockSurfaces& clock, int clientWidth, 
     clock.dialSquareOnly = picturesHoldDialSquare(clientWidth, clientHeight, host);
     // New pictures hold nothing yet: the dial is drawn, the frame is whole.
     clock.faceDirty = 1;
-    clock.shown = DamageState{};
+    clock.shown = ShownClock{};
     clock.frameSurface = kept == FrameKept::EveryClock || shownReduced(clock)
                              ? canvas.createSurface(clock.surfaceWidth, clock.surfaceHeight)
                              : nullptr;
@@ -58,91 +57,75 @@ void releaseClockSurfaces(Canvas& canvas, ClockSurfaces& clock) {
     clock.frameSurface = nullptr;
 }
 
-void renderFrame(Canvas& canvas, ClockSurfaces& clock, const SaverSettings& settings,
-                 const FrameServices& services, bool caption, const char* captionText) {
-    // An empty picture (a preview area without width or height) has no dial.
-    if (clock.surfaceWidth <= 0 || clock.surfaceHeight <= 0) return;
-    const ClockTime time = services.now();
-    renderFrameArea(canvas, clock, settings, services, time, caption, captionText,
-                    IntRect{0, 0, clock.surfaceWidth, clock.surfaceHeight});
+FramePlan planFrame(const ClockSurfaces& clock, const SaverSettings& settings, const FrameServices& services,
+                    const ClockTime& time, bool caption, bool whole) {
+    FramePlan plan;
+    plan.settings = &settings;
+    plan.time = time;
+    plan.caption = caption;
+    plan.secondsMode = settings.secondsMode;
+    plan.captionSize = captionSizeFor(clock.dpi, shownHeight(clock), clock.surfaceHeight);
+    plan.captionText = ORLIVANE_HOME_PAGE;
+    plan.geometry = computeFrameGeometry(clock.surfaceWidth, clock.surfaceHeight, settings.markersColor);
+    plan.picture = framePicture(plan.geometry, time, settings.secondsMode, caption, plan.captionSize.bandHeight);
+    const ShownClock& shown = clock.shown;
+    const bool emptyPicture = clock.surfaceWidth <= 0 || clock.surfaceHeight <= 0;
+    plan.drawDial = clock.faceDirty != 0 && !emptyPicture;
+    const bool allOfIt =
+        whole || plan.drawDial || !shown.any || shown.caption != captionShownAt(time, caption);
+    plan.region = regionBetween(shown.any ? &shown.picture : nullptr, plan.picture, plan.geometry, allOfIt);
+    if (shownReduced(clock) && !plan.region.rects.empty())
+        plan.region.rects = {IntRect{0, 0, clock.surfaceWidth, clock.surfaceHeight}};
+    if (plan.drawDial && settings.logoMode == LogoDate) services.shortDate(time, plan.dateText, dateTextUnits);
+    return plan;
 }
 
-void renderFrameArea(Canvas& canvas, ClockSurfaces& clock, const SaverSettings& settings,
-                     const FrameServices& services, const ClockTime& time, bool caption, const char* captionText,
-                     IntRect area) {
-    renderFrameRegion(canvas, clock, settings, services, time, caption, captionText, &area, 1);
-}
-
-void renderFrameRegion(Canvas& canvas, ClockSurfaces& clock, const SaverSettings& settings,
-                       const FrameServices& services, const ClockTime& time, bool caption, const char* captionText,
-                       const IntRect* rects, int rectCount) {
-    if (clock.surfaceWidth <= 0 || clock.surfaceHeight <= 0 || rectCount <= 0) return;
-    char16_t dateText[dateTextUnits] = {0};
-    if (clock.faceDirty != 0 && settings.logoMode == LogoDate)
-        services.shortDate(time, dateText, dateTextUnits);
-    const FrameRequest request{clock.faceSurface, clock.frameSurface, clock.surfaceWidth, clock.surfaceHeight,
-                               clock.faceDirty,   caption,            captionText,        dateText,
-                               rects,             rectCount,
-                               captionSizeFor(clock.dpi, shownHeight(clock), clock.surfaceHeight)};
-    composeFrame(canvas, request, settings, time);
-}
-
-void drawDialAhead(Canvas& canvas, ClockSurfaces& clock, const SaverSettings& settings, const FrameServices& services,
-                   const ClockTime& time) {
-    if (clock.faceDirty == 0 || clock.surfaceWidth <= 0 || clock.surfaceHeight <= 0 || !clock.faceSurface) return;
-    char16_t dateText[dateTextUnits] = {0};
-    if (settings.logoMode == LogoDate) services.shortDate(time, dateText, dateTextUnits);
-    const FrameGeometry geometry = computeFrameGeometry(clock.surfaceWidth, clock.surfaceHeight, settings.markersColor);
+bool composeFrame(Canvas& canvas, ClockSurfaces& clock, const FramePlan& plan, CanvasSurface* target,
+                  const IntRect* rects, int rectCount) {
+    if (!target || !clock.faceSurface || !plan.settings || rectCount <= 0) return false;
+    const FrameGeometry& g = plan.geometry;
+    if (g.surfaceWidth <= 0 || g.surfaceHeight <= 0) return false;
     CanvasBrush* whiteBrush = canvas.createSolidFill(0xFFFFFFFFu);
     CanvasBrush* fillBrush = canvas.createSolidFill(0xFF000000u);
-    drawFace(canvas, clock.faceSurface, geometry, dateText, FaceTools{whiteBrush, fillBrush}, settings);
+    if (clock.faceDirty != 0) {
+        drawFace(canvas, clock.faceSurface, g, plan.dateText, FaceTools{whiteBrush, fillBrush}, *plan.settings);
+        clock.faceDirty = 0;
+    }
+    const HandsPass pass{clock.faceSurface, target,    fillBrush, plan.caption,
+                         plan.captionText,  rects,     rectCount, plan.captionSize};
+    drawHandsPass(canvas, pass, g, plan.picture);
+    canvas.deleteBrush(fillBrush);
+    canvas.deleteBrush(whiteBrush);
+    return true;
+}
+
+bool composeFrame(Canvas& canvas, ClockSurfaces& clock, const FramePlan& plan) {
+    return composeFrame(canvas, clock, plan, clock.frameSurface, plan.region.rects.data(),
+                        static_cast<int>(plan.region.rects.size()));
+}
+
+void drawDialAhead(Canvas& canvas, ClockSurfaces& clock, const FramePlan& plan) {
+    if (clock.faceDirty == 0 || !plan.drawDial || !clock.faceSurface || !plan.settings) return;
+    CanvasBrush* whiteBrush = canvas.createSolidFill(0xFFFFFFFFu);
+    CanvasBrush* fillBrush = canvas.createSolidFill(0xFF000000u);
+    drawFace(canvas, clock.faceSurface, plan.geometry, plan.dateText, FaceTools{whiteBrush, fillBrush},
+             *plan.settings);
     canvas.deleteBrush(fillBrush);
     canvas.deleteBrush(whiteBrush);
     clock.faceDirty = 0;
 }
 
-DamageRegion pendingRegion(const ClockSurfaces& clock, const SaverSettings& settings, const ClockTime& time,
-                           bool caption) {
-    return planFrame(clock, settings, time, caption, false).region;
-}
-
-void damageShown(ClockSurfaces& clock, const SaverSettings& settings, const ClockTime& time, bool caption) {
-    clock.shown = planFrame(clock, settings, time, caption, false).shown;
-}
-
-FramePlan planFrame(const ClockSurfaces& clock, const SaverSettings& settings, const ClockTime& time, bool caption,
-                    bool whole) {
-    FramePlan plan;
-    plan.time = time;
-    plan.caption = caption;
-    plan.secondsMode = settings.secondsMode;
-    plan.captionSize = captionSizeFor(clock.dpi, shownHeight(clock), clock.surfaceHeight);
-    plan.geometry = computeFrameGeometry(clock.surfaceWidth, clock.surfaceHeight, settings.markersColor);
-    plan.picture = framePicture(plan.geometry, time, settings.secondsMode, caption, plan.captionSize.bandHeight);
-    plan.shown = clock.shown;
-    plan.region = regionTo(plan.shown, plan.geometry, plan.picture, clock.faceDirty != 0 || whole,
-                           captionShownAt(time, caption));
-    return plan;
-}
-
-void composeFramePart(Canvas& canvas, ClockSurfaces& clock, const SaverSettings& settings,
-                      const FrameServices& services, const FramePlan& plan, const char* captionText,
-                      CanvasSurface* target, const IntRect* rects, int rectCount) {
-    if (clock.surfaceWidth <= 0 || clock.surfaceHeight <= 0 || rectCount <= 0 || !target) return;
-    char16_t dateText[dateTextUnits] = {0};
-    if (clock.faceDirty != 0 && settings.logoMode == LogoDate) services.shortDate(plan.time, dateText, dateTextUnits);
-    FrameRequest request{clock.faceSurface, target,     clock.surfaceWidth, clock.surfaceHeight, clock.faceDirty,
-                         plan.caption,      captionText, dateText,          rects,               rectCount,
-                         plan.captionSize};
-    request.picture = &plan.picture;
-    composeFrame(canvas, request, settings, plan.time);
-    clock.faceDirty = 0;
-}
-
 void frameSent(ClockSurfaces& clock, const FramePlan& plan) {
-    clock.shown = plan.shown;
+    ShownClock& shown = clock.shown;
+    shown.any = true;
+    shown.time = plan.time;
+    shown.secondsMode = plan.secondsMode;
+    shown.caption = captionShownAt(plan.time, plan.caption);
+    shown.picture = plan.picture;
     clock.faceDirty = 0;
 }
+
+void frameLost(ClockSurfaces& clock) { clock.shown = ShownClock{}; }
 
 bool planHolds(const FramePlan& plan, const ClockSurfaces& clock, const SaverSettings& settings, bool caption) {
     const FrameGeometry& g = plan.geometry;
@@ -151,9 +134,8 @@ bool planHolds(const FramePlan& plan, const ClockSurfaces& clock, const SaverSet
     if (size.fontHeight != plan.captionSize.fontHeight || size.bandHeight != plan.captionSize.bandHeight) return false;
     if (plan.caption != caption || plan.secondsMode != settings.secondsMode) return false;
     if (g.markerArgb != markerArgbFromColor(settings.markersColor)) return false;
-    if (clock.faceDirty == 0) return true;
-    // The dial drawn again repaints the whole picture.
-    return regionArea(plan.region) == static_cast<long long>(clock.surfaceWidth) * clock.surfaceHeight;
+    // A dial dirtied since the tick is drawn with a date the plan does not hold.
+    return clock.faceDirty == 0 || plan.drawDial;
 }
 
 int partBufferRows(int width, int height) {

@@ -6,8 +6,10 @@
 
 #include "core/canvas.h"
 #include "core/picture/damage.h"
+#include "core/picture/face.h"
 #include "core/picture/frame_time.h"
 #include "core/picture/geometry.h"
+#include "core/picture/picture.h"
 
 struct SaverSettings;
 
@@ -41,6 +43,18 @@ struct HeldClock {
     FrameServices services();
 };
 
+// What the screen shows of one clock: the frame that last reached it, as
+// the tick plan asks what the next frame changes and the damage what it
+// must compose again. Written only when a frame of the clock reached the
+// screen (frameSent); new pictures start with nothing shown.
+struct ShownClock {
+    bool any = false;          // a frame of these pictures reached the screen
+    ClockTime time{};          // the time it was composed for
+    int32_t secondsMode = 0;   // the second hand it was composed with
+    bool caption = false;      // it holds the caption of minute 7
+    FramePicture picture;      // the items it draws
+};
+
 struct ClockSurfaces {
     CanvasSurface* faceSurface = nullptr;
     CanvasSurface* frameSurface = nullptr;
@@ -57,17 +71,17 @@ struct ClockSurfaces {
     int dpi = 96;
     // 1 while the dial must be drawn again on the next frame; starts at 1.
     int faceDirty = 1;
-    // What the screen shows of this clock, for the damage of the next frame.
-    DamageState shown;
+    // What the screen shows of this clock: the one record of it.
+    ShownClock shown;
 };
 
 // The pictures are made of the size composedPictureSize gives for the
 // host's rule: larger than the area where the dial would crowd, so that the
 // frame is reduced with filtering when it is shown; an area without width
 // or height gets pictures without pixels, and no frame is drawn into them.
-// A host that composes the frame straight into what it sends (composeFramePart)
-// needs no whole frame where the frame is shown as it is; a frame reduced
-// for the screen is composed whole all the same.
+// A host that composes the frame straight into what it sends (composeFrame
+// into a picture of its own) needs no whole frame where the frame is shown
+// as it is; a frame reduced for the screen is composed whole all the same.
 enum class FrameKept { EveryClock, WhenReduced };
 
 void createClockSurfaces(Canvas& canvas, ClockSurfaces& clock, int clientWidth, int clientHeight, bool preview,
@@ -84,87 +98,76 @@ inline IntRect picturesPlace(const ClockSurfaces& clock, int width, int height) 
 }
 void releaseClockSurfaces(Canvas& canvas, ClockSurfaces& clock);
 
-// Composes one frame in the frame surface: reads the time, draws the dial
-// first while faceDirty is set, then the hands and, where caption is true,
-// the home-page caption of minute 7. The time is read before the pictures
-// are looked at, so a clock that ends the saver (its window gone, the
-// pictures released) leaves a frame that draws nowhere.
-void renderFrame(Canvas& canvas, ClockSurfaces& clock, const SaverSettings& settings,
-                 const FrameServices& services, bool caption, const char* captionText);
-// The same over part of the frame, at a time the host read: the dial's
-// pixels copied into area and the hands drawn clipped to it (the whole
-// frame when area covers the surface). Only area may then be shown. A part
-// is exact only where no side of it cuts an item (a band of pendingRegion);
-// the whole surface always is.
-void renderFrameArea(Canvas& canvas, ClockSurfaces& clock, const SaverSettings& settings,
-                     const FrameServices& services, const ClockTime& time, bool caption, const char* captionText,
-                     IntRect area);
-// The same over disjoint rectangles (a DamageRegion's): the dial copied into
-// each, the items that meet them drawn once, clipped to all of them.
-void renderFrameRegion(Canvas& canvas, ClockSurfaces& clock, const SaverSettings& settings,
-                       const FrameServices& services, const ClockTime& time, bool caption, const char* captionText,
-                       const IntRect* rects, int rectCount);
-// Draws the dial now while it is dirty, with the date of `time`, and counts
-// it as drawn: a host that waits for its window to be shown draws it
-// meanwhile, and the frame after only copies it. Should the day change
-// before that frame, the host marks the dial dirty again.
-void drawDialAhead(Canvas& canvas, ClockSurfaces& clock, const SaverSettings& settings, const FrameServices& services,
-                   const ClockTime& time);
-// The frame has reached the screen: the dial counts as drawn.
-inline void frameShown(ClockSurfaces& clock) { clock.faceDirty = 0; }
-
-// What the frame for `time` changes against what the screen shows, as
-// bands of rectangles that follow the changed items, old and new
-// (tickRegion); the whole picture for a new dial, new pictures or a caption
-// that appears or goes. Only these bands may be composed: a rectangle whose
-// side cuts an item would not give Cairo's own pixels there. The screen is
-// not taken to show it yet.
-DamageRegion pendingRegion(const ClockSurfaces& clock, const SaverSettings& settings, const ClockTime& time,
-                           bool caption);
-// The frame for `time` has reached the screen (at least its pending damage).
-void damageShown(ClockSurfaces& clock, const SaverSettings& settings, const ClockTime& time, bool caption);
-
-// One tick of a clock worked out once: the frame for `time` as a picture
-// (the list of what it draws) over its geometry, what it changes against
-// what the screen shows (pendingRegion's bands, or the whole surface), and
-// what the screen will show once it is sent. The drawing and the damage of
-// the tick both read it.
+// One frame of a clock worked out once, at the time the host read: all
+// that composing it reads. The frame's picture (the list of what it draws)
+// over its geometry, the part of the surface it changes against what the
+// screen shows (bands of rectangles that follow the changed items, or the
+// whole surface), the caption's size and text, and the dial's inputs when
+// it is to be drawn again. The drawing and the damage of a tick both read
+// it; nothing works out the geometry or the list again.
 struct FramePlan {
+    const SaverSettings* settings = nullptr;  // what the dial is drawn from
     ClockTime time{};
-    bool caption = false;  // the clock's caption flag, as given to renderFrame
+    bool caption = false;     // the clock's caption flag (the primary monitor's full-screen clock)
     int32_t secondsMode = 0;  // the settings' second hand the picture was made with
     CaptionSize captionSize = standardCaptionSize;
+    const char* captionText = nullptr;  // the home-page address
     FrameGeometry geometry{};
     FramePicture picture;
     DamageRegion region;
-    DamageState shown;
+    // The dial is drawn again first (it was dirty when the frame was
+    // planned), with this date line in the Date mode.
+    bool drawDial = false;
+    char16_t dateText[dateTextUnits] = {0};
 };
-// whole: the host shows the whole picture (first shown, exposed, resized).
-FramePlan planFrame(const ClockSurfaces& clock, const SaverSettings& settings, const ClockTime& time, bool caption,
-                    bool whole);
+
+// The frame of the clock for `time`. Its region is what it changes against
+// what the screen shows (clock.shown): bands of rectangles around the items
+// that differ, old and new (regionBetween); the whole surface when nothing
+// is shown, the dial is drawn again, the caption appears or goes, or the
+// host shows the whole picture (whole: first shown, exposed, resized); and
+// for a picture shown reduced, which changes wherever it is reduced, the
+// whole surface or nothing. Only these bands may be composed: a rectangle
+// whose side cuts an item would not give Cairo's own pixels there. The date
+// is formatted (services) only for a dial to be drawn in the Date mode.
+FramePlan planFrame(const ClockSurfaces& clock, const SaverSettings& settings, const FrameServices& services,
+                    const ClockTime& time, bool caption, bool whole);
 // The plan's frame over rects (pieces of plan.region: its rectangles, or
 // parts of them cut across their rows), composed into target, a picture of
 // part of the surface (canvas-made with an origin, or the frame surface):
 // the dial's pixels copied in and the items that meet the rectangles drawn
 // once, clipped to them. The dial is drawn first while it is dirty, and
-// then counts as drawn. The pixels are the whole frame's.
-void composeFramePart(Canvas& canvas, ClockSurfaces& clock, const SaverSettings& settings,
-                      const FrameServices& services, const FramePlan& plan, const char* captionText,
-                      CanvasSurface* target, const IntRect* rects, int rectCount);
-// The plan's frame has reached the screen.
+// then counts as drawn. The pixels are the whole frame's. False, and
+// nothing drawn, without a target, pictures or rectangles.
+bool composeFrame(Canvas& canvas, ClockSurfaces& clock, const FramePlan& plan, CanvasSurface* target,
+                  const IntRect* rects, int rectCount);
+// The plan's whole region composed into the clock's own frame picture: how
+// a host that shows the frame from there (the preview, a picture shown
+// reduced, the tools) composes it.
+bool composeFrame(Canvas& canvas, ClockSurfaces& clock, const FramePlan& plan);
+// Draws the plan's dial now while the clock's dial is dirty, and counts it
+// as drawn: a host that waits for its window to be shown draws it
+// meanwhile, and the frame after only copies it. Should the day change
+// before that frame, the host marks the dial dirty again.
+void drawDialAhead(Canvas& canvas, ClockSurfaces& clock, const FramePlan& plan);
+// The plan's frame has reached the screen: what the screen shows of the
+// clock is now that frame, and the dial counts as drawn.
 void frameSent(ClockSurfaces& clock, const FramePlan& plan);
+// The screen shows no frame of the clock that a record could describe (part
+// of one sent, an exposure left unpainted): its next frame is sent whole.
+void frameLost(ClockSurfaces& clock);
 // A host whose paint comes after the tick that planned it keeps the plan
 // until then; this says whether it still describes the clock's frame for
 // its time: made for pictures of the clock's size and caption size, with
-// the same caption flag, second hand and markers' colour, and over the whole
-// surface when the dial is to be drawn again. New pictures, other settings
-// or a dial made dirty since the tick want a new plan.
+// the same caption flag, second hand and markers' colour, and with the dial
+// when the dial is to be drawn again. New pictures, other settings or a
+// dial made dirty since the tick want a new plan.
 bool planHolds(const FramePlan& plan, const ClockSurfaces& clock, const SaverSettings& settings, bool caption);
 
-// The memory a host that composes in parts (composeFramePart) gives the
-// buffer it composes them in, and that buffer's rows for a window of this
-// size, as wide as the window: whole bands, as many as the budget allows,
-// no more than the window needs, one at least. Half a megabyte holds 64
+// The memory a host that composes in parts (composeFrame into a picture of
+// its own) gives the buffer it composes them in, and that buffer's rows for
+// a window of this size, as wide as the window: whole bands, as many as the
+// budget allows, no more than the window needs, one at least. Half a megabyte holds 64
 // rows at 1920 pixels, 32 at 3840: more stripes cost little (each item is
 // drawn once per stripe), a larger buffer is resident memory.
 constexpr int partBufferBytes = 1 << 19;

@@ -2,7 +2,6 @@
 
 #include "core/picture/caption.h"
 #include "core/picture/damage.h"
-#include "core/settings/saver_settings.h"
 
 namespace {
 
@@ -13,11 +12,6 @@ bool meetsAny(const PictureItem& item, const IntRect* rects, int count) {
 }
 
 }  // namespace
-
-void drawHandsPass(Canvas& canvas, const HandsPass& pass, const FrameGeometry& g, const ClockTime& time) {
-    drawHandsPass(canvas, pass, g,
-                  framePicture(g, time, pass.secondsMode, pass.fullScreen, pass.captionSize.bandHeight));
-}
 
 void drawHandsPass(Canvas& canvas, const HandsPass& pass, const FrameGeometry& g, const FramePicture& picture) {
     const IntRect surface{0, 0, g.surfaceWidth, g.surfaceHeight};

@@ -15,7 +15,6 @@ struct HandsPass {
     CanvasSurface* faceSurface;
     CanvasSurface* frameSurface;
     CanvasBrush* fillBrush;
-    int32_t secondsMode;
     bool fullScreen;          // the caption belongs to the full-screen saver only
     const char* captionText;  // the home-page address
     // The part of the frame composed: disjoint rectangles, the dial copied
@@ -26,10 +25,9 @@ struct HandsPass {
     CaptionSize captionSize = standardCaptionSize;
 };
 
-void drawHandsPass(Canvas& canvas, const HandsPass& pass, const FrameGeometry& geometry, const ClockTime& time);
-// The same with the frame's picture as the caller built it (framePicture's
-// for the pass's time, seconds mode, caption and band). The frame surface
-// may be a picture of part of the surface only (a buffer with an origin):
-// the rectangles, in the surface's pixels, lie within it.
+// The frame's picture (framePicture's for the frame's time, seconds mode,
+// caption and band) over the dial. The frame surface may be a picture of
+// part of the surface only (a buffer with an origin): the rectangles, in the
+// surface's pixels, lie within it.
 void drawHandsPass(Canvas& canvas, const HandsPass& pass, const FrameGeometry& geometry,
                    const FramePicture& picture);

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <utility>
 
+#include "core/settings/saver_settings.h"
+
 bool SaverState::hasSurfaces() const {
     for (const ClockView& clock : clocks)
         if (clock.surfaces.frameSurface || clock.surfaces.faceSurface) return true;
@@ -29,6 +31,7 @@ void layOutWindow(Canvas& canvas, SaverState& state, int32_t width, int32_t heig
                   const std::vector<Viewport>& viewports) {
     layOutClocks(canvas, state, viewports);
     state.uncovered = uncoveredAreas(width, height, viewports);
+    state.windowSize = TickSize{width, height};
 }
 
 void shownParts(const ClockView& clock, const IntRect& part, std::vector<IntRect>& shown) {
@@ -69,8 +72,44 @@ void markDialsDirty(SaverState& state) {
     for (ClockView& clock : state.clocks) clock.surfaces.faceDirty = 1;
 }
 
-DamageRegion keepTickPlan(ClockView& clock, const SaverSettings& settings, const ClockTime& time) {
-    FramePlan plan = planFrame(clock.surfaces, settings, time, clock.caption, false);
+TickPlan planSaverTick(const SaverState& state, const ClockTime& now, TickSize size, const TickTimer& timer) {
+    const SaverSettings& settings = *state.settings;
+    TickPlan plan{};
+    // The rhythm is the clock's alone.
+    plan.delayMs = planTick(TickInput{ShownFrame{}, now, settings.secondsMode, settings.logoMode, size, timer}).delayMs;
+    const auto against = [&](const ClockTime& t, int32_t secondsMode) {
+        const TickPlan p = planTick(
+            TickInput{shownFrame(t, secondsMode, size), now, settings.secondsMode, settings.logoMode, size, timer});
+        plan.second = plan.second || p.second;
+        plan.minute = plan.minute || p.minute;
+        plan.hour = plan.hour || p.hour;
+        plan.day = plan.day || p.day;
+        plan.text = plan.text || p.text;
+        plan.redrawDial = plan.redrawDial || p.redrawDial;
+        plan.repaint = plan.repaint || p.repaint;
+    };
+    for (const ClockView& clock : state.clocks) {
+        const ClockSurfaces& surfaces = clock.surfaces;
+        if (!surfaces.faceSurface) continue;
+        const ShownClock& shown = surfaces.shown;
+        if (!shown.any) {
+            plan.second = plan.minute = plan.hour = plan.day = plan.repaint = true;
+            continue;
+        }
+        against(shown.time, shown.secondsMode);
+        // A kept plan's frame is what the paint to come will show: a clock
+        // stepped back since its tick is planned again, so that the paint
+        // draws the second the clock reads.
+        if (clock.planned) against(clock.planned->time, clock.planned->secondsMode);
+    }
+    plan.size = size.width != state.windowSize.width || size.height != state.windowSize.height;
+    plan.repaint = plan.repaint || plan.size;
+    return plan;
+}
+
+DamageRegion keepTickPlan(ClockView& clock, const SaverSettings& settings, const FrameServices& services,
+                          const ClockTime& time) {
+    FramePlan plan = planFrame(clock.surfaces, settings, services, time, clock.caption, false);
     if (plan.region.rects.empty() && !clock.planned) {
         frameSent(clock.surfaces, plan);
         return DamageRegion{};

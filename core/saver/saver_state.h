@@ -42,8 +42,10 @@ struct SaverState {
     // The parts of the window that no clock covers, painted black by the
     // host (see uncoveredAreas).
     std::vector<ScreenRect> uncovered;
-    ShownFrame shown;                         // what the screen shows, for the tick plan
-    PointerWatch pointer;                     // for the full screen's pointer rule
+    // The drawing area's size the clocks are laid out for; a preview
+    // stretched to a new size counts as laid out for it.
+    TickSize windowSize;
+    PointerWatch pointer;  // for the full screen's pointer rule
     // 1 while the password check runs, so that the close requests its own
     // dialog causes do not start a second one.
     int verifyingPassword = 0;
@@ -71,15 +73,25 @@ void releaseClocks(Canvas& canvas, SaverState& state);
 // Every clock draws its dial again on its next frame (a new day's date).
 void markDialsDirty(SaverState& state);
 
+// The tick plan of the window at `now`, with the drawing area's size now:
+// what the frame for now changes on each clock against what that clock's
+// screen shows (its ShownClock), and, for a clock whose kept plan waits for
+// its paint (keepTickPlan), against that plan's frame too, which the paint
+// will show; taken together. A clock that shows nothing yet repaints (its
+// new pictures draw their dial anyway); a clock without pictures shows
+// nothing ever and is left out. `size` is set when the drawing area is no
+// longer the size the clocks are laid out for.
+TickPlan planSaverTick(const SaverState& state, const ClockTime& now, TickSize size, const TickTimer& timer);
+
 // A host whose tick only asks for a paint that comes later (the Windows
 // window: its timer adds what changes to the update region, WM_PAINT draws
 // it) plans each clock's frame once, at the tick, and the paint draws that
 // plan and counts it shown, building nothing again:
 //
-//   on the tick, for `now`:   region = keepTickPlan(clock, settings, now);
+//   on the tick, for `now`:   region = keepTickPlan(clock, settings, services, now);
 //                             ask for a paint of every region
 //   on the paint:             if (!heldPlan(clock, settings)) {
-//                                 clock.planned = planFrame(..., now, false);
+//                                 clock.planned = planFrame(..., now, caption, false);
 //                                 ask for a paint of its region too }
 //                             draw *clock.planned over what is to be painted;
 //                             planPainted(clock, drawn)
@@ -90,11 +102,13 @@ void markDialsDirty(SaverState& state);
 // so nothing the later one no longer changes is left behind. Returns what
 // the paint must cover; when that is empty and no earlier plan waits, no
 // paint comes: the frame counts as shown at once and nothing is kept.
-DamageRegion keepTickPlan(ClockView& clock, const SaverSettings& settings, const ClockTime& time);
+DamageRegion keepTickPlan(ClockView& clock, const SaverSettings& settings, const FrameServices& services,
+                          const ClockTime& time);
 // The kept plan, while it holds (planHolds); a stale one is dropped, and a
 // paint without a plan (the first, an uncovered window, new pictures or
 // settings) plans one itself.
 const FramePlan* heldPlan(ClockView& clock, const SaverSettings& settings);
 // The paint is over: the kept plan's frame counts as shown where the paint
 // drew it, or where it changes nothing (an empty region), and is dropped.
+// A paint that missed the clock leaves the screen as it was.
 void planPainted(ClockView& clock, bool drawn);

@@ -5,22 +5,23 @@
 // on each tick and carry the answer out; none compares times of its own.
 // Platform-free.
 //
-// How a host uses it (one record in, one record out):
+// How a host uses it (records in, one record out; planSaverTick in
+// core/saver/saver_state.h asks it for every clock of a window):
 //
-//   ShownFrame shown;  // in the saver's record; a default one: nothing shown
-//
-//   on every timer tick, with now = the local time:
-//     const TickPlan plan = planTick(TickInput{shown, now, settings.secondsMode,
-//                                              settings.logoMode, {width, height},
-//                                              hostTickTimer});
+//   on every timer tick, with now = the local time, read once:
+//     for each clock, shown = shownFrame(t, secondsMode, size) of the frame
+//     that last reached its screen (ShownClock), or ShownFrame{} for none:
+//     plan = planTick(TickInput{shown, now, settings.secondsMode,
+//                               settings.logoMode, {width, height}, hostTickTimer});
 //     if (plan.size)       lay the clocks out for the new size (and paint all);
 //     if (plan.redrawDial) markDialsDirty(state);
 //     if (plan.repaint)    paint what the frame for now changes (planFrame);
 //     wait plan.delayMs (a one-shot timer is armed every tick; a repeating
 //     one only when plan.delayMs differs from the delay it was armed with);
 //
-//   whenever a frame reaches the screen, composed for the time t:
-//     shown = shownFrame(t, settings.secondsMode, {width, height});
+//   whenever a clock's frame reaches the screen, composed for the time t,
+//   that clock's record says so (frameSent); a frame that did not reach it
+//   changes no record, and the next tick finds the change still to show.
 //
 // The size is the host's own measure of its drawing area (the window's
 // client size); the plan only compares it with the size of the shown frame.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/planned_clock.h"
 #include "common/recording_canvas.h"
 #include "core/picture/hands.h"
 #include "core/settings/saver_settings.h"
@@ -71,8 +72,22 @@ Box ellipseExtent(const RecordedCall& fill) {
     return Box{fill.args[0], fill.args[1], fill.args[0] + fill.args[2], fill.args[1] + fill.args[3]};
 }
 
-// Every line and ellipse the hands pass draws, with a failure for any
+// Every line and ellipse of the recorded calls, with a failure for any
 // drawing call the damage cannot account for.
+std::vector<RecordedCall> linesAndEllipses(const RecordingCanvas& canvas, bool captionShown) {
+    static const std::set<std::string> drawing = {"fillRectangle", "fillEllipse", "drawEllipse", "drawLine",
+                                                  "fillPath",      "drawPath",    "textOut",     "drawText"};
+    std::vector<RecordedCall> calls;
+    for (const RecordedCall& call : canvas.calls) {
+        if (call.op == "drawLine" || call.op == "fillEllipse") calls.push_back(call);
+        else if (call.op == "drawText" && captionShown) continue;  // the caption's own damage
+        else if (drawing.count(call.op) != 0) ADD_FAILURE() << "drawing call outside the damage: " << call.op;
+    }
+    return calls;
+}
+
+// What the hands pass draws of the frame's picture, at any size (also one
+// without pixels, where no host composes).
 std::vector<RecordedCall> drawnCalls(const FrameGeometry& g, const ClockTime& time, int32_t secondsMode,
                                      bool fullScreen) {
     RecordingCanvas canvas;
@@ -80,18 +95,18 @@ std::vector<RecordedCall> drawnCalls(const FrameGeometry& g, const ClockTime& ti
     canvas.clear();
     const IntRect whole{0, 0, g.surfaceWidth, g.surfaceHeight};
     const HandsPass pass{RecordingCanvas::surface(faceSurfaceId), RecordingCanvas::surface(frameSurfaceId),
-                         fillBrush, secondsMode, fullScreen, "https://home.example",
-                         &whole, 1};
-    drawHandsPass(canvas, pass, g, time);
-    static const std::set<std::string> drawing = {"fillRectangle", "fillEllipse", "drawEllipse", "drawLine",
-                                                  "fillPath",      "drawPath",    "textOut",     "drawText"};
-    std::vector<RecordedCall> calls;
-    for (const RecordedCall& call : canvas.calls) {
-        if (call.op == "drawLine" || call.op == "fillEllipse") calls.push_back(call);
-        else if (call.op == "drawText" && captionShownAt(time, fullScreen)) continue;  // the caption's own damage
-        else if (drawing.count(call.op) != 0) ADD_FAILURE() << "drawing call outside the damage: " << call.op;
-    }
-    return calls;
+                         fillBrush, fullScreen, "https://home.example", &whole, 1};
+    drawHandsPass(canvas, pass, g, framePicture(g, time, secondsMode, fullScreen));
+    return linesAndEllipses(canvas, captionShownAt(time, fullScreen));
+}
+
+// What a host draws of a plan's frame when it composes it whole.
+std::vector<RecordedCall> composedCalls(const PlannedClock& planned, const FramePlan& plan) {
+    RecordingCanvas canvas;
+    ClockSurfaces clock = planned.clock;
+    const IntRect whole{0, 0, clock.surfaceWidth, clock.surfaceHeight};
+    EXPECT_TRUE(composeFrame(canvas, clock, plan, RecordingCanvas::surface(frameSurfaceId), &whole, 1));
+    return linesAndEllipses(canvas, captionShownAt(plan.time, plan.caption));
 }
 
 Box outlineOf(const RecordedCall& call) { return call.op == "drawLine" ? strokeExtent(call) : ellipseExtent(call); }
@@ -311,63 +326,72 @@ bool samePicture(const FramePicture& a, const FramePicture& b) {
     return true;
 }
 
+// A rectangle in whole bands of rows, as the region is made.
+IntRect inBands(IntRect r) {
+    const int bottom = (r.y + r.height + damageBandHeight - 1) / damageBandHeight * damageBandHeight;
+    r.y = r.y / damageBandHeight * damageBandHeight;
+    r.height = bottom - r.y;
+    return r;
+}
+
 TEST(TickRegion, WholeClockOrTheTwoFramesHands) {
-    const FrameGeometry g = computeFrameGeometry(1920, 1080, 0x00C8C8C8);
-    // The previous frame was of another minute: all the hands moved.
-    const ClockTime before = at(10, 14, 30);
-    const ClockTime now = at(10, 15, 31);
-    // In whole bands of rows, as the region is made.
-    IntRect hands = unionRect(handsBounds(g, before, SecondsNormal), handsBounds(g, now, SecondsNormal));
-    const int handsBottom = (hands.y + hands.height + damageBandHeight - 1) / damageBandHeight * damageBandHeight;
-    hands.y = hands.y / damageBandHeight * damageBandHeight;
-    hands.height = handsBottom - hands.y;
+    const ClockTime none{};
     struct Case {
         const char* what;
-        bool havePrevious;
-        bool previousCaption;
+        bool shown;          // a frame before this one reached the screen
+        ClockTime before;    // that frame's time
         bool faceDirty;
-        bool captionShown;
+        ClockTime now;
         bool whole;
     } cases[] = {
-        {"first frame", false, false, false, false, true},
-        {"first frame with the caption", false, false, false, true, true},
-        {"dial drawn again", true, false, true, false, true},
-        {"dial drawn again under the caption", true, true, true, true, true},
-        {"caption appears", true, false, false, true, true},
-        {"caption goes", true, true, false, false, true},
-        {"caption stays", true, true, false, true, false},
-        {"plain tick", true, false, false, false, false},
+        {"first frame", false, none, false, at(10, 15, 31), true},
+        {"first frame with the caption", false, none, false, at(10, 7, 31), true},
+        {"dial drawn again", true, at(10, 14, 30), true, at(10, 15, 31), true},
+        {"dial drawn again under the caption", true, at(10, 7, 30), true, at(10, 7, 31), true},
+        {"caption appears", true, at(10, 6, 59), false, at(10, 7, 0), true},
+        {"caption goes", true, at(10, 7, 59), false, at(10, 8, 0), true},
+        {"caption stays", true, at(10, 7, 30), false, at(10, 7, 31), false},
+        {"plain tick", true, at(10, 14, 30), false, at(10, 15, 31), false},
     };
     long long minuteTick = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        DamageState state;
-        state.havePrevious = c.havePrevious;
-        if (c.havePrevious) state.previousPicture = framePicture(g, before, SecondsNormal, c.previousCaption);
-        state.previousCaption = c.previousCaption;
-        const DamageRegion region = tickRegion(state, g, now, SecondsNormal, c.faceDirty, c.captionShown);
+        PlannedClock planned(1920, 1080, SecondsNormal);
+        if (c.shown) planned.tick(c.before, true);
+        planned.clock.faceDirty = c.faceDirty;
+        const FramePlan plan = planned.plan(c.now, true);
         if (c.whole) {
-            EXPECT_TRUE(wholeSurface(region, 1920, 1080)) << show(regionBounds(region));
+            EXPECT_TRUE(wholeSurface(plan.region, 1920, 1080)) << show(regionBounds(plan.region));
         } else {
             // The two frames' hands and nothing else.
-            ASSERT_FALSE(region.rects.empty());
-            EXPECT_TRUE(containsRect(hands, regionBounds(region))) << show(regionBounds(region));
-            EXPECT_LT(regionArea(region), 1920LL * 1080 / 4) << "a plain tick is not the whole clock";
-            minuteTick = regionArea(region);
+            const FrameGeometry& g = plan.geometry;
+            const IntRect hands =
+                inBands(unionRect(handsBounds(g, c.before, SecondsNormal), handsBounds(g, c.now, SecondsNormal)));
+            ASSERT_FALSE(plan.region.rects.empty());
+            EXPECT_TRUE(containsRect(hands, regionBounds(plan.region))) << show(regionBounds(plan.region));
+            EXPECT_LT(regionArea(plan.region), 1920LL * 1080 / 4) << "a plain tick is not the whole clock";
+            if (c.before.minute != c.now.minute) minuteTick = regionArea(plan.region);
         }
-        // The state now describes the frame just damaged.
-        EXPECT_TRUE(state.havePrevious);
-        EXPECT_TRUE(samePicture(state.previousPicture, framePicture(g, now, SecondsNormal, c.captionShown)));
-        EXPECT_EQ(state.previousCaption, c.captionShown);
+        // Once sent, the record describes the frame just planned.
+        frameSent(planned.clock, plan);
+        const ShownClock& shown = planned.clock.shown;
+        EXPECT_TRUE(shown.any);
+        EXPECT_TRUE(samePicture(shown.picture, framePicture(plan.geometry, c.now, SecondsNormal, true)));
+        EXPECT_EQ(shown.caption, c.now.minute == 7);
+        EXPECT_EQ(shown.time.second, c.now.second);
+        EXPECT_EQ(planned.clock.faceDirty, 0);
     }
+    ASSERT_GT(minuteTick, 0);
 
     // Within the minute: only the second hand's two places, shadows
     // included; every rectangle holds a part of one of them.
     const ClockTime sameMinute = at(10, 15, 30);
-    DamageState state;
-    tickRegion(state, g, sameMinute, SecondsNormal, false, false);
-    const DamageRegion second = tickRegion(state, g, now, SecondsNormal, false, false);
+    const ClockTime now = at(10, 15, 31);
+    PlannedClock planned(1920, 1080, SecondsNormal);
+    planned.tick(sameMinute, false);
+    const DamageRegion second = planned.tick(now, false);
     ASSERT_FALSE(second.rects.empty());
+    const FrameGeometry g = planned.plan(now, false).geometry;
     const FramePicture pictures[] = {framePicture(g, sameMinute, SecondsNormal, false),
                                      framePicture(g, now, SecondsNormal, false)};
     for (const IntRect& r : second.rects) {
@@ -379,9 +403,9 @@ TEST(TickRegion, WholeClockOrTheTwoFramesHands) {
     }
     EXPECT_LT(regionArea(second), minuteTick);
     // Without a second hand nothing moves within the minute.
-    DamageState still;
-    tickRegion(still, g, sameMinute, SecondsOff, false, false);
-    EXPECT_TRUE(tickRegion(still, g, now, SecondsOff, false, false).rects.empty());
+    PlannedClock still(1920, 1080, SecondsOff);
+    still.tick(sameMinute, false);
+    EXPECT_TRUE(still.tick(now, false).rects.empty());
 }
 
 TEST(TickRegion, CaptionOnlyInMinuteSevenOfTheFullScreenSaver) {
@@ -393,16 +417,14 @@ TEST(TickRegion, CaptionOnlyInMinuteSevenOfTheFullScreenSaver) {
 
     // Entering and leaving minute 7 in full screen repaints the whole clock;
     // the preview, which never shows the caption, keeps damaging the hands.
-    const FrameGeometry g = computeFrameGeometry(912, 672, 0x00C8C8C8);
     const ClockTime ticks[] = {at(9, 6, 58), at(9, 6, 59), at(9, 7, 0), at(9, 7, 1), at(9, 7, 59), at(9, 8, 0),
                                at(9, 8, 1)};
     const bool wholeInFullScreen[] = {true, false, true, false, false, true, false};
     for (const bool fullScreen : {true, false}) {
-        DamageState state;
+        PlannedClock planned(912, 672, SecondsNormal);
         for (size_t i = 0; i < std::size(ticks); ++i) {
             SCOPED_TRACE(testing::Message() << "full screen " << fullScreen << ", tick " << i);
-            const DamageRegion region =
-                tickRegion(state, g, ticks[i], SecondsNormal, false, captionShownAt(ticks[i], fullScreen));
+            const DamageRegion region = planned.tick(ticks[i], fullScreen);
             EXPECT_EQ(wholeSurface(region, 912, 672), i == 0 || (fullScreen && wholeInFullScreen[i]));
         }
     }
@@ -415,11 +437,11 @@ TEST(TickRegion, ClampedWhereTheHandsOutgrowTheSurface) {
     const IntRect bounds = handsBounds(tiny, at(1, 2, 3), SecondsNormal);
     EXPECT_LT(bounds.x, 0);
     EXPECT_GT(bounds.x + bounds.width, 13);
-    DamageState state;
-    EXPECT_TRUE(wholeSurface(tickRegion(state, tiny, at(1, 2, 3), SecondsNormal, false, false), 13, 7));
+    PlannedClock planned(13, 7, SecondsNormal);
+    EXPECT_TRUE(wholeSurface(planned.tick(at(1, 2, 3), false), 13, 7));
     // The next second of the same minute: the second hand's two places
     // (and what crosses them), within the surface.
-    const DamageRegion next = tickRegion(state, tiny, at(1, 2, 4), SecondsNormal, false, false);
+    const DamageRegion next = planned.tick(at(1, 2, 4), false);
     ASSERT_FALSE(next.rects.empty());
     for (const IntRect& r : next.rects) EXPECT_TRUE(containsRect(IntRect{0, 0, 13, 7}, r)) << show(r);
     const IntRect secondHands = clampToSurface(
@@ -427,11 +449,11 @@ TEST(TickRegion, ClampedWhereTheHandsOutgrowTheSurface) {
         13, 7);
     EXPECT_TRUE(containsRect(regionBounds(next), secondHands)) << show(regionBounds(next));
 
-    // No surface at all: nothing to damage.
-    const FrameGeometry none = computeFrameGeometry(0, 0, 0x00C8C8C8);
-    DamageState empty;
-    EXPECT_TRUE(tickRegion(empty, none, at(1, 2, 3), SecondsNormal, false, false).rects.empty());
-    EXPECT_TRUE(tickRegion(empty, none, at(1, 2, 4), SecondsNormal, true, false).rects.empty());
+    // No surface at all: nothing to damage, also for a dial to be drawn.
+    PlannedClock empty(0, 0, SecondsNormal);
+    EXPECT_TRUE(empty.tick(at(1, 2, 3), false).rects.empty());
+    empty.clock.faceDirty = 1;
+    EXPECT_TRUE(empty.tick(at(1, 2, 4), false).rects.empty());
 }
 
 // The points a drawing call may change, a margin around it: along a line,
@@ -470,7 +492,7 @@ TEST(TickRegion, CoversBothFramesStrokesOverRunsOfTicks) {
     for (const Size size : {Size{1920, 1080}, Size{3840, 2160}, Size{912, 672}, Size{1080, 1920}, Size{13, 7}}) {
         const FrameGeometry g = computeFrameGeometry(size.width, size.height, 0x00112233);
         for (const int32_t mode : testModes) {
-            DamageState state;
+            PlannedClock planned(size.width, size.height, mode, 0x00112233);
             int clock = static_cast<int>(rng() % 86400);
             std::vector<RecordedCall> onScreen;
             int previous = clock;
@@ -480,9 +502,11 @@ TEST(TickRegion, CoversBothFramesStrokesOverRunsOfTicks) {
                 SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << " mode " << mode << " at "
                                                 << clock);
                 const bool caption = captionShownAt(time, true);
-                const bool captionChanged = state.havePrevious && caption != state.previousCaption;
-                const DamageRegion region = tickRegion(state, g, time, mode, false, caption);
-                const std::vector<RecordedCall> drawn = drawnCalls(g, time, mode, true);
+                const bool captionChanged = planned.clock.shown.any && caption != planned.clock.shown.caption;
+                const FramePlan plan = planned.plan(time, true);
+                const DamageRegion& region = plan.region;
+                const std::vector<RecordedCall> drawn = composedCalls(planned, plan);
+                frameSent(planned.clock, plan);
                 if (tick > 0 && !captionChanged && size.width > 100) {
                     ASSERT_FALSE(wholeSurface(region, size.width, size.height))
                         << "a plain tick damaged the whole clock";
@@ -640,10 +664,9 @@ TEST(RegionStripes, WholeBandsAtMostTheRowsAskedTopToBottom) {
 
 // Over real ticks: the stripes hold the pixels of the region, within their rows.
 TEST(RegionStripes, HoldTheTicksRegionsPixels) {
-    const FrameGeometry g = computeFrameGeometry(1920, 1080, 0x00C8C8C8);
-    DamageState state;
+    PlannedClock planned(1920, 1080, SecondsNormal);
     for (int s = 0; s < 70; ++s) {
-        const DamageRegion region = tickRegion(state, g, at(10, 9 + s / 60, s % 60), SecondsNormal, false, false);
+        const DamageRegion region = planned.tick(at(10, 9 + s / 60, s % 60), false);
         long long area = 0;
         for (const DamageRegion& stripe : regionStripes(region, 40)) {
             const IntRect bounds = regionBounds(stripe);

@@ -40,7 +40,8 @@ void formatDate(void* context, const ClockTime& time, char16_t* text, int capaci
     for (size_t i = 0; i <= date.size(); ++i) text[i] = date.c_str()[i];
 }
 
-// The window's end releases the pictures before the frame looks at them.
+// The window's end releases the pictures while the host reads the time,
+// before the frame looks at them.
 ClockTime clockThatEndsTheSaver(void* context) {
     TestClock& clock = *static_cast<TestClock*>(context);
     releaseClockSurfaces(*clock.releasingCanvas, *clock.releasedClock);
@@ -61,7 +62,13 @@ protected:
         EXPECT_TRUE(canvas.live.empty()) << "every picture and drawing object was released";
         EXPECT_EQ(canvas.releaseErrors, "");
     }
-    void frame() { renderFrame(canvas, clock, settings, services, true, "https://home.example"); }
+    // A whole frame as a host that shows it from its frame picture makes
+    // one, at the time the host read: planned whole, composed from the plan.
+    bool frame(ClockSurfaces& target, bool caption = true) {
+        const FramePlan plan = planFrame(target, settings, services, testClock.time, caption, true);
+        return composeFrame(canvas, target, plan);
+    }
+    bool frame() { return frame(clock); }
 };
 
 TEST_F(FrameCycle, PicturesAreTheClientSizeOrThePreviewEnlarged) {
@@ -103,7 +110,8 @@ TEST_F(FrameCycle, APictureThatCouldNotBeMadeIsNotReleased) {
     createClockSurfaces(canvas, clock, 640, 480, false);
     EXPECT_EQ(clock.faceSurface, nullptr);
     EXPECT_EQ(clock.frameSurface, nullptr);
-    frame();  // draws nowhere, but completes and releases what it made
+    EXPECT_FALSE(frame()) << "nothing to compose into";
+    EXPECT_TRUE(canvas.live.empty()) << "and nothing made for it";
     releaseClockSurfaces(canvas, clock);
     EXPECT_EQ(canvas.count("deleteSurface"), 0);
 }
@@ -120,16 +128,14 @@ TEST_F(FrameCycle, TheDialIsDrawnWhileDirtyAndTheDateOnlyThen) {
     EXPECT_EQ(testClock.dateRequests[0].time.day, 31);
     EXPECT_EQ(testClock.dateRequests[0].capacity, 260);
     EXPECT_EQ(canvas.only("addPathString").at(0).wideText, u"31/12/2027");
-    EXPECT_EQ(clock.faceDirty, 1) << "only the presenter marks the dial drawn";
+    EXPECT_EQ(clock.faceDirty, 0) << "a dial composed counts as drawn";
 
-    frameShown(clock);
-    EXPECT_EQ(clock.faceDirty, 0);
     canvas.clear();
     frame();
     EXPECT_EQ(canvas.count("fillRectangle"), 0) << "the cached dial is only copied";
     EXPECT_EQ(canvas.count("copySurface"), 1);
     EXPECT_EQ(testClock.dateRequests.size(), 1u) << "no date for a frame over the cached dial";
-    EXPECT_EQ(testClock.reads, 2) << "every frame reads the time once";
+    EXPECT_EQ(testClock.reads, 0) << "the plan carries the time the host read";
 }
 
 // A dial drawn ahead (while the host waits for its window) carries the
@@ -139,7 +145,7 @@ TEST_F(FrameCycle, ADialDrawnAheadIsDrawnOnceWithItsDate) {
     settings.logoMode = LogoDate;
     createClockSurfaces(canvas, clock, 1920, 1080, false, PictureHost::Linux, FrameKept::WhenReduced);
     canvas.clear();
-    drawDialAhead(canvas, clock, settings, services, testClock.time);
+    drawDialAhead(canvas, clock, planFrame(clock, settings, services, testClock.time, true, true));
     EXPECT_EQ(canvas.count("fillRectangle"), 1) << "the dial's ground";
     ASSERT_EQ(testClock.dateRequests.size(), 1u);
     EXPECT_EQ(testClock.dateRequests[0].time.day, 31);
@@ -148,13 +154,13 @@ TEST_F(FrameCycle, ADialDrawnAheadIsDrawnOnceWithItsDate) {
     EXPECT_EQ(testClock.reads, 0) << "the time is the host's";
 
     canvas.clear();
-    drawDialAhead(canvas, clock, settings, services, testClock.time);
+    const FramePlan plan = planFrame(clock, settings, services, testClock.time, true, true);
+    drawDialAhead(canvas, clock, plan);
     EXPECT_TRUE(canvas.calls.empty()) << "a clean dial is not drawn again";
+    EXPECT_EQ(testClock.dateRequests.size(), 1u) << "nor its date formatted";
 
-    const FramePlan plan = planFrame(clock, settings, testClock.time, true, true);
     CanvasSurface* part = canvas.createSurface(1920, 1080);
-    composeFramePart(canvas, clock, settings, services, plan, "https://home.example", part, plan.region.rects.data(),
-                     static_cast<int>(plan.region.rects.size()));
+    composeFrame(canvas, clock, plan, part, plan.region.rects.data(), static_cast<int>(plan.region.rects.size()));
     EXPECT_EQ(canvas.count("fillRectangle"), 0) << "the frame copies the dial drawn ahead";
     EXPECT_GE(canvas.count("copySurfaceArea") + canvas.count("copySurface"), 1);
     EXPECT_EQ(testClock.dateRequests.size(), 1u);
@@ -163,7 +169,7 @@ TEST_F(FrameCycle, ADialDrawnAheadIsDrawnOnceWithItsDate) {
     ClockSurfaces empty;
     createClockSurfaces(canvas, empty, 0, 0, true, PictureHost::Linux, FrameKept::WhenReduced);
     canvas.clear();
-    drawDialAhead(canvas, empty, settings, services, testClock.time);
+    drawDialAhead(canvas, empty, planFrame(empty, settings, services, testClock.time, true, true));
     EXPECT_TRUE(canvas.calls.empty()) << "an empty picture has no dial";
     EXPECT_EQ(empty.faceDirty, 1);
     releaseClockSurfaces(canvas, empty);
@@ -175,18 +181,20 @@ TEST_F(FrameCycle, NoDateIsFormattedOutsideTheDateMode) {
         settings.logoMode = mode;
         ClockSurfaces fresh;
         createClockSurfaces(canvas, fresh, 800, 600, false);
-        renderFrame(canvas, fresh, settings, services, false, "x");
+        EXPECT_TRUE(frame(fresh, false));
         releaseClockSurfaces(canvas, fresh);
     }
     EXPECT_TRUE(testClock.dateRequests.empty());
-    EXPECT_EQ(testClock.reads, 3);
 }
 
-TEST_F(FrameCycle, AnEmptyPreviewReadsNoTimeAndDrawsNothing) {
+TEST_F(FrameCycle, AnEmptyPreviewFormatsNoDateAndDrawsNothing) {
+    settings.logoMode = LogoDate;
     createClockSurfaces(canvas, clock, 0, 112, true);
     canvas.clear();
-    frame();
-    EXPECT_EQ(testClock.reads, 0);
+    const FramePlan plan = planFrame(clock, settings, services, testClock.time, true, true);
+    EXPECT_TRUE(plan.region.rects.empty()) << "nothing to compose";
+    EXPECT_FALSE(composeFrame(canvas, clock, plan));
+    EXPECT_TRUE(testClock.dateRequests.empty());
     EXPECT_TRUE(canvas.calls.empty());
 }
 
@@ -197,7 +205,7 @@ TEST_F(FrameCycle, TheCaptionFollowsTheHostsChoice) {
         ClockSurfaces fresh;
         createClockSurfaces(canvas, fresh, 1920, 1080, false);
         canvas.clear();
-        renderFrame(canvas, fresh, settings, services, caption, "https://home.example");
+        frame(fresh, caption);
         EXPECT_EQ(canvas.count("drawText"), caption ? 1 : 0);
         releaseClockSurfaces(canvas, fresh);
     }
@@ -266,7 +274,7 @@ TEST_F(FrameCycle, TheCaptionFollowsTheDpiAndTheEnlargement) {
         createClockSurfaces(canvas, fresh, c.width, c.height, false, c.host);
         fresh.dpi = c.dpi;
         canvas.clear();
-        renderFrame(canvas, fresh, settings, services, true, "https://home.example");
+        frame(fresh);
         const auto texts = canvas.only("drawText");
         ASSERT_EQ(texts.size(), 1u);
         EXPECT_EQ(texts[0].args[4], c.bandHeight);
@@ -280,14 +288,19 @@ TEST_F(FrameCycle, TheCaptionFollowsTheDpiAndTheEnlargement) {
     testClock.time.minute = 59;
 }
 
-TEST_F(FrameCycle, TheTimeIsReadBeforeThePicturesAreLookedAt) {
+// A host reads the time before it plans and composes: a clock whose read
+// ends the saver leaves a plan over pictures that are no more, and
+// composing it draws nowhere.
+TEST_F(FrameCycle, AFrameOverPicturesReleasedWhileTheTimeWasReadDrawsNowhere) {
     createClockSurfaces(canvas, clock, 640, 480, false);
     testClock.releasingCanvas = &canvas;
     testClock.releasedClock = &clock;
     services.localTime = clockThatEndsTheSaver;
     canvas.clear();
-    frame();
+    const ClockTime now = services.now();
+    EXPECT_FALSE(composeFrame(canvas, clock, planFrame(clock, settings, services, now, true, true)));
     EXPECT_EQ(canvas.count("deleteSurface"), 2);
+    EXPECT_EQ(canvas.calls.size(), 2u) << "nothing but the release";
     // The frame still completes, on pictures that are no more: nothing
     // it draws names a released one.
     for (const RecordedCall& call : canvas.only("createGraphics")) EXPECT_EQ(call.target, 0u);
@@ -326,31 +339,33 @@ TEST_F(FrameCycle, AFrameInPartsKeepsNoWholeFrameAndDrawsTheDialOnce) {
     ASSERT_NE(clock.faceSurface, nullptr);
 
     canvas.clear();
-    const FramePlan first = planFrame(clock, settings, testClock.time, true, false);
+    const FramePlan first = planFrame(clock, settings, services, testClock.time, true, false);
     EXPECT_EQ(rects(first.region.rects), "{0,0,1920,1080}") << "new pictures are sent whole";
     CanvasSurface* part = canvas.createSurface(1920, 540);  // where the host composes, in two stripes
     const IntRect top{0, 0, 1920, 540}, bottom{0, 540, 1920, 540};
-    composeFramePart(canvas, clock, settings, services, first, "https://home.example", part, &top, 1);
-    composeFramePart(canvas, clock, settings, services, first, "https://home.example", part, &bottom, 1);
+    composeFrame(canvas, clock, first, part, &top, 1);
+    composeFrame(canvas, clock, first, part, &bottom, 1);
     EXPECT_EQ(canvas.count("fillRectangle"), 1) << "the dial, once";
     EXPECT_EQ(testClock.dateRequests.size(), 1u);
     EXPECT_EQ(canvas.count("copySurfaceArea"), 2) << "the dial's pixels into each stripe";
     EXPECT_EQ(testClock.reads, 0) << "the plan carries the time the host read";
-    const FramePlan resent = planFrame(clock, settings, testClock.time, true, false);
-    EXPECT_EQ(rects(resent.region.rects), "{0,0,1920,1080}") << "nothing counts as shown before it is sent";
+    EXPECT_FALSE(clock.shown.any) << "nothing counts as shown before it is sent";
+    const FramePlan resent = planFrame(clock, settings, services, testClock.time, true, false);
+    EXPECT_EQ(rects(resent.region.rects), "{0,0,1920,1080}");
     frameSent(clock, first);
     EXPECT_EQ(clock.faceDirty, 0);
 
     testClock.time.second = 59;
-    const FramePlan next = planFrame(clock, settings, testClock.time, true, false);
-    EXPECT_EQ(rects(next.region.rects), rects(pendingRegion(clock, settings, testClock.time, true).rects));
+    const FramePlan next = planFrame(clock, settings, services, testClock.time, true, false);
+    EXPECT_EQ(rects(next.region.rects),
+              rects(regionBetween(&first.picture, next.picture, next.geometry, false).rects))
+        << "against the frame sent";
     EXPECT_GT(next.region.rects.size(), 1u);
     EXPECT_LT(regionArea(next.region), 1920LL * 1080 / 8) << "a second's bands";
-    EXPECT_EQ(rects(planFrame(clock, settings, testClock.time, true, true).region.rects), "{0,0,1920,1080}")
+    EXPECT_EQ(rects(planFrame(clock, settings, services, testClock.time, true, true).region.rects), "{0,0,1920,1080}")
         << "the host asks for the whole picture (an exposure)";
     canvas.clear();
-    composeFramePart(canvas, clock, settings, services, next, "https://home.example", part,
-                     next.region.rects.data(), static_cast<int>(next.region.rects.size()));
+    composeFrame(canvas, clock, next, part, next.region.rects.data(), static_cast<int>(next.region.rects.size()));
     EXPECT_EQ(canvas.count("fillRectangle"), 0) << "the cached dial is only copied";
     EXPECT_EQ(canvas.count("copySurfaceArea"), static_cast<int>(next.region.rects.size()));
     EXPECT_EQ(canvas.count("setClip"), 1);
@@ -367,67 +382,69 @@ TEST_F(FrameCycle, ATickKeepsItsPlanForThePaintThatFollows) {
     const ClockTime start{2026, 3, 3, 4, 10, 15, 30, 0};
     ClockTime time = start;
 
-    const DamageRegion first = keepTickPlan(view, settings, time);
+    const DamageRegion first = keepTickPlan(view, settings, services, time);
     EXPECT_EQ(rects(first.rects), "{0,0,1920,1080}") << "new pictures are painted whole";
     ASSERT_EQ(heldPlan(view, settings), &*view.planned);
     EXPECT_EQ(view.planned->time.second, 30);
     planPainted(view, true);
     EXPECT_FALSE(view.planned) << "a paint takes the plan";
     EXPECT_EQ(view.surfaces.faceDirty, 0);
-    EXPECT_TRUE(view.surfaces.shown.havePrevious);
+    EXPECT_TRUE(view.surfaces.shown.any);
 
     // Two ticks before one paint: the later plan replaces the earlier, and
     // is made against the frame the screen still shows, so that it holds
     // everything that changed since, whatever the earlier region held.
     time.second = 31;
-    const DamageRegion one = keepTickPlan(view, settings, time);
+    const DamageRegion one = keepTickPlan(view, settings, services, time);
     EXPECT_GT(one.rects.size(), 1u);
     time.second = 32;
-    const DamageRegion two = keepTickPlan(view, settings, time);
+    const DamageRegion two = keepTickPlan(view, settings, services, time);
     EXPECT_EQ(view.planned->time.second, 32);
-    EXPECT_EQ(rects(two.rects), rects(planFrame(view.surfaces, settings, time, true, false).region.rects));
+    EXPECT_EQ(rects(two.rects), rects(planFrame(view.surfaces, settings, services, time, true, false).region.rects));
     EXPECT_NE(rects(two.rects), rects(one.rects));
     planPainted(view, true);
     time.second = 33;
-    const FramePlan next = planFrame(view.surfaces, settings, time, true, false);
+    const FramePlan next = planFrame(view.surfaces, settings, services, time, true, false);
     ClockSurfaces fromThirtyTwo;
     fromThirtyTwo.surfaceWidth = 1920;
     fromThirtyTwo.surfaceHeight = 1080;
     fromThirtyTwo.clientWidth = 1920;
     fromThirtyTwo.clientHeight = 1080;
     fromThirtyTwo.faceDirty = 0;
-    fromThirtyTwo.shown = planFrame(view.surfaces, settings, ClockTime{2026, 3, 3, 4, 10, 15, 32, 0}, true, false).shown;
-    EXPECT_EQ(rects(next.region.rects), rects(planFrame(fromThirtyTwo, settings, time, true, false).region.rects))
+    frameSent(fromThirtyTwo,
+              planFrame(fromThirtyTwo, settings, services, ClockTime{2026, 3, 3, 4, 10, 15, 32, 0}, true, false));
+    EXPECT_EQ(rects(next.region.rects),
+              rects(planFrame(fromThirtyTwo, settings, services, time, true, false).region.rects))
         << "the screen shows the frame the paint drew";
 
     // A paint whose rectangles missed the clock leaves the screen as it was.
-    keepTickPlan(view, settings, time);
+    keepTickPlan(view, settings, services, time);
     planPainted(view, false);
-    EXPECT_EQ(rects(keepTickPlan(view, settings, time).rects), rects(next.region.rects));
+    EXPECT_EQ(rects(keepTickPlan(view, settings, services, time).rects), rects(next.region.rects));
     planPainted(view, true);
 
     // Without a second hand nothing changes within the minute: no paint
     // comes, nothing is kept, and the frame counts as shown at once...
     settings.secondsMode = SecondsOff;
     time.second = 40;
-    keepTickPlan(view, settings, time);
+    keepTickPlan(view, settings, services, time);
     planPainted(view, true);
     time.second = 41;
-    EXPECT_TRUE(keepTickPlan(view, settings, time).rects.empty());
+    EXPECT_TRUE(keepTickPlan(view, settings, services, time).rects.empty());
     EXPECT_FALSE(view.planned);
     // ...unless a plan waits for its paint: the later one takes its place
     // (here the clock went on a minute, and back before the paint).
     time.minute = 16;
     time.second = 0;
-    EXPECT_FALSE(keepTickPlan(view, settings, time).rects.empty());
+    EXPECT_FALSE(keepTickPlan(view, settings, services, time).rects.empty());
     time.minute = 15;
     time.second = 42;
-    EXPECT_TRUE(keepTickPlan(view, settings, time).rects.empty());
+    EXPECT_TRUE(keepTickPlan(view, settings, services, time).rects.empty());
     ASSERT_TRUE(view.planned);
     EXPECT_EQ(view.planned->time.minute, 15);
     planPainted(view, false);
     EXPECT_FALSE(view.planned);
-    EXPECT_TRUE(planFrame(view.surfaces, settings, time, true, false).region.rects.empty())
+    EXPECT_TRUE(planFrame(view.surfaces, settings, services, time, true, false).region.rects.empty())
         << "a plan that changes nothing counts as shown even where the paint missed it";
     releaseClockSurfaces(canvas, view.surfaces);
 }
@@ -443,41 +460,43 @@ TEST_F(FrameCycle, AClockSteppedBackBeforeThePaintPaintsTheEarlierSecond) {
     const TickSize size{1920, 1080};
     const ClockTime earlier{2026, 3, 3, 4, 10, 15, 29, 0};
     const ClockTime later{2026, 3, 3, 4, 10, 15, 30, 0};
-    const auto windowActsOn = [&](const ShownFrame& windowShows, const ClockTime& now) {
-        return planTick(TickInput{windowShows, now, settings.secondsMode, settings.logoMode, size, windowsTickTimer})
-            .repaint;
-    };
     for (const bool paintMetTheClock : {true, false}) {
         SCOPED_TRACE(paintMetTheClock ? "painted" : "the paint missed the clock");
-        ClockView view{ScreenRect{0, 0, size.width, size.height}, false, ClockSurfaces{}, {}};
+        SaverState state;
+        state.settings = &settings;
+        state.services = services;
+        state.windowSize = size;
+        state.clocks.push_back(ClockView{ScreenRect{0, 0, size.width, size.height}, false, ClockSurfaces{}, {}});
+        ClockView& view = state.clocks[0];
+        view.surfaces.faceSurface = RecordingCanvas::surface(7);
         view.surfaces.surfaceWidth = view.surfaces.clientWidth = size.width;
         view.surfaces.surfaceHeight = view.surfaces.clientHeight = size.height;
         view.surfaces.faceDirty = 0;
-        view.surfaces.shown = planFrame(view.surfaces, settings, earlier, false, false).shown;
-        ShownFrame windowShows = shownFrame(earlier, settings.secondsMode, size);
+        frameSent(view.surfaces, planFrame(view.surfaces, settings, services, earlier, false, false));
+        const auto windowActsOn = [&](const ClockTime& now) {
+            return planSaverTick(state, now, size, windowsTickTimer).repaint;
+        };
 
-        ASSERT_TRUE(windowActsOn(windowShows, later));
-        const DamageRegion asked = keepTickPlan(view, settings, later);
+        ASSERT_TRUE(windowActsOn(later));
+        const DamageRegion asked = keepTickPlan(view, settings, services, later);
         ASSERT_FALSE(asked.rects.empty());
-        windowShows = shownFrame(later, settings.secondsMode, size);
 
-        ASSERT_TRUE(windowActsOn(windowShows, earlier));
-        EXPECT_TRUE(keepTickPlan(view, settings, earlier).rects.empty()) << "the screen shows that second";
-        windowShows = shownFrame(earlier, settings.secondsMode, size);
+        ASSERT_TRUE(windowActsOn(earlier)) << "the paint to come would show the later second";
+        EXPECT_TRUE(keepTickPlan(view, settings, services, earlier).rects.empty()) << "the screen shows that second";
 
         // The paint, over what the first tick asked for.
         const FramePlan* held = heldPlan(view, settings);
         ASSERT_NE(held, nullptr);
         EXPECT_EQ(held->time.second, 29);
-        const FramePlan fresh = planFrame(view.surfaces, settings, earlier, false, false);
+        const FramePlan fresh = planFrame(view.surfaces, settings, services, earlier, false, false);
         EXPECT_TRUE(regionBetween(&held->picture, fresh.picture, fresh.geometry, false).rects.empty())
             << "the hands of the second the clock reads";
         planPainted(view, paintMetTheClock);
         EXPECT_FALSE(view.planned);
 
         // The clock goes on again: the step is asked for anew.
-        ASSERT_TRUE(windowActsOn(windowShows, later));
-        EXPECT_EQ(rects(keepTickPlan(view, settings, later).rects), rects(asked.rects));
+        ASSERT_TRUE(windowActsOn(later));
+        EXPECT_EQ(rects(keepTickPlan(view, settings, services, later).rects), rects(asked.rects));
     }
 }
 
@@ -528,8 +547,8 @@ TEST_F(FrameCycle, AKeptPlanHoldsOnlyForThePicturesAndSettingsItWasMadeFor) {
             view.surfaces.surfaceWidth = view.surfaces.clientWidth = k.width;
             view.surfaces.surfaceHeight = view.surfaces.clientHeight = k.height;
             view.surfaces.faceDirty = 0;
-            view.surfaces.shown = planFrame(view.surfaces, settings, k.shown, true, false).shown;
-            const DamageRegion region = keepTickPlan(view, settings, k.time);
+            frameSent(view.surfaces, planFrame(view.surfaces, settings, services, k.shown, true, false));
+            const DamageRegion region = keepTickPlan(view, settings, services, k.time);
             ASSERT_FALSE(region.rects.empty());
             ASSERT_EQ(region.rects.size() == 1, k.oneRectangle) << rects(region.rects);
             c.change(view, settings);
@@ -537,7 +556,7 @@ TEST_F(FrameCycle, AKeptPlanHoldsOnlyForThePicturesAndSettingsItWasMadeFor) {
             EXPECT_EQ(held != nullptr, c.holds);
             EXPECT_EQ(view.planned.has_value(), c.holds) << "a stale plan is dropped";
             const DamageRegion painted =
-                held ? held->region : planFrame(view.surfaces, settings, k.time, view.caption, false).region;
+                held ? held->region : planFrame(view.surfaces, settings, services, k.time, view.caption, false).region;
             if (view.surfaces.faceDirty != 0) {
                 EXPECT_EQ(regionArea(painted), static_cast<long long>(view.surfaces.surfaceWidth) *
                                                    view.surfaces.surfaceHeight)
@@ -551,7 +570,7 @@ TEST_F(FrameCycle, AKeptPlanHoldsOnlyForThePicturesAndSettingsItWasMadeFor) {
     view.surfaces.surfaceWidth = view.surfaces.clientWidth = 1920;
     view.surfaces.surfaceHeight = view.surfaces.clientHeight = 1080;
     view.surfaces.faceDirty = 1;
-    EXPECT_EQ(rects(keepTickPlan(view, settings, time).rects), "{0,0,1920,1080}");
+    EXPECT_EQ(rects(keepTickPlan(view, settings, services, time).rects), "{0,0,1920,1080}");
     EXPECT_NE(heldPlan(view, settings), nullptr);
 }
 

@@ -1,4 +1,6 @@
-#include "core/picture/frame.h"
+// One frame as every host composes it: planned, then composed over the
+// whole surface from the plan alone.
+#include "core/picture/frame_cycle.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +8,13 @@
 #include "core/settings/saver_settings.h"
 
 namespace {
+
+void fixedDate(const ClockTime&, char16_t* text, int capacity) {
+    const char16_t date[] = u"04/03/2026";
+    int i = 0;
+    for (; date[i] && i + 1 < capacity; ++i) text[i] = date[i];
+    text[i] = 0;
+}
 
 class Frame : public testing::Test {
 protected:
@@ -15,11 +24,17 @@ protected:
     void SetUp() override { setDefaultSettings(settings); }
 
     FrameGeometry compose(int dirty, int width = 1920, int height = 1080, bool fullScreen = true) {
-        const IntRect whole{0, 0, width, height};
-        const FrameRequest request{RecordingCanvas::surface(7), RecordingCanvas::surface(8), width, height, dirty,
-                                   fullScreen, "https://home.example", u"04/03/2026", &whole, 1};
-        composeFrame(canvas, request, settings, time);
-        return computeFrameGeometry(width, height, settings.markersColor);
+        HeldClock held{time, fixedDate};
+        ClockSurfaces clock;
+        clock.faceSurface = RecordingCanvas::surface(7);
+        clock.surfaceWidth = clock.clientWidth = width;
+        clock.surfaceHeight = clock.clientHeight = height;
+        clock.faceDirty = dirty;
+        const FramePlan plan = planFrame(clock, settings, held.services(), time, fullScreen, true);
+        EXPECT_TRUE(composeFrame(canvas, clock, plan, RecordingCanvas::surface(8), plan.region.rects.data(),
+                                 static_cast<int>(plan.region.rects.size())));
+        EXPECT_EQ(clock.faceDirty, 0);
+        return plan.geometry;
     }
 };
 

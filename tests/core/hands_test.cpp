@@ -39,9 +39,8 @@ protected:
         g = computeFrameGeometry(width, height, 0x00112233);
         const IntRect whole{0, 0, g.surfaceWidth, g.surfaceHeight};
         const HandsPass pass{RecordingCanvas::surface(faceSurfaceId), RecordingCanvas::surface(frameSurfaceId),
-                             fillBrush, secondsMode, fullScreen, "https://home.example",
-                         &whole, 1};
-        drawHandsPass(canvas, pass, g, time);
+                             fillBrush, fullScreen, "https://home.example", &whole, 1};
+        drawHandsPass(canvas, pass, g, framePicture(g, time, secondsMode, fullScreen));
     }
 
     void expectStroke(const RecordedCall& line, const Stroke& e) {
@@ -232,8 +231,8 @@ TEST_F(Hands, APartialPassGivesTheCaptionItsRectangles) {
     g = computeFrameGeometry(1920, 1080, 0x00112233);
     const IntRect rects[2] = {{1700, 0, 100, 20}, {1800, 10, 120, 30}};
     const HandsPass pass{RecordingCanvas::surface(faceSurfaceId), RecordingCanvas::surface(frameSurfaceId),
-                         fillBrush, SecondsNormal, true, "https://home.example", rects, 2};
-    drawHandsPass(canvas, pass, g, at(13, 7, 30));
+                         fillBrush, true, "https://home.example", rects, 2};
+    drawHandsPass(canvas, pass, g, framePicture(g, at(13, 7, 30), SecondsNormal, true));
     const auto texts = canvas.only("drawText");
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_TRUE(texts[0].clipped);

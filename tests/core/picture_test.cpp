@@ -5,9 +5,9 @@
 #include <cmath>
 #include <vector>
 
+#include "common/planned_clock.h"
 #include "common/recording_canvas.h"
 #include "core/picture/damage.h"
-#include "core/picture/hands.h"
 #include "core/settings/saver_settings.h"
 
 namespace {
@@ -68,21 +68,22 @@ TEST(Picture, ItemsInDrawingOrder) {
     }
 }
 
-// What the hands pass asks the drawing layer for is the list, item by item:
-// every line its stroke with its pen, every ellipse its disc.
+// What a frame's composition asks the drawing layer for is its plan's
+// list, item by item: every line its stroke with its pen, every ellipse its
+// disc; and the plan's list is framePicture's for its time.
 TEST(Picture, TheDrawnCallsAreTheList) {
     for (const int32_t mode : {SecondsNormal, SecondsFullBack, SecondsOff}) {
         for (const ClockTime& time : {at(10, 15, 30), at(0, 0, 0), at(23, 59, 59), at(3, 7, 45)}) {
             SCOPED_TRACE(testing::Message() << "mode " << mode << " " << time.hour << ":" << time.minute);
-            const FrameGeometry g = computeFrameGeometry(1366, 768, 0x00C8C8C8);
+            PlannedClock planned(1366, 768, mode);
+            const FramePlan plan = planned.plan(time, true);
+            const FrameGeometry& g = plan.geometry;
             RecordingCanvas canvas;
-            CanvasBrush* brush = canvas.createSolidFill(0xFF000000u);
-            canvas.clear();
-            const IntRect whole{0, 0, g.surfaceWidth, g.surfaceHeight};
-            const HandsPass pass{RecordingCanvas::surface(7), RecordingCanvas::surface(8), brush, mode, true,
-                                 "https://home.example", &whole, 1};
-            drawHandsPass(canvas, pass, g, time);
+            ASSERT_TRUE(composeFrame(canvas, planned.clock, plan, RecordingCanvas::surface(8),
+                                     plan.region.rects.data(), static_cast<int>(plan.region.rects.size())));
             const FramePicture picture = framePicture(g, time, mode, true);
+            ASSERT_EQ(plan.picture.count, picture.count);
+            for (int i = 0; i < picture.count; ++i) EXPECT_TRUE(sameItem(plan.picture.items[i], picture.items[i])) << i;
             const auto lines = canvas.only("drawLine");
             const auto discs = canvas.only("fillEllipse");
             size_t line = 0, disc = 0;
@@ -122,14 +123,15 @@ TEST(Picture, TickRegionsAreBandsAroundWhatChanged) {
                              std::pair<int, int>{800, 600}, std::pair<int, int>{13, 7}}) {
         const FrameGeometry g = computeFrameGeometry(size.first, size.second, 0x00C8C8C8);
         for (const int32_t mode : {SecondsNormal, SecondsFullBack, SecondsOff}) {
-            DamageState state;
+            PlannedClock planned(size.first, size.second, mode);
+            const ShownClock& state = planned.clock.shown;
             for (int s = 0; s < 150; ++s) {
                 const int clock = 10 * 3600 + 9 * 60 + 30 + s;
                 const ClockTime time = at(clock / 3600, clock / 60 % 60, clock % 60);
                 SCOPED_TRACE(testing::Message() << size.first << "x" << size.second << " mode " << mode << " s " << s);
-                const FramePicture before = state.previousPicture;
-                const bool had = state.havePrevious;
-                const DamageRegion region = tickRegion(state, g, time, mode, false, false);
+                const FramePicture before = state.picture;
+                const bool had = state.any;
+                const DamageRegion region = planned.tick(time, false);
                 for (size_t i = 0; i < region.rects.size(); ++i) {
                     const IntRect& r = region.rects[i];
                     ASSERT_FALSE(isEmptyRect(r));
@@ -145,7 +147,7 @@ TEST(Picture, TickRegionsAreBandsAroundWhatChanged) {
                 }
                 if (!had) continue;
                 // Every point of a changed stroke, a margin around it.
-                const FramePicture& after = state.previousPicture;
+                const FramePicture& after = state.picture;
                 regionPixels += regionArea(region);
                 const IntRect box = changedHandsBox(before, after, g, (clock - 1) / 60 == clock / 60);
                 boxPixels += static_cast<long long>(box.width) * box.height;

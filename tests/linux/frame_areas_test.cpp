@@ -1,13 +1,14 @@
-// A screen fed only each tick's damage, composed area by area through the
-// Cairo layer, holds exactly the frame composed whole for that time: over
-// runs of seconds that cross a minute, and minute 7's caption coming and
-// going, at several sizes and in every second-hand mode; so does one fed
-// the same damage composed stripe by stripe in small pictures of their
-// own, with no whole frame kept, as the X11 host sends them;
-// ORLIVANE_DAMAGE_FULL_DAY=1 (scripts/test --long) adds a whole simulated day
-// at 1920x1080.
+// A screen fed only each tick's damage, the plan's region composed into a
+// whole frame picture and its rectangles copied out, holds exactly the
+// frame composed whole for that time: over runs of seconds that cross a
+// minute, and minute 7's caption coming and going, at several sizes and in
+// every second-hand mode; so does one fed the same damage by the X11 host's
+// own sending (sendFrameParts), stripe by stripe through its part buffer,
+// with no whole frame kept; ORLIVANE_DAMAGE_FULL_DAY=1 (scripts/test
+// --long) adds a whole simulated day at 1920x1080.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,6 +18,7 @@
 #include "core/picture/frame_cycle.h"
 #include "core/settings/saver_settings.h"
 #include "test_support.h"
+#include "x11/frame_parts_x11.h"
 
 namespace {
 
@@ -69,7 +71,9 @@ TEST(FrameAreas, AScreenFedOnlyTheDamageHoldsTheWholeFrame) {
             SaverSettings settings{};
             setDefaultSettings(settings);
             settings.secondsMode = mode;
-            ClockSurfaces clock, whole, parts;  // composed area by area, whole, and in pieces
+            ClockSurfaces clock, whole;  // composed area by area, whole, and in pieces (partsClock)
+            ClockView partsClock{ScreenRect{0, 0, size.width, size.height}, true, ClockSurfaces{}, {}};
+            ClockSurfaces& parts = partsClock.surfaces;
             createClockSurfaces(canvas, clock, size.width, size.height, false);
             createClockSurfaces(canvas, whole, size.width, size.height, false);
             createClockSurfaces(canvas, parts, size.width, size.height, false, PictureHost::Windows,
@@ -77,39 +81,33 @@ TEST(FrameAreas, AScreenFedOnlyTheDamageHoldsTheWholeFrame) {
             ASSERT_EQ(parts.frameSurface, nullptr) << "no whole frame where it is shown as it is";
             cairo_surface_t* screen = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.width, size.height);
             cairo_surface_t* partsScreen = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.width, size.height);
+            // The X11 host's buffer, of plain memory: its parts go through Cairo.
+            PartBuffer buffer;
+            ASSERT_TRUE(openPartBuffer(buffer, nullptr, nullptr, size.width, stripeRows, PartSending::Memory));
+            const PartTarget toScreen{0, nullptr, partsScreen};
             for (size_t i = 0; i < times.size(); ++i) {
                 frameTime = times[i];
-                const DamageRegion region = pendingRegion(clock, settings, frameTime, true);
+                const FramePlan plan = planFrame(clock, settings, services, frameTime, true, false);
+                const DamageRegion& region = plan.region;
                 partial += regionArea(region) < static_cast<long long>(size.width) * size.height;
-                renderFrameRegion(canvas, clock, settings, services, frameTime, true, "https://home.example",
-                                  region.rects.data(), static_cast<int>(region.rects.size()));
-                for (const IntRect& part : region.rects) copyPart(screen, cairoImageOf(clock.frameSurface), part);
-                damageShown(clock, settings, frameTime, true);
-                frameShown(clock);
-
-                // Half way, the window is exposed: a whole paint.
-                const FramePlan plan = planFrame(parts, settings, frameTime, true, i == times.size() / 2);
-                const std::vector<DamageRegion> stripes = regionStripes(plan.region, stripeRows);
-                cut += stripes.size() > 1;
-                for (const DamageRegion& stripe : stripes) {
-                    const IntRect bounds = regionBounds(stripe);
-                    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, bounds.width, bounds.height);
-                    // A colour no frame has, where a pixel left out would show.
-                    cairo_t* cr = cairo_create(image);
-                    cairo_set_source_rgb(cr, 1, 0, 1);
-                    cairo_paint(cr);
-                    cairo_destroy(cr);
-                    CanvasSurface* target = canvas.surfaceOver(image, bounds.x, bounds.y);
-                    composeFramePart(canvas, parts, settings, services, plan, "https://home.example", target,
-                                     stripe.rects.data(), static_cast<int>(stripe.rects.size()));
-                    canvas.deleteSurface(target);
-                    for (const IntRect& r : stripe.rects) presentImagePart(partsScreen, image, 0, 0, r);
-                    cairo_surface_destroy(image);
+                if (!region.rects.empty()) {
+                    ASSERT_TRUE(composeFrame(canvas, clock, plan));
                 }
-                frameSent(parts, plan);
+                for (const IntRect& part : region.rects) copyPart(screen, cairoImageOf(clock.frameSurface), part);
+                frameSent(clock, plan);
 
-                renderFrame(canvas, whole, settings, services, true, "https://home.example");
-                frameShown(whole);
+                // A colour no frame has, where a pixel left out would show.
+                uint32_t* words = reinterpret_cast<uint32_t*>(buffer.pixels);
+                std::fill(words, words + static_cast<size_t>(size.width) * stripeRows, 0x00FF00FFu);
+                // Half way, the window is exposed: a whole paint.
+                const FramePlan partsPlan = planFrame(parts, settings, services, frameTime, true, i == times.size() / 2);
+                cut += regionStripes(partsPlan.region, stripeRows).size() > 1;
+                ASSERT_TRUE(sendFrameParts(canvas, buffer, toScreen, partsClock, partsPlan));
+                frameSent(parts, partsPlan);
+
+                const FramePlan wholePlan = planFrame(whole, settings, services, frameTime, true, true);
+                ASSERT_TRUE(composeFrame(canvas, whole, wholePlan));
+                frameSent(whole, wholePlan);
                 const Picture seen = pictureOf(screen), seenInPieces = pictureOf(partsScreen);
                 const Picture expected = pictureOf(cairoImageOf(whole.frameSurface));
                 int differ = 0, differInPieces = 0;
@@ -122,6 +120,7 @@ TEST(FrameAreas, AScreenFedOnlyTheDamageHoldsTheWholeFrame) {
                                              << frameTime.second;
                 if (differ != 0 || differInPieces != 0) break;
             }
+            closePartBuffer(buffer);
             cairo_surface_destroy(screen);
             cairo_surface_destroy(partsScreen);
             releaseClockSurfaces(canvas, clock);

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "core/picture/frame_cycle.h"
 #include "posix/clock_posix.h"
 #include "core/cli/hack_options.h"
 #include "core/settings/saver_settings.h"
@@ -574,6 +575,39 @@ TEST_F(X11Host, AfterEveryTickTheScreenHoldsExactlyOneSecondsFrame) {
         stopProcess(pid);
         pid = -1;
     }
+}
+
+// A frame that cannot be composed (the part buffer's memory runs out, on a
+// server without MIT-SHM, where the buffer is the program's own; the screen
+// is large enough for its clock to be shown as it is, through that buffer)
+// reaches no screen, and the next tick sends it: with the second hand off
+// and the clock frozen, nothing else would paint the clock again.
+TEST_F(X11Host, AFrameWithoutMemoryToComposeInIsSentByTheNextTick) {
+    PrivateXServer server({"-extension", "MIT-SHM", "-screen", "0", "1100x800x24"});
+    ASSERT_TRUE(server.ready());
+    const std::string seen = "/tmp/orlivane-failed-alloc-" + std::to_string(getpid());
+    std::remove(seen.c_str());
+    const int bufferBytes = 1100 * 4 * partBufferRows(1100, 800);
+    std::vector<std::string> env = frozenClock(frozenAt);
+    for (std::string& variable : env)
+        if (variable.rfind("LD_PRELOAD=", 0) == 0) variable += std::string(":") + ORLIVANE_FAILING_ALLOC;
+    env.push_back("ORLIVANE_TEST_FAIL_ALLOC=" + std::to_string(bufferBytes) + ":1");
+    env.push_back("ORLIVANE_TEST_FAIL_ALLOC_SEEN=" + seen);
+    pid = startProcess({program, "-fullscreen", "-seconds", "off"}, withDisplay(server, env));
+    const Picture expected = expectedFrameWithModes(1100, 800, false, clockAt(10, 9, 36), true, SecondsOff, LogoText);
+    const Window root = DefaultRootWindow(server.display);
+    Picture screen;
+    const bool shown = eventually(3000, [&] {
+        screen = windowPicture(server.display, root, 0, 0, 1100, 800);
+        return screen.pixels == expected.pixels;
+    });
+    const std::string failures = fileText(seen);
+    std::remove(seen.c_str());
+    EXPECT_EQ(failures, "failed\n") << "the premise: the part buffer's memory ran out once";
+    if (!shown) savePng(screen, "/tmp/orlivane-no-memory-seen.png");
+    EXPECT_TRUE(shown) << differingPixels(screen, expected)
+                       << " pixels differ from the frame (/tmp/orlivane-no-memory-seen.png)";
+    EXPECT_TRUE(running(pid));
 }
 
 // A running clock wakes the saver about once a second: its tick, and the

@@ -361,7 +361,9 @@ TEST_F(RenderPixels, ThousandFramesLeaveNoDrawingObjectAlive) {
         frameNow.second = static_cast<uint16_t>(i % 60);
         frameNow.minute = static_cast<uint16_t>(i / 60);  // passes minute 7: the caption's font too
         clock.faceDirty = i % 100 == 0;
-        renderFrame(gdiplusCanvas(), clock, settings, testServices, true, "https://home.example");
+        const FramePlan plan = planFrame(clock, settings, testServices, frameNow, true, true);
+        ASSERT_TRUE(composeFrame(gdiplusCanvas(), clock, plan));
+        frameSent(clock, plan);
     }
     const DrawingObjectCounts after = drawingObjectCounts();
     releaseClockSurfaces(gdiplusCanvas(), clock);

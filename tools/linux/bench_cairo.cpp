@@ -16,12 +16,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "build_config.h"
 #include "cairo/cairo_canvas_cairo.h"
 #include "cairo/surfaces_cairo.h"
 #include "core/picture/damage.h"
+#include "core/saver/saver_state.h"
 #include "core/settings/saver_settings.h"
 #include "core/tick/tick_plan.h"
+#include "x11/frame_parts_x11.h"
 
 namespace {
 
@@ -45,6 +46,15 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// A whole frame into the clock's frame picture, as the tools and a
+// reduced picture compose one: planned whole, composed, counted as shown.
+void wholeFrame(CairoCanvas& canvas, ClockSurfaces& clock, const SaverSettings& settings,
+                const FrameServices& services, const ClockTime& time) {
+    const FramePlan plan = planFrame(clock, settings, services, time, true, true);
+    composeFrame(canvas, clock, plan);
+    frameSent(clock, plan);
+}
+
 struct Figures {
     double bare, cached, dial;
 };
@@ -62,12 +72,12 @@ Figures frameFigures(CairoCanvas& canvas, int width, int height, int runs, const
         canvas.copySurface(clock.frameSurface, clock.faceSurface, width, height);
         cairo_surface_flush(cairoImageOf(clock.frameSurface));
         bare.push_back(nowMs() - t0);
-        clock.faceDirty = i % 3 == 0 ? 1 : 0;
+        const bool withDial = i % 3 == 0;
+        clock.faceDirty = withDial ? 1 : 0;
         t0 = nowMs();
-        renderFrame(canvas, clock, settings, services, true, ORLIVANE_HOME_PAGE);
+        wholeFrame(canvas, clock, settings, services, bench.time);
         cairo_surface_flush(cairoImageOf(clock.frameSurface));
-        (clock.faceDirty ? dial : cached).push_back(nowMs() - t0);
-        frameShown(clock);
+        (withDial ? dial : cached).push_back(nowMs() - t0);
     }
     releaseClockSurfaces(canvas, clock);
     return Figures{median(bare), median(cached), median(dial)};
@@ -92,12 +102,14 @@ int main(int argc, char** argv) {
     }
 
     // Ticks as the native host makes them: the tick plan asked each second
-    // and its answer carried out, one frame plan built, only the bands of
-    // rectangles the changed strokes cross composed, a stripe at a time in
-    // a buffer of the host's size (partBufferRows) with no whole frame, over
-    // two minutes (a new minute moves every hand); beside the pixels that
-    // really change from one frame to the next, found by comparing whole
-    // frames. The sending is timed by tools/measure/measure-linux.
+    // over what the clock's screen shows and its answer carried out, one
+    // frame plan built, only the bands of rectangles the changed strokes
+    // cross composed by the host's own sending (sendFrameParts), a stripe at
+    // a time in a buffer of the host's size (partBufferRows) of plain memory
+    // copied onto an image with no whole frame, over two minutes (a new
+    // minute moves every hand); beside the pixels that really change from
+    // one frame to the next, found by comparing whole frames. The sending to
+    // an X server is timed by tools/measure/measure-linux.
     for (const auto& size : {std::pair<int, int>{1920, 1080}, std::pair<int, int>{3840, 2160}}) {
         const int width = size.first, height = size.second;
         const TickSize tickSize{width, height};
@@ -105,29 +117,25 @@ int main(int argc, char** argv) {
         bench.time.minute = 9;
         bench.time.second = 0;
         const FrameServices services = bench.services();
-        ClockSurfaces clock, whole;
-        createClockSurfaces(canvas, clock, width, height, false, PictureHost::Linux, FrameKept::WhenReduced);
+        SaverState state;
+        state.settings = &settings;
+        state.services = services;
+        state.pictureHost = PictureHost::Linux;
+        state.framesKept = FrameKept::WhenReduced;
+        layOutWindow(canvas, state, width, height, {Viewport{ScreenRect{0, 0, width, height}, true}});
+        ClockView& view = state.clocks[0];
+        ClockSurfaces& clock = view.surfaces;
+        ClockSurfaces whole;
         createClockSurfaces(canvas, whole, width, height, false);
-        const int rows = partBufferRows(width, height);
-        std::vector<unsigned char> buffer(static_cast<size_t>(width) * 4 * rows);
+        PartBuffer parts;
+        openPartBuffer(parts, nullptr, nullptr, width, partBufferRows(width, height), PartSending::Memory);
+        cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+        const PartTarget target{0, nullptr, window};
         const auto compose = [&](const FramePlan& plan) {
-            for (const DamageRegion& stripe : regionStripes(plan.region, rows)) {
-                const IntRect bounds = regionBounds(stripe);
-                cairo_surface_t* image = cairo_image_surface_create_for_data(buffer.data(), CAIRO_FORMAT_RGB24,
-                                                                             bounds.width, bounds.height, width * 4);
-                CanvasSurface* target = canvas.surfaceOver(image, bounds.x, bounds.y);
-                composeFramePart(canvas, clock, settings, services, plan, ORLIVANE_HOME_PAGE, target,
-                                 stripe.rects.data(), static_cast<int>(stripe.rects.size()));
-                canvas.deleteSurface(target);
-                cairo_surface_flush(image);
-                cairo_surface_destroy(image);
-            }
-            frameSent(clock, plan);
+            if (sendFrameParts(canvas, parts, target, view, plan)) frameSent(clock, plan);
         };
-        compose(planFrame(clock, settings, bench.time, true, true));
-        renderFrame(canvas, whole, settings, services, true, ORLIVANE_HOME_PAGE);
-        frameShown(whole);
-        ShownFrame shown = shownFrame(bench.time, settings.secondsMode, tickSize);
+        compose(planFrame(clock, settings, services, bench.time, view.caption, true));
+        wholeFrame(canvas, whole, settings, services, bench.time);
         const size_t pixels = static_cast<size_t>(width) * height;
         std::vector<uint32_t> before(pixels), after(pixels);
         const auto read = [&](std::vector<uint32_t>& out) {
@@ -148,16 +156,14 @@ int main(int argc, char** argv) {
             bench.time.second = static_cast<uint16_t>(i % 60);
             bench.time.minute = static_cast<uint16_t>(9 + i / 60);
             double t0 = nowMs();
-            const TickPlan plan =
-                planTick(TickInput{shown, bench.time, settings.secondsMode, settings.logoMode, tickSize, x11TickTimer});
+            const TickPlan plan = planSaverTick(state, bench.time, tickSize, x11TickTimer);
             if (!plan.repaint) continue;
-            if (plan.redrawDial) clock.faceDirty = 1;
-            const FramePlan framePlan = planFrame(clock, settings, bench.time, true, false);
+            if (plan.redrawDial) markDialsDirty(state);
+            const FramePlan framePlan = planFrame(clock, settings, services, bench.time, view.caption, false);
             compose(framePlan);
             tick.push_back(nowMs() - t0);
             const DamageRegion& region = framePlan.region;
-            shown = shownFrame(bench.time, settings.secondsMode, tickSize);
-            renderFrame(canvas, whole, settings, services, true, ORLIVANE_HOME_PAGE);
+            wholeFrame(canvas, whole, settings, services, bench.time);
             read(after);
             long long changed = 0;
             for (size_t p = 0; p < pixels; ++p) changed += before[p] != after[p];
@@ -172,10 +178,12 @@ int main(int argc, char** argv) {
         std::printf("%dx%d damage tick %.3f ms (median of %d, stripes of %d rows); per tick %lld KB composed and sent in %.1f "
                     "rectangles, %lld KB of pixels changed: composed/changed %.2f overall, per tick median %.2f, "
                     "max %.2f\n",
-                    width, height, median(tick), ticks, rows, composedAll * 4 / 1024 / ticks, double(rectsAll) / ticks,
+                    width, height, median(tick), ticks, parts.rows, composedAll * 4 / 1024 / ticks, double(rectsAll) / ticks,
                     changedAll * 4 / 1024 / ticks, double(composedAll) / double(changedAll),
                     ratio.empty() ? 0.0 : ratio[ratio.size() / 2], ratio.empty() ? 0.0 : ratio.back());
-        releaseClockSurfaces(canvas, clock);
+        cairo_surface_destroy(window);
+        closePartBuffer(parts);
+        releaseClocks(canvas, state);
         releaseClockSurfaces(canvas, whole);
     }
 
@@ -209,8 +217,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 1000; ++i) {
             clock.faceDirty = i % 100 == 0 ? 1 : 0;
             bench.time.second = static_cast<uint16_t>(i % 60);
-            renderFrame(canvas, clock, settings, services, true, ORLIVANE_HOME_PAGE);
-            frameShown(clock);
+            wholeFrame(canvas, clock, settings, services, bench.time);
         }
         releaseClockSurfaces(canvas, clock);
         const CairoObjectCounts after = canvas.objectCounts();

@@ -17,7 +17,7 @@
 #include <cstring>
 #include <vector>
 
-#include "build_config.h"
+#include "win32/saver_window_win.h"
 #include "win32/scoped_gdi_win.h"
 #include "win32/gdiplus_canvas_win.h"
 #include "win32/surfaces_win.h"
@@ -77,8 +77,13 @@ SIZE_T privateBytes() {
 }
 
 
-void frame(Bench& bench, ClockSurfaces& clock) {
-    renderFrame(gdiplusCanvas(), clock, bench.settings, bench.services, true, ORLIVANE_HOME_PAGE);
+// A whole frame into the frame surface, as the preview composes one:
+// planned whole, composed, counted as shown. With the dial when dial is set.
+void frame(Bench& bench, ClockSurfaces& clock, bool dial = false) {
+    if (dial) clock.faceDirty = 1;
+    const FramePlan plan = planFrame(clock, bench.settings, bench.services, bench.clock.time, true, true);
+    composeFrame(gdiplusCanvas(), clock, plan);
+    frameSent(clock, plan);
 }
 
 void present(Bench& bench, ClockSurfaces& clock, HDC target, int clientWidth, int clientHeight) {
@@ -100,13 +105,9 @@ void screenSize(Bench& bench, HDC screen, int width, int height, int runs) {
 
     ClockSurfaces clock;
     createClockSurfaces(gdiplusCanvas(), clock, width, height, false);
-    clock.faceDirty = 1;
-    frame(bench, clock);
-    clock.faceDirty = 0;
+    frame(bench, clock, true);
     const double cached = measure(bench, runs, [&] { frame(bench, clock); });
-    clock.faceDirty = 1;
-    const double dial = measure(bench, (std::max)(runs / 3, 11), [&] { frame(bench, clock); });
-    clock.faceDirty = 0;
+    const double dial = measure(bench, (std::max)(runs / 3, 11), [&] { frame(bench, clock, true); });
     releaseClockSurfaces(gdiplusCanvas(), clock);
 
     std::printf("%dx%d  bare copy %.3f ms  cached frame %.3f ms  dial frame %.3f ms  "
@@ -114,41 +115,36 @@ void screenSize(Bench& bench, HDC screen, int width, int height, int runs) {
                 width, height, bare, cached, dial, cached / bare, dial / cached);
 }
 
-// Ticks as the full-screen window does them: the tick plan asked for the
-// next second and carried out, the frame planned once, composed over its
-// bands only and those copied out; beside a plain copy of the same bands.
+// Ticks as the full-screen window does them, through its own code: the
+// tick plan asked over what the clock's screen shows, the frame planned
+// once and kept for the paint (keepTickPlan, as planTickPaint does), and
+// the paint composing that plan over its bands and copying them out
+// (paintClocks); beside a plain copy of the same bands.
 void damageTicks(Bench& bench, HDC screen, int width, int height, int runs) {
     Canvas& canvas = gdiplusCanvas();
-    ClockSurfaces clock;
-    createClockSurfaces(canvas, clock, width, height, false);
+    SaverState state;
+    state.settings = &bench.settings;
+    state.services = bench.services;
+    layOutWindow(canvas, state, width, height, {Viewport{ScreenRect{0, 0, width, height}, true}});
+    ClockView& clock = state.clocks[0];
     MemoryBitmap window(screen, width, height);
     MemoryBitmap other(screen, width, height);
-    const IntRect all{0, 0, width, height};
-    renderFrameArea(canvas, clock, bench.settings, bench.services, bench.clock.time, true, ORLIVANE_HOME_PAGE, all);
-    damageShown(clock, bench.settings, bench.clock.time, true);
-    frameShown(clock);
     const TickSize size{width, height};
-    ShownFrame shown = shownFrame(bench.clock.time, bench.settings.secondsMode, size);
     // One tick as the window makes it: the plan asked, and where it says
     // so the bands composed and copied to the window. The bands, or none.
     const auto paintTick = [&]() {
         DamageRegion region;
-        const TickPlan plan = planTick(TickInput{shown, bench.clock.time, bench.settings.secondsMode,
-                                                 bench.settings.logoMode, size, windowsTickTimer});
+        const TickPlan plan = planSaverTick(state, bench.clock.time, size, windowsTickTimer);
         if (!plan.repaint) return region;
-        if (plan.redrawDial) clock.faceDirty = 1;
-        shown = shownFrame(bench.clock.time, bench.settings.secondsMode, size);
-        const FramePlan framePlan = planFrame(clock, bench.settings, bench.clock.time, true, false);
-        region = framePlan.region;
-        if (!region.rects.empty())
-            composeFramePart(canvas, clock, bench.settings, bench.services, framePlan, ORLIVANE_HOME_PAGE,
-                             clock.frameSurface, region.rects.data(), static_cast<int>(region.rects.size()));
-        for (const IntRect& d : region.rects)
-            BitBlt(window.dc, d.x, d.y, d.width, d.height, surfaceDC(clock.frameSurface), d.x, d.y, SRCCOPY);
-        frameSent(clock, framePlan);
+        if (plan.redrawDial) markDialsDirty(state);
+        region = keepTickPlan(clock, bench.settings, bench.services, bench.clock.time);
+        std::vector<RECT> rects;
+        for (const IntRect& d : region.rects) rects.push_back(RECT{d.x, d.y, d.x + d.width, d.y + d.height});
+        paintClocks(state, window.dc, rects);
         GdiFlush();
         return region;
     };
+    paintTick();  // the first frame, whole
     std::vector<double> tick, copy;
     double share = 0;
     for (int i = 0; i < runs; ++i) {
@@ -175,7 +171,7 @@ void damageTicks(Bench& bench, HDC screen, int width, int height, int runs) {
         minuteTick.push_back(nowMs() - start);
     }
     bench.clock.time = kept;
-    releaseClockSurfaces(canvas, clock);
+    releaseClocks(canvas, state);
     const double t = median(tick);
     const double c = median(copy);
     std::printf("%dx%d  damage tick %.3f ms  plain copy of its rectangles %.3f ms  tick/copy %.2f  "
@@ -207,9 +203,7 @@ void balance(Bench& bench, int frames) {
     const int height = 1080;
     ClockSurfaces clock;
     createClockSurfaces(gdiplusCanvas(), clock, width, height, false);
-    clock.faceDirty = 1;
-    frame(bench, clock);
-    clock.faceDirty = 0;
+    frame(bench, clock, true);
     for (int i = 0; i < 50; ++i) frame(bench, clock);  // let the heaps settle
     const long long objectsBefore = liveObjects();
     const SIZE_T bytesBefore = privateBytes();
@@ -217,8 +211,7 @@ void balance(Bench& bench, int frames) {
     for (int i = 0; i < frames; ++i) {
         bench.clock.time.second = static_cast<uint16_t>(i % 60);
         bench.clock.time.minute = static_cast<uint16_t>((i / 60) % 60);
-        clock.faceDirty = i % 100 == 0;  // a dial redraw now and then, as at a change of day
-        frame(bench, clock);
+        frame(bench, clock, i % 100 == 0);  // a dial redraw now and then, as at a change of day
     }
     const SIZE_T bytesAfter = privateBytes();
     const DrawingObjectCounts countsAfter = drawingObjectCounts();
