@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/picture/caption.h"
-#include "core/picture/damage.h"
 #include "core/settings/saver_settings.h"
 
 namespace {
@@ -124,11 +123,10 @@ bool boxMeetsEllipse(const Box& b, double cx, double cy, double rx, double ry) {
     return dx * dx + dy * dy <= 1 + outlineSlack;
 }
 
-// The box and the rectangle from p to q, half wide to either side, share a
-// point: by their projections on the box's two axes and the rectangle's
-// two (separated on none of the four).
-bool boxMeetsBar(const Box& b, double px, double py, double qx, double qy, double half) {
-    const double length = std::hypot(qx - px, qy - py);
+// The box and the rectangle from p to q (length apart, more than 0), half
+// wide to either side, share a point: by their projections on the box's two
+// axes and the rectangle's two (separated on none of the four).
+bool boxMeetsBar(const Box& b, double px, double py, double qx, double qy, double length, double half) {
     const double ux = (qx - px) / length, uy = (qy - py) / length;  // along
     const double nx = -uy * half, ny = ux * half;                   // across, half long
     const double xs[4] = {px + nx, px - nx, qx + nx, qx - nx}, ys[4] = {py + ny, py - ny, qy + ny, qy - ny};
@@ -157,10 +155,11 @@ bool strokeMeetsBox(const StrokeShape& s, const Box& b) {
     const double x1 = s.x1, y1 = s.y1, x2 = s.x2, y2 = s.y2;
     // A line without length draws nothing on GDI+; whatever a platform
     // makes of it stays within half the width of its point.
-    if (!(std::hypot(x2 - x1, y2 - y1) > 1e-9)) return boxMeetsEllipse(b, x1, y1, half, half);
+    const double length = std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
+    if (!(length > 1e-9)) return boxMeetsEllipse(b, x1, y1, half, half);
     // A round cap is a half disc on the end, a triangle cap's tip lies half
     // the width beyond it: both within the disc of the end.
-    return boxMeetsBar(b, x1, y1, x2, y2, half) ||
+    return boxMeetsBar(b, x1, y1, x2, y2, length, half) ||
            (s.startCap != LineCap::Flat && boxMeetsEllipse(b, x1, y1, half, half)) ||
            (s.endCap != LineCap::Flat && boxMeetsEllipse(b, x2, y2, half, half));
 }
@@ -216,7 +215,13 @@ bool sameItem(const PictureItem& a, const PictureItem& b) {
 }
 
 bool itemMeetsRect(const PictureItem& item, const IntRect& rect) {
-    if (isEmptyRect(intersectRect(item.bounds, rect))) return false;
+    // The bounds first: most items lie outside most of a part's rectangles,
+    // and a band's items are looked for every tick (written out here, the
+    // test costs a fraction of intersectRect's).
+    const IntRect& b = item.bounds;
+    if (rect.width <= 0 || rect.height <= 0 || b.width <= 0 || b.height <= 0 || rect.x >= b.x + b.width ||
+        b.x >= rect.x + rect.width || rect.y >= b.y + b.height || b.y >= rect.y + rect.height)
+        return false;
     switch (item.shape) {
     case ItemShape::Stroke: return strokeMeetsBox(item.stroke, widenedBox(rect));
     case ItemShape::Disc: return discMeetsBox(item.disc, widenedBox(rect));
