@@ -23,11 +23,11 @@
 using ReadPixels = std::function<std::vector<uint32_t>(CanvasSurface* surface, const IntRect& area)>;
 
 struct OutlineCheckCounts {
-    long long changed = 0;          // pixels the items changed, every one accepted
-    long long passedOver = 0;       // pixels inside an item's bounds the predicate refuses
+    long long changed = 0;     // pixels the items changed, every one accepted
+    long long passedOver = 0;  // pixels inside an item's bounds the predicate refuses
 };
 
-// A ground no item's colour or shadow leaves as it is.
+// A ground that every item's colour, and a shadow over it, changes.
 constexpr uint32_t outlineCheckGround = 0xFF4080C0u;
 
 // One tick every 433 s from midnight: the three hands at many angles each.
