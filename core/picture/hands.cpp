@@ -5,9 +5,11 @@
 
 namespace {
 
+// By the item's outline: a band through a diagonal hand's bounding box
+// mostly misses the hand.
 bool meetsAny(const PictureItem& item, const IntRect* rects, int count) {
     for (int i = 0; i < count; ++i)
-        if (itemMeets(item, rects[i])) return true;
+        if (itemMeetsRect(item, rects[i])) return true;
     return false;
 }
 

@@ -98,6 +98,79 @@ struct Builder {
     }
 };
 
+// A rectangle of whole pixels, each pixel's square [x, x + 1] widened by
+// the margin: an outline that reaches into it may tint one of its pixels.
+// The same rule as the bounds' (pixelsWithMargin), taken the other way round.
+struct Box {
+    double left, top, right, bottom;
+};
+
+Box widenedBox(const IntRect& r) {
+    return Box{static_cast<double>(r.x) - antialiasMargin, static_cast<double>(r.y) - antialiasMargin,
+               static_cast<double>(r.x) + r.width + antialiasMargin,
+               static_cast<double>(r.y) + r.height + antialiasMargin};
+}
+
+// A hair for the rounding of the sums below: an outline that grazes the
+// box counts as meeting it.
+constexpr double outlineSlack = 1e-6;
+
+// The ellipse with that centre and those half axes meets the box: the box's
+// point nearest the centre, on the ellipse's unit circle.
+bool boxMeetsEllipse(const Box& b, double cx, double cy, double rx, double ry) {
+    const double dx = (std::max)({b.left - cx, 0.0, cx - b.right}) / rx;
+    const double dy = (std::max)({b.top - cy, 0.0, cy - b.bottom}) / ry;
+    return dx * dx + dy * dy <= 1 + outlineSlack;
+}
+
+// The box and the rectangle from p to q (length apart, more than 0), half
+// wide to either side, share a point: by their projections on the box's two
+// axes and the rectangle's two (separated on none of the four).
+bool boxMeetsBar(const Box& b, double px, double py, double qx, double qy, double length, double half) {
+    const double ux = (qx - px) / length, uy = (qy - py) / length;  // along
+    const double nx = -uy * half, ny = ux * half;                   // across, half long
+    const double xs[4] = {px + nx, px - nx, qx + nx, qx - nx}, ys[4] = {py + ny, py - ny, qy + ny, qy - ny};
+    if ((std::max)({xs[0], xs[1], xs[2], xs[3]}) < b.left - outlineSlack ||
+        (std::min)({xs[0], xs[1], xs[2], xs[3]}) > b.right + outlineSlack ||
+        (std::max)({ys[0], ys[1], ys[2], ys[3]}) < b.top - outlineSlack ||
+        (std::min)({ys[0], ys[1], ys[2], ys[3]}) > b.bottom + outlineSlack)
+        return false;
+    // The box's corners on the rectangle's axes: along from p, and across.
+    double alongLow = HUGE_VAL, alongHigh = -HUGE_VAL, acrossLow = HUGE_VAL, acrossHigh = -HUGE_VAL;
+    for (const double cx : {b.left - px, b.right - px})
+        for (const double cy : {b.top - py, b.bottom - py}) {
+            const double along = cx * ux + cy * uy, across = cy * ux - cx * uy;
+            alongLow = (std::min)(alongLow, along);
+            alongHigh = (std::max)(alongHigh, along);
+            acrossLow = (std::min)(acrossLow, across);
+            acrossHigh = (std::max)(acrossHigh, across);
+        }
+    return alongHigh >= -outlineSlack && alongLow <= length + outlineSlack && acrossHigh >= -half - outlineSlack &&
+           acrossLow <= half + outlineSlack;
+}
+
+bool strokeMeetsBox(const StrokeShape& s, const Box& b) {
+    // Width 0 is the thinnest line the platform draws: a pixel wide.
+    const double half = (std::max)(static_cast<double>(s.width), 1.0) / 2;
+    const double x1 = s.x1, y1 = s.y1, x2 = s.x2, y2 = s.y2;
+    // A line without length draws nothing on GDI+; whatever a platform
+    // makes of it stays within half the width of its point.
+    const double length = std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
+    if (!(length > 1e-9)) return boxMeetsEllipse(b, x1, y1, half, half);
+    // A round cap is a half disc on the end, a triangle cap's tip lies half
+    // the width beyond it: both within the disc of the end.
+    return boxMeetsBar(b, x1, y1, x2, y2, length, half) ||
+           (s.startCap != LineCap::Flat && boxMeetsEllipse(b, x1, y1, half, half)) ||
+           (s.endCap != LineCap::Flat && boxMeetsEllipse(b, x2, y2, half, half));
+}
+
+bool discMeetsBox(const DiscShape& d, const Box& b) {
+    const double rx = d.box.width / 2.0, ry = d.box.height / 2.0;
+    // A box without width or height: the bounds have said it.
+    if (!(rx > 0) || !(ry > 0)) return true;
+    return boxMeetsEllipse(b, d.box.x + rx, d.box.y + ry, rx, ry);
+}
+
 bool sameRect(const IntRect& a, const IntRect& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
@@ -141,3 +214,19 @@ bool sameItem(const PictureItem& a, const PictureItem& b) {
     return false;
 }
 
+bool itemMeetsRect(const PictureItem& item, const IntRect& rect) {
+    // The bounds first: most items lie outside most of a part's rectangles,
+    // and a band's items are looked for every tick (written out here, the
+    // test costs a fraction of intersectRect's).
+    const IntRect& b = item.bounds;
+    if (rect.width <= 0 || rect.height <= 0 || b.width <= 0 || b.height <= 0 || rect.x >= b.x + b.width ||
+        b.x >= rect.x + rect.width || rect.y >= b.y + b.height || b.y >= rect.y + rect.height)
+        return false;
+    switch (item.shape) {
+    case ItemShape::Stroke: return strokeMeetsBox(item.stroke, widenedBox(rect));
+    case ItemShape::Disc: return discMeetsBox(item.disc, widenedBox(rect));
+    case ItemShape::Layer:
+    case ItemShape::Text: return true;
+    }
+    return true;
+}

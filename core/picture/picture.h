@@ -84,3 +84,11 @@ FramePicture framePicture(const FrameGeometry& geometry, const ClockTime& time, 
 
 // Two items that draw the same pixels.
 bool sameItem(const PictureItem& a, const PictureItem& b);
+
+// False only where the item changes no pixel of rect, by its outline, not
+// its bounds: a stroke's rectangle along its segment, half its width to
+// either side, with a disc of that radius at each round or triangle cap
+// (flat ends stop at their points); a disc's ellipse. Widened by
+// antialiasMargin on every side the way the bounds are, so that a band
+// may pass over the items it refuses. Other items are taken by their bounds.
+bool itemMeetsRect(const PictureItem& item, const IntRect& rect);

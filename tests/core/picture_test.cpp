@@ -184,4 +184,94 @@ TEST(Picture, TickRegionsAreBandsAroundWhatChanged) {
     EXPECT_LT(regionPixels * 2, boxPixels) << "the bands follow the hands, not their bounding box";
 }
 
+// Which rectangles an item's outline meets, worked out by hand. The pixel
+// (x, y) is the square [x, x + 1] x [y, y + 1], widened by the margin (2)
+// to [x - 2, x + 3] x [y - 2, y + 3]. The items' bounds here refuse nothing
+// but where a row says so, so that the outline decides.
+TEST(ItemMeetsRect, TheOutlineWidenedByTheMarginDecides) {
+    const IntRect everywhere{-1000, -1000, 4000, 4000};
+    const auto stroke = [&](float x1, float y1, float x2, float y2, float width, LineCap startCap, LineCap endCap) {
+        PictureItem item{};
+        item.part = P::Hour;
+        item.shape = ItemShape::Stroke;
+        item.stroke = StrokeShape{x1, y1, x2, y2, width, startCap, endCap, bodyArgb};
+        item.bounds = everywhere;
+        return item;
+    };
+    const auto disc = [&](IntRect box) {
+        PictureItem item{};
+        item.part = P::Cap;
+        item.shape = ItemShape::Disc;
+        item.disc = DiscShape{box, bodyArgb};
+        item.bounds = everywhere;
+        return item;
+    };
+    const auto bounded = [](PictureItem item, IntRect bounds) {
+        item.bounds = bounds;
+        return item;
+    };
+    const auto pixel = [](int x, int y) { return IntRect{x, y, 1, 1}; };
+    const LineCap flat = LineCap::Flat, round = LineCap::Round, triangle = LineCap::Triangle;
+    // From (100, 100) to (200, 200), 10 wide: the outline lies within 5 of
+    // the line y = x; a point's distance from it is |y - x| / sqrt 2.
+    const PictureItem diagonal = stroke(100, 100, 200, 200, 10, flat, flat);
+    const PictureItem roundEnd = stroke(100, 100, 200, 200, 10, flat, round);
+    const PictureItem triangleEnd = stroke(100, 100, 200, 200, 10, flat, triangle);
+    const PictureItem roundStart = stroke(200, 200, 100, 100, 10, round, flat);
+    // The cap: a circle of radius 20 about (120, 120).
+    const PictureItem cap = disc(IntRect{100, 100, 40, 40});
+    const struct {
+        const char* what;
+        PictureItem item;
+        IntRect rect;
+        bool meets;
+    } cases[] = {
+        {"on the line", diagonal, pixel(150, 150), true},
+        {"a corner of the widened pixel 4.95 from the line", diagonal, pixel(150, 162), true},
+        {"the nearest corner 5.66 from the line", diagonal, pixel(150, 163), false},
+        {"the same on the other side", diagonal, pixel(162, 150), true},
+        {"and beyond it", diagonal, pixel(163, 150), false},
+        {"the empty corner of the stroke's box", diagonal, pixel(105, 195), false},
+        {"a band that crosses the stroke", diagonal, IntRect{0, 150, 1920, 8}, true},
+        {"a band whose right end stops 4.24 short of the line", diagonal, IntRect{0, 150, 140, 8}, true},
+        {"a band whose right end stops 11.3 short of it", diagonal, IntRect{0, 150, 130, 8}, false},
+        {"a flat end stops at its point: 0.71 short of it", diagonal, pixel(201, 202), true},
+        {"1.41 past it", diagonal, pixel(203, 203), false},
+        {"a round end reaches 5 past its point: 1.41 from it", roundEnd, pixel(203, 203), true},
+        {"4.24 from it", roundEnd, pixel(205, 205), true},
+        {"5.66 from it", roundEnd, pixel(206, 206), false},
+        {"a triangle end the same", triangleEnd, pixel(205, 205), true},
+        {"and no farther", triangleEnd, pixel(206, 206), false},
+        {"a round start cap", roundStart, pixel(205, 205), true},
+        {"the flat end of the same stroke, 1.41 past it", roundStart, pixel(96, 96), false},
+        {"beside the end, off the axis: 4 from its point", roundEnd, pixel(206, 201), true},
+        {"the same beside a flat end", diagonal, pixel(206, 201), false},
+        {"a disc's box corner: 22.6 from its centre", cap, pixel(101, 101), false},
+        {"19.8 from its centre", cap, pixel(103, 103), true},
+        {"21.2 from it", cap, pixel(102, 102), false},
+        {"left of the centre, 19 from it", cap, pixel(98, 120), true},
+        {"21 from it", cap, pixel(96, 120), false},
+        {"a band through the disc's top", cap, IntRect{0, 96, 1920, 8}, true},
+        {"a band that ends 2 above it", cap, IntRect{0, 88, 1920, 8}, false},
+        {"an ellipse 100 x 40: its box corner", disc(IntRect{0, 0, 100, 40}), pixel(5, 5), false},
+        {"a little inside its curve", disc(IntRect{0, 0, 100, 40}), pixel(8, 8), true},
+        {"a line without length: 2 from its point", stroke(50, 50, 50, 50, 6, flat, flat), pixel(54, 50), true},
+        {"4 from its point", stroke(50, 50, 50, 50, 6, flat, flat), pixel(56, 50), false},
+        {"width 0 draws a pixel wide: 0.25 into the widened pixel below", stroke(0, 49.75f, 100, 49.75f, 0, flat, flat),
+         pixel(50, 52), true},
+        {"0.75 short of the next", stroke(0, 49.75f, 100, 49.75f, 0, flat, flat), pixel(50, 53), false},
+        {"0.25 into the one above", stroke(0, 50.25f, 100, 50.25f, 0, flat, flat), pixel(50, 47), true},
+        {"on the outline but outside the bounds", bounded(diagonal, IntRect{100, 100, 20, 20}), pixel(150, 150),
+         false},
+        {"an empty rectangle", diagonal, IntRect{150, 150, 0, 8}, false},
+        {"the caption by its band", bounded(PictureItem{P::Caption, ItemShape::Text, 0, {}, {}, {}}, {0, 0, 1920, 40}),
+         IntRect{1900, 32, 8, 8}, true},
+        {"below its band", bounded(PictureItem{P::Caption, ItemShape::Text, 0, {}, {}, {}}, {0, 0, 1920, 40}),
+         IntRect{0, 40, 1920, 8}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(itemMeetsRect(c.item, c.rect), c.meets)
+            << c.what << ": " << c.rect.x << "," << c.rect.y << " " << c.rect.width << "x" << c.rect.height;
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "win32/surfaces_win.h"
 #include "core/settings/saver_settings.h"
 #include "tools/win32/snapshot_image_win.h"
+#include "common/item_outline_check.h"
 
 namespace {
 
@@ -375,6 +376,29 @@ TEST_F(RenderPixels, ThousandFramesLeaveNoDrawingObjectAlive) {
     EXPECT_EQ(fontsMade, 10 * 12 + 60);
     EXPECT_EQ(after.gdiplusReleased - before.gdiplusReleased, gdiplusMade);
     EXPECT_EQ(after.fontsReleased - before.fontsReleased, fontsMade);
+}
+
+// Every pixel an item of the frame changes through GDI+, which under Wine
+// rounds the points to whole pixels, is one itemMeetsRect accepts, over a
+// run of ticks at two sizes (the thinnest strokes a pixel wide at the
+// smaller): a band that passes over an item the predicate refuses loses no
+// pixel of it.
+TEST_F(RenderPixels, EveryPixelAnItemChangesIsOneItsOutlineMeets) {
+    const ReadPixels read = [](CanvasSurface* surface, const IntRect& area) {
+        MemoryBitmap part(surfaceDC(surface), area.width, area.height);
+        BitBlt(part.dc, 0, 0, area.width, area.height, surfaceDC(surface), area.x, area.y, SRCCOPY);
+        return readImage(part.dc, area.width, area.height).pixels;
+    };
+    const struct {
+        int width, height, ticks;
+    } sizes[] = {{1920, 1080, 60}, {640, 480, 60}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
+        const OutlineCheckCounts counts = expectItemsDrawOnlyWhereTheyMeet(gdiplusCanvas(), read, size.width,
+                                                                           size.height, outlineCheckTimes(size.ticks));
+        EXPECT_GT(counts.changed, 100000);
+        EXPECT_GT(counts.passedOver, 10000) << "the outlines refuse pixels their bounds hold";
+    }
 }
 
 }  // namespace
