@@ -70,7 +70,7 @@ inline OutlineCheckCounts expectItemsDrawOnlyWhereTheyMeet(Canvas& canvas, const
         // A few pixels beyond the bounds, where a stray pixel would show.
         const IntRect& b = item.bounds;
         const IntRect area = clampToSurface(IntRect{b.x - 4, b.y - 4, b.width + 8, b.height + 8}, width, height);
-        const HandsPass pass{face, frame, brush, SecondsNormal, false, nullptr, &area, 1, standardCaptionSize};
+        const HandsPass pass{face, frame, brush, false, nullptr, &area, 1, standardCaptionSize};
         drawHandsPass(canvas, pass, g, alone);
         const std::vector<uint32_t> pixels = read(frame, area);
         long long changed = 0;
