@@ -7,9 +7,16 @@
 #include <ctime>
 
 #include "core/picture/system_clock.h"
+#include "core/tick/tick_plan.h"
 
 // localClockTime and formatShortDate (strftime's %x, the locale's short
 // date form) are defined here, for core/picture/system_clock.h.
+
+// The native hosts wait in poll() for a due time set anew on every tick
+// and read a clock precise to the microsecond: their ticks land within a
+// millisecond or so of the due time.
+constexpr int32_t pollTickMarginMs = 5;
+constexpr TickTimer pollTickTimer = oneShotTickTimer(pollTickMarginMs);
 
 // The monotonic clock, which no change of the wall clock moves.
 timespec monotonicNow();

@@ -20,6 +20,7 @@
 #include "cairo/cairo_canvas_cairo.h"
 #include "cairo/surfaces_cairo.h"
 #include "core/picture/damage.h"
+#include "core/saver/host_driver.h"
 #include "core/saver/saver_state.h"
 #include "core/tick/tick_plan.h"
 #include "posix/clock_posix.h"
@@ -29,8 +30,6 @@
 namespace {
 
 // A window of its own starts at the size the X11 host gives its own.
-constexpr int windowWidth = 800;
-constexpr int windowHeight = 600;
 
 struct WaylandSaver;
 struct Seat;
@@ -96,27 +95,24 @@ struct WaylandSaver {
     SaverSettings settings{};
     SaverState state;
     bool layoutWanted = false;
-    bool ended = false;
-    int exitCode = 0;
+    SaverEnd end;
     timespec nextTick{};
+    int32_t armedDelayMs = 0;  // the driver's, for its timer's kind
 };
 
-bool inputCloses(const WaylandSaver& saver) { return saver.target == WaylandTarget::EveryOutput; }
+InputRole inputRole(const WaylandSaver& saver) {
+    return saver.target == WaylandTarget::EveryOutput ? InputRole::EndsOnInput : InputRole::OwnWindow;
+}
 
-void end(WaylandSaver& saver, int exitCode) {
-    if (saver.ended) return;
-    saver.ended = true;
-    saver.exitCode = exitCode;
+bool inputCloses(const WaylandSaver& saver) { return inputRole(saver) == InputRole::EndsOnInput; }
+
+void end(WaylandSaver& saver, int exitCode) { endSaver(saver.end, exitCode); }
+
+void take(WaylandSaver& saver, PointerWatch& pointer, const SaverInput& input) {
+    if (inputEnds(inputRole(saver), pointer, input)) end(saver, 0);
 }
 
 // --- the tick ------------------------------------------------------------------
-
-// The tick plan's question for this host. Each output's size comes with its
-// configure and lays the clocks out there, so the plan is not asked about
-// sizes: one fixed size stands for them all.
-TickPlan planNow(const WaylandSaver& saver, const ClockTime& now) {
-    return planSaverTick(saver.state, now, TickSize{}, x11TickTimer);
-}
 
 // The frame of one clock for `time`, composed straight into the buffer to
 // be attached, where it changes against what the screen shows: the bands of
@@ -192,7 +188,7 @@ const wl_callback_listener frameListener = {onFrameDone};
 // the clock when it comes.
 void paintPane(WaylandSaver& saver, Pane& pane, const ClockTime* tickTime = nullptr) {
     const size_t index = indexOf(saver, &pane);
-    if (saver.ended || !pane.configured || index >= saver.state.clocks.size()) return;
+    if (saver.end.ended || !pane.configured || index >= saver.state.clocks.size()) return;
     if (pane.frameCallback) {
         pane.paintWanted = true;
         return;
@@ -328,7 +324,11 @@ void onToplevelConfigure(void* data, xdg_toplevel*, int32_t width, int32_t heigh
     pane.pendingHeight = height;
 }
 
-void onToplevelClose(void* data, xdg_toplevel*) { end(*static_cast<Pane*>(data)->saver, 0); }
+void onToplevelClose(void* data, xdg_toplevel*) {
+    WaylandSaver& saver = *static_cast<Pane*>(data)->saver;
+    PointerWatch unused;
+    take(saver, unused, SaverInput{SaverInput::Kind::Close});
+}
 
 void onToplevelBounds(void*, xdg_toplevel*, int32_t, int32_t) {}
 void onToplevelCapabilities(void*, xdg_toplevel*, wl_array*) {}
@@ -351,8 +351,8 @@ void onXdgSurfaceConfigure(void* data, xdg_surface* surface, uint32_t serial) {
             width = pane.output->modeWidth / scale;
             height = pane.output->modeHeight / scale;
         } else {
-            width = windowWidth;
-            height = windowHeight;
+            width = ownWindowWidth;
+            height = ownWindowHeight;
         }
     }
     applySize(pane, width, height);
@@ -643,14 +643,11 @@ void onKey(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t 
     Seat& seat = *static_cast<Seat*>(data);
     WaylandSaver& saver = *seat.saver;
     if (state != WL_KEYBOARD_KEY_STATE_PRESSED) return;
-    if (inputCloses(saver)) {
-        end(saver, 0);
-        return;
-    }
-    if (!seat.keyState) return;
-    // xkb's key codes are the evdev codes plus 8.
-    const xkb_keysym_t sym = xkb_state_key_get_one_sym(seat.keyState, key + 8);
-    if (sym == XKB_KEY_q || sym == XKB_KEY_Q || sym == XKB_KEY_Escape) end(saver, 0);
+    // xkb's key codes are the evdev codes plus 8. Only a window reads its
+    // keymap: any key ends the full screen.
+    const xkb_keysym_t sym = seat.keyState ? xkb_state_key_get_one_sym(seat.keyState, key + 8) : XKB_KEY_NoSymbol;
+    const bool closeKey = sym == XKB_KEY_q || sym == XKB_KEY_Q || sym == XKB_KEY_Escape;
+    take(saver, seat.watch, SaverInput{SaverInput::Kind::Key, closeKey});
 }
 
 void onModifiers(void* data, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t latched, uint32_t locked,
@@ -680,15 +677,24 @@ void onPointerLeave(void*, wl_pointer*, uint32_t, wl_surface*) {}
 // Measured on the motion's own time, the compositor's milliseconds.
 void onMotion(void* data, wl_pointer*, uint32_t timeMs, wl_fixed_t x, wl_fixed_t y) {
     Seat& seat = *static_cast<Seat*>(data);
-    if (inputCloses(*seat.saver) && mouseMoveCloses(seat.watch, pointOf(x, y), timeMs)) end(*seat.saver, 0);
+    take(*seat.saver, seat.watch, SaverInput{SaverInput::Kind::Motion, false, 0, pointOf(x, y), timeMs});
 }
 
-// The three buttons end the saver; the wheel (axis events) and the extra
-// buttons do not, as on Windows.
+// The evdev buttons in X's numbers, which the input rule counts in; the
+// wheel comes as axis events, and every other button as an extra one.
+int buttonNumber(uint32_t button) {
+    switch (button) {
+    case BTN_LEFT: return 1;
+    case BTN_MIDDLE: return 2;
+    case BTN_RIGHT: return 3;
+    default: return 8;
+    }
+}
+
 void onButton(void* data, wl_pointer*, uint32_t, uint32_t, uint32_t button, uint32_t state) {
-    WaylandSaver& saver = *static_cast<Seat*>(data)->saver;
-    if (!inputCloses(saver) || state != WL_POINTER_BUTTON_STATE_PRESSED) return;
-    if (button == BTN_LEFT || button == BTN_RIGHT || button == BTN_MIDDLE) end(saver, 0);
+    Seat& seat = *static_cast<Seat*>(data);
+    if (state != WL_POINTER_BUTTON_STATE_PRESSED) return;
+    take(*seat.saver, seat.watch, SaverInput{SaverInput::Kind::Button, false, buttonNumber(button)});
 }
 
 void onAxis(void*, wl_pointer*, uint32_t, uint32_t, wl_fixed_t) {}
@@ -845,7 +851,7 @@ bool dispatchOnce(WaylandSaver& saver, int signalFd) {
         wl_display_cancel_read(display);
         return false;
     }
-    if (saver.ended || saver.layoutWanted) {
+    if (saver.end.ended || saver.layoutWanted) {
         wl_display_cancel_read(display);
         return true;
     }
@@ -866,17 +872,24 @@ bool dispatchOnce(WaylandSaver& saver, int signalFd) {
     return true;
 }
 
-// The timer tick: the plan's answer carried out, at one reading of the
-// clock. Every clock paints as soon as its compositor takes a frame, and
-// its record says what its screen shows once it is attached.
+// The driver's port. Each output's size comes with its configure and lays
+// the clocks out there, so the plan is not asked about sizes: one fixed
+// size stands for them all, and a tick lays nothing out. Every clock paints
+// as soon as its compositor takes a frame, and its record says what its
+// screen shows once it is attached (paintPane).
+struct WaylandPort final : TickPort {
+    explicit WaylandPort(WaylandSaver& s) : saver(s) {}
+    WaylandSaver& saver;
+    TickSize drawingArea() override { return TickSize{}; }
+    void armTimer(int32_t delayMs) override { wakeIn(saver, delayMs); }
+    void layOut() override {}
+    void paint(bool, const ClockTime& now) override { paintAll(saver, &now); }
+};
+
+// The timer tick, the driver's (runTick) at one reading of the clock.
 void onTick(WaylandSaver& saver) {
-    SaverState& state = saver.state;
-    const ClockTime now = state.services.now();
-    const TickPlan plan = planNow(saver, now);
-    wakeIn(saver, plan.delayMs);
-    if (!plan.repaint) return;
-    if (plan.redrawDial) markDialsDirty(state);
-    paintAll(saver, &now);
+    WaylandPort port(saver);
+    runTick(saver.state, port, pollTickTimer, saver.armedDelayMs);
 }
 
 }  // namespace
@@ -890,7 +903,7 @@ int runWaylandSaver(wl_display* display, WaylandTarget target, const SaverSettin
     saver.state.saverMode = SaverMode::FullScreen;
     // Outputs are sized by the native hosts' rule, so that a clock here is
     // the X11 host's to the byte.
-    saver.state.pictureHost = PictureHost::Linux;
+    saver.state.enlargement = PictureEnlargement::ToShorterSide;
     saver.state.framesKept = FrameKept::WhenReduced;
     saver.state.settings = &saver.settings;
     saver.state.services = services;
@@ -923,16 +936,17 @@ int runWaylandSaver(wl_display* display, WaylandTarget target, const SaverSettin
     }
     // The pictures come with the compositor's first configure, which paints
     // them; the ticks only say when they change.
-    wakeIn(saver, planNow(saver, saver.state.services.now()).delayMs);
+    WaylandPort port(saver);
+    startTicking(saver.state, port, pollTickTimer, saver.armedDelayMs);
 
     bool connected = true;
-    while (!saver.ended && connected) {
+    while (!saver.end.ended && connected) {
         connected = dispatchOnce(saver, signalFd);
-        if (!connected || saver.ended) break;
+        if (!connected || saver.end.ended) break;
         if (saver.layoutWanted) layOut(saver);
         if (millisecondsUntil(saver.nextTick) <= 0) onTick(saver);
     }
-    const int exitCode = connected ? saver.exitCode : connectionLost(display);
+    const int exitCode = connected ? saver.end.exitCode : connectionLost(display);
     release(saver);
     return exitCode;
 }

@@ -8,6 +8,7 @@
 #include "win32/app_win.h"
 #include "win32/display_monitors_win.h"
 #include "win32/password_win.h"
+#include "core/saver/host_driver.h"
 #include "core/tick/tick_plan.h"
 #include "win32/gdiplus_canvas_win.h"
 #include "win32/surfaces_win.h"
@@ -90,9 +91,6 @@ TickSize clientSize(HWND window) {
     return TickSize{client.right, client.bottom};
 }
 
-TickPlan planNow(const SaverWindow& saver, const ClockTime& now) {
-    return planSaverTick(saver.state, now, clientSize(saver.window), windowsTickTimer);
-}
 
 // The region's rectangles in the window's client coordinates, but where
 // another clock's monitor overlaps this one's.
@@ -129,15 +127,29 @@ void invalidateRects(HWND window, const std::vector<RECT>& rects) {
     }
 }
 
-// Timer 1 fires a margin after each whole second of the local clock. It
-// repeats by itself, so it is armed again only when the plan's delay
-// differs from the one it runs with: after a tick that drifted off the
-// second, and once more to go back to the one-second period.
-void armTimer(SaverWindow& saver, int32_t delayMs) {
-    if (delayMs == saver.armedDelayMs) return;
-    SetTimer(saver.window, 1, static_cast<UINT>(delayMs), nullptr);
-    saver.armedDelayMs = delayMs;
-}
+LRESULT onDisplayChange(SaverWindow& saver);
+
+// The driver's port. Timer 1 fires a margin after each whole second of the
+// local clock; it repeats by itself, so the driver arms it again only when
+// the plan's delay differs from the one it runs with. A tick's paint only
+// asks for one: WM_PAINT draws what the tick planned.
+struct WindowPort final : TickPort {
+    explicit WindowPort(SaverWindow& s) : saver(s) {}
+    SaverWindow& saver;
+    TickSize drawingArea() override { return clientSize(saver.window); }
+    void armTimer(int32_t delayMs) override { SetTimer(saver.window, 1, static_cast<UINT>(delayMs), nullptr); }
+    // The preview is stretched to its new size as it is painted.
+    void layOut() override {
+        if (saver.state.fullScreen()) onDisplayChange(saver);
+    }
+    // The preview is small: it is painted whole, reduced as one picture.
+    void paint(bool, const ClockTime& now) override {
+        if (saver.state.fullScreen())
+            planTickPaint(saver, now);
+        else
+            InvalidateRect(saver.window, nullptr, FALSE);
+    }
+};
 
 LRESULT onCreate(SaverWindow& saver) {
     SaverState& state = saver.state;
@@ -150,29 +162,18 @@ LRESULT onCreate(SaverWindow& saver) {
     layOut(saver);
     // The first frame is painted right after creation; each clock's record
     // says so once it is.
-    armTimer(saver, planNow(saver, state.services.now()).delayMs);
+    WindowPort port(saver);
+    startTicking(state, port, saverTickTimer, saver.armedDelayMs);
     watchPointerFrom(state.pointer, cursorNow());
     return 0;
 }
 
-LRESULT onDisplayChange(SaverWindow& saver);
-
-// What the tick plan says, carried out: the timer, a new layout, the dial,
-// and the paint of what the frame for now changes.
+// The driver's tick (runTick): the timer, a new layout, the dial, and the
+// paint of what the frame for now changes.
 LRESULT onTimer(SaverWindow& saver) {
-    SaverState& state = saver.state;
-    const ClockTime now = state.services.now();
-    if (!saver.window || !state.hasSurfaces()) return 0;  // closing: nothing to paint any more
-    const TickPlan plan = planNow(saver, now);
-    armTimer(saver, plan.delayMs);
-    if (!plan.repaint) return 0;
-    if (plan.size && state.fullScreen()) onDisplayChange(saver);
-    if (plan.redrawDial) markDialsDirty(state);
-    // The preview is small: it is painted whole, reduced as one picture.
-    if (state.fullScreen())
-        planTickPaint(saver, now);
-    else
-        InvalidateRect(saver.window, nullptr, FALSE);
+    if (!saver.window || !saver.state.hasSurfaces()) return 0;  // closing: nothing to paint any more
+    WindowPort port(saver);
+    runTick(saver.state, port, saverTickTimer, saver.armedDelayMs);
     return 0;
 }
 
@@ -288,14 +289,31 @@ LRESULT onSetCursor(SaverWindow& saver) {
     return 0;  // no default processing: it would put the arrow back
 }
 
+// Input ends the full screen (through the password check, where one is
+// set); the preview's input is its parent's.
+InputRole inputRole(const SaverWindow& saver) {
+    return saver.state.fullScreen() ? InputRole::EndsOnInput : InputRole::Ignores;
+}
+
+void take(SaverWindow& saver, const SaverInput& input) {
+    if (inputEnds(inputRole(saver), saver.state.pointer, input)) requestClose(saver.window);
+}
+
+// Losing the activation closes the window in both modes, the preview's
+// too: this is the window's own rule, not the full screen's input rule.
 LRESULT onActivation(SaverWindow& saver, UINT message, WPARAM wParam, LPARAM lParam) {
     HWND window = saver.window;
     if (wParam == 0) requestClose(window);
     return saver.defaultProc(window, message, wParam, lParam);
 }
 
-LRESULT onInput(SaverWindow& saver) {
-    if (saver.state.fullScreen()) requestClose(saver.window);
+LRESULT onKey(SaverWindow& saver) {
+    take(saver, SaverInput{SaverInput::Kind::Key});
+    return 0;
+}
+
+LRESULT onButton(SaverWindow& saver, int button) {
+    take(saver, SaverInput{SaverInput::Kind::Button, false, button});
     return 0;
 }
 
@@ -304,9 +322,7 @@ LRESULT onMouseMove(SaverWindow& saver) {
     // the cursor position in screen coordinates is what the rule measures,
     // at the time the message was posted (milliseconds since the system
     // started, which wrap around after 49 days as the rule expects).
-    if (saver.state.fullScreen() &&
-        mouseMoveCloses(saver.state.pointer, cursorNow(), static_cast<uint32_t>(saver.messageTime())))
-        requestClose(saver.window);
+    take(saver, SaverInput{SaverInput::Kind::Motion, false, 0, cursorNow(), static_cast<uint32_t>(saver.messageTime())});
     return 0;
 }
 
@@ -406,10 +422,10 @@ LRESULT CALLBACK saverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_ACTIVATEAPP:
     case WM_NCACTIVATE: return onActivation(saver, message, wParam, lParam);
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN: return onInput(saver);
+    case WM_SYSKEYDOWN: return onKey(saver);
+    case WM_LBUTTONDOWN: return onButton(saver, 1);
+    case WM_MBUTTONDOWN: return onButton(saver, 2);
+    case WM_RBUTTONDOWN: return onButton(saver, 3);
     case WM_MOUSEMOVE: return onMouseMove(saver);
     case WM_SYSCOMMAND: return onSysCommand(saver, wParam, lParam);
     case WM_POWERBROADCAST: return onPowerBroadcast(saver, wParam);

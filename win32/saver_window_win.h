@@ -12,6 +12,18 @@
 
 struct SaverWindow;
 
+// Windows timers fire on the system tick (15.6 ms by default): up to one
+// tick late, and up to one tick early since the due time is counted from
+// the last tick. 20 ms keeps an early tick after the whole second and a
+// late one within 36 ms of it, leaving 14 ms for a busy machine before the
+// 50 ms the picture may take. Every delay is then above SetTimer's 10 ms
+// minimum (USER_TIMER_MINIMUM), which would otherwise lengthen it.
+constexpr int32_t saverTickMarginMs = 20;
+// SetTimer repeats; its ticks come up to one system tick either side of
+// their due time, so only a drift beyond 10 ms from the aim is mended, and
+// every kept tick still lands within 30 ms of its second.
+constexpr TickTimer saverTickTimer = repeatingTickTimer(saverTickMarginMs, 10);
+
 // What a saver window is made with. The seams default to the program's own:
 // the system's clock and date, the password check before every close, the
 // default window procedure, the system's monitors, and the time of the

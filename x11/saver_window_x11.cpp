@@ -15,6 +15,7 @@
 #include "build_config.h"
 #include "cairo/fps_overlay_cairo.h"
 #include "core/saver/fps_meter.h"
+#include "core/saver/host_driver.h"
 #include "posix/clock_posix.h"
 #include "x11/monitors_x11.h"
 #include "x11/visual_x11.h"
@@ -27,9 +28,6 @@
 #include "x11/frame_parts_x11.h"
 
 namespace {
-
-constexpr int ownWindowWidth = 800;
-constexpr int ownWindowHeight = 600;
 
 // Set by the error handler; the loop then asks whether its window is still
 // there. Xlib's own handler would end the process with exit code 1.
@@ -83,23 +81,32 @@ struct X11Saver {
     Atom wmProtocols = None;
     Atom wmDeleteWindow = None;
     bool hadFocus = false;
-    bool ended = false;
-    int exitCode = 0;
+    SaverEnd end;
     timespec nextTick{};
+    int32_t armedDelayMs = 0;  // the driver's, for its timer's kind
     // The dials were drawn for this day while the window was being mapped,
     // and no frame has been painted since.
     bool dialsAhead = false;
     ClockTime dialsDay{};
 };
 
-// Input ends the saver only in its own full-screen window; drawn into a
-// window someone else made, it ignores input as xscreensaver's hacks do.
-bool inputCloses(const X11Saver& saver) { return saver.target == HackTarget::FullScreen; }
+// Input ends the saver in its own full-screen window, and q or Escape its
+// own resizable one; drawn into a window someone else made, it ignores
+// input as xscreensaver's hacks do.
+InputRole inputRole(const X11Saver& saver) {
+    switch (saver.target) {
+    case HackTarget::FullScreen: return InputRole::EndsOnInput;
+    case HackTarget::OwnWindow: return InputRole::OwnWindow;
+    default: return InputRole::Ignores;
+    }
+}
 
-void end(X11Saver& saver, int exitCode) {
-    if (saver.ended) return;
-    saver.ended = true;
-    saver.exitCode = exitCode;
+bool inputCloses(const X11Saver& saver) { return inputRole(saver) == InputRole::EndsOnInput; }
+
+void end(X11Saver& saver, int exitCode) { endSaver(saver.end, exitCode); }
+
+void take(X11Saver& saver, const SaverInput& input) {
+    if (inputEnds(inputRole(saver), saver.state.pointer, input)) end(saver, 0);
 }
 
 // The next tick after the tick plan's delay, counted on the monotonic
@@ -108,9 +115,6 @@ void armTimer(X11Saver& saver, int32_t delayMs) { saver.nextTick = monotonicDueI
 
 TickSize sizeOf(const X11Saver& saver) { return TickSize{saver.width, saver.height}; }
 
-TickPlan planNow(const X11Saver& saver, const ClockTime& now) {
-    return planSaverTick(saver.state, now, sizeOf(saver), x11TickTimer);
-}
 
 CursorPoint pointerNow(X11Saver& saver) {
     Window rootReturn = None, child = None;
@@ -193,6 +197,43 @@ bool partBufferReady(X11Saver& saver) {
 // XPutImage, or its Cairo surface.
 PartTarget partTarget(const X11Saver& saver) { return PartTarget{saver.window, saver.gc, saver.surface}; }
 
+void paint(X11Saver& saver, bool whole, const ClockTime& time);
+
+// The driver's port: the window's size, the poll loop's due time, and each
+// clock's frame sent through the part buffer (or reduced through Cairo).
+struct X11Port final : TickPort, FramePort {
+    explicit X11Port(X11Saver& s) : saver(s) {}
+    X11Saver& saver;
+    IntRect fpsBox{0, 0, 0, 0};
+    bool fpsCovered = false;  // whether a frame was sent over the -fps overlay
+
+    TickSize drawingArea() override { return sizeOf(saver); }
+    void armTimer(int32_t delayMs) override { ::armTimer(saver, delayMs); }
+    void layOut() override { ::layOut(saver); }
+    void paint(bool whole, const ClockTime& now) override { ::paint(saver, whole, now); }
+    // What the screen shows of a clock not sent (an exposure left black,
+    // the stripes before one that failed) is no frame of its: the next tick
+    // sends it whole.
+    bool present(ClockView& clock, const FramePlan& plan) override {
+        if (shownReduced(clock.surfaces)) {
+            if (!composeFrame(cairoCanvas(), clock.surfaces, plan)) return false;
+            std::vector<IntRect> shown;
+            shownParts(clock, IntRect{0, 0, clock.rect.width, clock.rect.height}, shown);
+            presentFrameParts(saver.surface, clock.surfaces, clock.rect.x, clock.rect.y, clock.rect.width,
+                              clock.rect.height, shown);
+            fpsCovered = true;
+            return true;
+        }
+        if (!partBufferReady(saver)) return false;
+        const bool sent = sendFrameParts(cairoCanvas(), saver.parts, partTarget(saver), clock, plan);
+        for (const IntRect& part : plan.region.rects) {
+            const IntRect shown{clock.rect.x + part.x, clock.rect.y + part.y, part.width, part.height};
+            fpsCovered = fpsCovered || !isEmptyRect(intersectRect(shown, fpsBox));
+        }
+        return sent;
+    }
+};
+
 // Composes every clock's frame for `time` and shows it: all of it when the
 // window needs it (first shown, exposed, resized), else only the bands of
 // rectangles the changed items cross, old and new, composed and sent a
@@ -203,7 +244,7 @@ PartTarget partTarget(const X11Saver& saver) { return PartTarget{saver.window, s
 // shows only once its frame is there: a clock that could not be composed
 // (no memory to compose in) keeps its change for the next tick.
 void paint(X11Saver& saver, bool whole, const ClockTime& time) {
-    if (!saver.surface || saver.ended) return;
+    if (!saver.surface || saver.end.ended) return;
     SaverState& state = saver.state;
     if (saver.dialsAhead) {
         saver.dialsAhead = false;
@@ -216,39 +257,11 @@ void paint(X11Saver& saver, bool whole, const ClockTime& time) {
     const IntRect fpsBox = saver.showFps ? fpsOverlayBox(saver.width, saver.height) : IntRect{0, 0, 0, 0};
     bool fpsCovered = whole;
     const PartTarget target = partTarget(saver);
-    for (size_t i = 0; i < state.clocks.size() && state.hasSurfaces(); ++i) {
-        ClockView& clock = state.clocks[i];
-        ClockSurfaces& surfaces = clock.surfaces;
-        const FramePlan plan = planFrame(surfaces, saver.settings, state.services, time, clock.caption, whole);
-        if (plan.region.rects.empty()) {
-            frameSent(surfaces, plan);
-            continue;
-        }
-        bool sent = false;
-        if (shownReduced(surfaces)) {
-            sent = composeFrame(cairoCanvas(), surfaces, plan);
-            if (sent) {
-                std::vector<IntRect> shown;
-                shownParts(clock, IntRect{0, 0, clock.rect.width, clock.rect.height}, shown);
-                presentFrameParts(saver.surface, surfaces, clock.rect.x, clock.rect.y, clock.rect.width,
-                                  clock.rect.height, shown);
-            }
-            fpsCovered = fpsCovered || sent;
-        } else if (partBufferReady(saver)) {
-            sent = sendFrameParts(cairoCanvas(), saver.parts, target, clock, plan);
-            for (const IntRect& part : plan.region.rects) {
-                const IntRect shown{clock.rect.x + part.x, clock.rect.y + part.y, part.width, part.height};
-                fpsCovered = fpsCovered || !isEmptyRect(intersectRect(shown, fpsBox));
-            }
-        }
-        // What the screen shows of a clock not sent (an exposure left
-        // black, the stripes before one that failed) is no frame of its:
-        // the next tick sends it whole.
-        if (sent)
-            frameSent(surfaces, plan);
-        else
-            frameLost(surfaces);
-    }
+    X11Port port(saver);
+    port.fpsBox = fpsBox;
+    for (size_t i = 0; i < state.clocks.size() && state.hasSurfaces(); ++i)
+        presentClock(state, port, state.clocks[i], time, whole);
+    fpsCovered = fpsCovered || port.fpsCovered;
     sendQueuedParts(saver.parts, target);
     if (saver.showFps) {
         const bool newFigures = fpsFrameDrawn(saver.fps, monotonicMicroseconds());
@@ -260,7 +273,7 @@ void paint(X11Saver& saver, bool whole, const ClockTime& time) {
 
 // The whole window at the time now (an exposure, a new size or layout).
 void paintAll(X11Saver& saver) {
-    if (!saver.surface || saver.ended) return;
+    if (!saver.surface || saver.end.ended) return;
     const ClockTime now = saver.state.services.now();
     paint(saver, true, now);
 }
@@ -341,29 +354,22 @@ void onDestroy(X11Saver& saver, const XDestroyWindowEvent& e) {
     }
 }
 
+// A resizable window closes on q or Escape, as xscreensaver's hacks do.
 void onKeyPress(X11Saver& saver, XKeyEvent& e) {
-    if (inputCloses(saver)) {
-        end(saver, 0);
-        return;
-    }
-    if (saver.target != HackTarget::OwnWindow) return;
-    // A resizable window closes on q or Escape, as xscreensaver's hacks do.
     const KeySym key = XLookupKeysym(&e, 0);
-    if (key == XK_q || key == XK_Q || key == XK_Escape) end(saver, 0);
+    take(saver, SaverInput{SaverInput::Kind::Key, key == XK_q || key == XK_Q || key == XK_Escape});
 }
 
-// The three buttons end the saver; the wheel (buttons 4 to 7) and the extra
-// buttons do not, as on Windows.
+// X numbers the buttons as the input rule does: the wheel is 4 to 7.
 void onButtonPress(X11Saver& saver, const XButtonEvent& e) {
-    if (inputCloses(saver) && e.button >= Button1 && e.button <= Button3) end(saver, 0);
+    take(saver, SaverInput{SaverInput::Kind::Button, false, static_cast<int>(e.button)});
 }
 
 // Measured on the server's time of the event: the reports of one movement
 // may reach the saver all at once, after a paint.
 void onMotion(X11Saver& saver, const XMotionEvent& e) {
-    if (inputCloses(saver) &&
-        mouseMoveCloses(saver.state.pointer, CursorPoint{e.x_root, e.y_root}, static_cast<uint32_t>(e.time)))
-        end(saver, 0);
+    take(saver, SaverInput{SaverInput::Kind::Motion, false, 0, CursorPoint{e.x_root, e.y_root},
+                           static_cast<uint32_t>(e.time)});
 }
 
 void onFocusIn(X11Saver& saver, const XFocusChangeEvent& e) {
@@ -378,12 +384,12 @@ void onFocusOut(X11Saver& saver, const XFocusChangeEvent& e) {
     if (!inputCloses(saver) || !saver.hadFocus || e.window != saver.window) return;
     if (e.detail == NotifyInferior || e.detail == NotifyPointer) return;
     if (e.mode == NotifyGrab || e.mode == NotifyUngrab) return;
-    end(saver, 0);
+    take(saver, SaverInput{SaverInput::Kind::FocusLost});
 }
 
 void onClientMessage(X11Saver& saver, const XClientMessageEvent& e) {
     if (e.message_type == saver.wmProtocols && static_cast<Atom>(e.data.l[0]) == saver.wmDeleteWindow)
-        end(saver, 0);
+        take(saver, SaverInput{SaverInput::Kind::Close});
 }
 
 void dispatch(X11Saver& saver, XEvent& e) {
@@ -402,17 +408,10 @@ void dispatch(X11Saver& saver, XEvent& e) {
     }
 }
 
-// The timer tick: the tick plan's answer carried out, as the Windows
-// window carries out its own, at one reading of the clock.
+// The timer tick, the driver's (runTick) at one reading of the clock.
 void onTick(X11Saver& saver) {
-    SaverState& state = saver.state;
-    const ClockTime now = state.services.now();
-    const TickPlan plan = planNow(saver, now);
-    armTimer(saver, plan.delayMs);
-    if (!plan.repaint) return;
-    if (plan.size) layOut(saver);
-    if (plan.redrawDial) markDialsDirty(state);
-    paint(saver, plan.size, now);
+    X11Port port(saver);
+    runTick(saver.state, port, pollTickTimer, saver.armedDelayMs);
 }
 
 // After an X error: the window it draws into may be gone.
@@ -597,7 +596,7 @@ int runX11Saver(Display* display, const HackOptions& options, const FrameService
     saver.state.saverMode = options.preview ? SaverMode::Preview : SaverMode::FullScreen;
     saver.state.settings = &saver.settings;
     saver.state.services = services;
-    saver.state.pictureHost = PictureHost::Linux;
+    saver.state.enlargement = PictureEnlargement::ToShorterSide;
     saver.state.framesKept = FrameKept::WhenReduced;
     saver.state.dpi = x11CaptionDpi(display, saver.screen);
 
@@ -623,8 +622,8 @@ int runX11Saver(Display* display, const HackOptions& options, const FrameService
     saver.directUpload = picturesFormat(display, saver.visual, saver.depth);
     layOut(saver);
     watchPointerFrom(saver.state.pointer, pointerNow(saver));
-    const ClockTime started = saver.state.services.now();
-    armTimer(saver, planNow(saver, started).delayMs);
+    X11Port port(saver);
+    const ClockTime started = startTicking(saver.state, port, pollTickTimer, saver.armedDelayMs);
     // A window of its own is painted when it is first exposed; one that
     // exists already is painted at once. Its own is mapped only now: the
     // round trips above would each wait while the server maps it and
@@ -645,17 +644,17 @@ int runX11Saver(Display* display, const HackOptions& options, const FrameService
     }
 
     const int connection = ConnectionNumber(display);
-    while (!saver.ended) {
-        while (!saver.ended && XPending(display) > 0) {
+    while (!saver.end.ended) {
+        while (!saver.end.ended && XPending(display) > 0) {
             XEvent event;
             XNextEvent(display, &event);
             dispatch(saver, event);
         }
         // A paint may read events into the queue, where the wait on the
         // connection below would not see them: look again first.
-        if (!saver.ended && paintPending(saver)) continue;
+        if (!saver.end.ended && paintPending(saver)) continue;
         checkWindow(saver);
-        if (saver.ended) break;
+        if (saver.end.ended) break;
         const long long wait = millisecondsUntil(saver.nextTick);
         if (wait <= 0) {
             onTick(saver);
@@ -668,5 +667,5 @@ int runX11Saver(Display* display, const HackOptions& options, const FrameService
         fpsWaited(saver.fps, monotonicMicroseconds() - before);
     }
     release(saver);
-    return saver.exitCode;
+    return saver.end.exitCode;
 }

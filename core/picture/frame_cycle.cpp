@@ -31,16 +31,16 @@ void heldDate(void* context, const ClockTime& time, char16_t* text, int capacity
 FrameServices HeldClock::services() { return FrameServices{this, heldTime, heldDate}; }
 
 void createClockSurfaces(Canvas& canvas, ClockSurfaces& clock, int clientWidth, int clientHeight, bool preview,
-                         PictureHost host, FrameKept kept) {
+                         PictureEnlargement rule, FrameKept kept) {
     clock.preview = preview;
     clock.clientWidth = clientWidth;
     clock.clientHeight = clientHeight;
     // 0 x 0 for an empty preview area: the pictures stay empty and no frame
     // is drawn.
-    const PictureSize size = composedPictureSize(clientWidth, clientHeight, host, preview);
+    const PictureSize size = composedPictureSize(clientWidth, clientHeight, rule, preview);
     clock.surfaceWidth = size.width;
     clock.surfaceHeight = size.height;
-    clock.dialSquareOnly = picturesHoldDialSquare(clientWidth, clientHeight, host);
+    clock.dialSquareOnly = picturesHoldDialSquare(clientWidth, clientHeight, rule);
     // New pictures hold nothing yet: the dial is drawn, the frame is whole.
     clock.faceDirty = 1;
     clock.shown = ShownClock{};

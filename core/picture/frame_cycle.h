@@ -85,7 +85,7 @@ struct ClockSurfaces {
 enum class FrameKept { EveryClock, WhenReduced };
 
 void createClockSurfaces(Canvas& canvas, ClockSurfaces& clock, int clientWidth, int clientHeight, bool preview,
-                         PictureHost host = PictureHost::Windows, FrameKept kept = FrameKept::EveryClock);
+                         PictureEnlargement rule = PictureEnlargement::PreviewByWholeFactor, FrameKept kept = FrameKept::EveryClock);
 // The frame reaches the screen reduced to the client size, with averaging:
 // in preview, and wherever the pictures are larger than the area.
 inline bool shownReduced(const ClockSurfaces& clock) {

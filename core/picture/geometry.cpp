@@ -60,10 +60,10 @@ long long enlargedLonger(int shorter, int longer) {
 
 }  // namespace
 
-bool picturesHoldDialSquare(int clientWidth, int clientHeight, PictureHost host) {
+bool picturesHoldDialSquare(int clientWidth, int clientHeight, PictureEnlargement rule) {
     const int shorter = (std::min)(clientWidth, clientHeight);
     const int longer = (std::max)(clientWidth, clientHeight);
-    if (host != PictureHost::Linux || shorter <= 0 || shorter >= pictureShorterSide) return false;
+    if (rule != PictureEnlargement::ToShorterSide || shorter <= 0 || shorter >= pictureShorterSide) return false;
     return enlargedLonger(shorter, longer) > pictureMaxSide;
 }
 
@@ -72,19 +72,19 @@ IntRect dialSquareOf(int width, int height) {
     return IntRect{(width - side) / 2, (height - side) / 2, side, side};
 }
 
-PictureSize composedPictureSize(int clientWidth, int clientHeight, PictureHost host, bool preview) {
-    if (host == PictureHost::Windows && !preview) return PictureSize{clientWidth, clientHeight};
+PictureSize composedPictureSize(int clientWidth, int clientHeight, PictureEnlargement rule, bool preview) {
+    if (rule == PictureEnlargement::PreviewByWholeFactor && !preview) return PictureSize{clientWidth, clientHeight};
     const int shorter = (std::min)(clientWidth, clientHeight);
     const int longer = (std::max)(clientWidth, clientHeight);
     if (shorter <= 0) return PictureSize{0, 0};
-    if (host == PictureHost::Windows) {
+    if (rule == PictureEnlargement::PreviewByWholeFactor) {
         // A whole factor keeps the preview's pictures exactly in proportion.
         const int fits = (std::max)(1, pictureMaxSide / longer);
         const int scale = (std::min)(previewScaleFor(clientWidth, clientHeight), fits);
         return PictureSize{clientWidth * scale, clientHeight * scale};
     }
     if (shorter >= pictureShorterSide) return PictureSize{clientWidth, clientHeight};
-    if (picturesHoldDialSquare(clientWidth, clientHeight, host))
+    if (picturesHoldDialSquare(clientWidth, clientHeight, rule))
         return PictureSize{pictureShorterSide, pictureShorterSide};
     // Within pictureMaxSide here.
     const int newLonger = static_cast<int>(enlargedLonger(shorter, longer));

@@ -65,13 +65,14 @@ constexpr long long pictureMaxPixels = 16777216;
 static_assert(static_cast<long long>(pictureMaxSide) * pictureMaxSide == pictureMaxPixels,
               "the side bound is what keeps the pixel bound");
 
-// Whose rule sizes the pictures. The Windows saver keeps its own: a
-// monitor's clock at the monitor's size, and the preview enlarged by the
-// whole number previewScaleFor. The Linux hosts enlarge every window whose
-// shorter side is below pictureShorterSide, by whatever factor brings it
-// there; where the whole window so enlarged would pass pictureMaxSide (a
-// thin or wide one), only its dial's square is.
-enum class PictureHost { Windows, Linux };
+// The rule that sizes the pictures. PreviewByWholeFactor (the Windows
+// saver's): a monitor's clock at the monitor's size, and the preview
+// enlarged by the whole number previewScaleFor. ToShorterSide (the Linux
+// hosts'): every window whose shorter side is below pictureShorterSide is
+// enlarged by whatever factor brings it there; where the whole window so
+// enlarged would pass pictureMaxSide (a thin or wide one), only its dial's
+// square is.
+enum class PictureEnlargement { PreviewByWholeFactor, ToShorterSide };
 
 struct PictureSize {
     int width;
@@ -79,10 +80,10 @@ struct PictureSize {
 };
 
 // The size of the pictures a clock composes for a window of the given size.
-// - Windows, full screen: the window's own size.
-// - Windows, preview: the window times previewScaleFor; where that passes
+// - PreviewByWholeFactor, full screen: the window's own size.
+// - PreviewByWholeFactor, preview: the window times previewScaleFor; where that passes
 //   pictureMaxSide, the largest whole factor that stays within it.
-// - Linux, any window: the shorter side made pictureShorterSide and the
+// - ToShorterSide, any window: the shorter side made pictureShorterSide and the
 //   longer one in the same proportion, rounded to the nearest pixel (halves
 //   up); where the longer side would then pass pictureMaxSide, the
 //   pictures hold the dial's square alone (picturesHoldDialSquare), made
@@ -93,14 +94,14 @@ struct PictureSize {
 // An enlargement never shrinks a picture below what it shows: a window
 // whose shorter side is pictureShorterSide or more (a monitor of
 // 5120 x 2880) is composed at its own size, as it is shown. A window without area gets no
-// pixels (0 x 0), except on a Windows monitor, which keeps its size as given.
-PictureSize composedPictureSize(int clientWidth, int clientHeight, PictureHost host, bool preview);
+// pixels (0 x 0), except a monitor under PreviewByWholeFactor, which keeps its size as given.
+PictureSize composedPictureSize(int clientWidth, int clientHeight, PictureEnlargement rule, bool preview);
 
 // Whether the pictures of a window of this size hold only its dial's
 // square (dialSquareOf), the rest of the window showing the dial's
-// background: only on Linux, where the whole window enlarged would pass
+// background: only under ToShorterSide, where the whole window enlarged would pass
 // pictureMaxSide.
-bool picturesHoldDialSquare(int clientWidth, int clientHeight, PictureHost host);
+bool picturesHoldDialSquare(int clientWidth, int clientHeight, PictureEnlargement rule);
 
 // The square of an area's shorter side, centred in it (the left or top
 // margin the smaller by the odd pixel): where the area's dial is.

@@ -21,7 +21,7 @@ void layOutClocks(Canvas& canvas, SaverState& state, const std::vector<Viewport>
         clock.rect = viewports[i].rect;
         clock.caption = viewports[i].caption && !preview;
         for (const ScreenRect& r : viewports[i].overlaid) clock.overlaid.push_back(IntRect{r.x, r.y, r.width, r.height});
-        createClockSurfaces(canvas, clock.surfaces, clock.rect.width, clock.rect.height, preview, state.pictureHost,
+        createClockSurfaces(canvas, clock.surfaces, clock.rect.width, clock.rect.height, preview, state.enlargement,
                             state.framesKept);
         clock.surfaces.dpi = state.dpi;
     }

@@ -36,7 +36,7 @@ struct SaverState {
     const SaverSettings* settings = nullptr;  // read-only, lives longer than the saver
     FrameServices services{};                 // the frame's clock and date
     std::vector<ClockView> clocks;            // their pictures and faceDirty
-    PictureHost pictureHost = PictureHost::Windows;  // whose rule sizes the pictures
+    PictureEnlargement enlargement = PictureEnlargement::PreviewByWholeFactor;  // whose rule sizes the pictures
     FrameKept framesKept = FrameKept::EveryClock;    // whether a frame shown as it is has a picture
     int dpi = 96;                                     // the screen's, for the caption
     // The parts of the window that no clock covers, painted black by the

@@ -6,21 +6,10 @@
 
 #include <cstdint>
 
-// Windows timers fire on the system tick (15.6 ms by default): up to one
-// tick late, and up to one tick early since the due time is counted from
-// the last tick. 20 ms keeps an early tick after the whole second and a
-// late one within 36 ms of it, leaving 14 ms for a busy machine before the
-// 50 ms the picture may take. Every delay is then above SetTimer's 10 ms
-// minimum (USER_TIMER_MINIMUM), which would otherwise lengthen it.
-constexpr int32_t windowsTickMarginMs = 20;
-
-// A native X11 host waits in poll() and reads a clock precise to the
-// microsecond: its ticks land within a millisecond or so of the due time.
-constexpr int32_t x11TickMarginMs = 5;
-
 // Milliseconds until the next tick, given how far the local clock is into
 // its current second (0 to 999; other values are held to that range): the
-// rest of this second plus the margin, from marginMs + 1 to marginMs + 1000.
+// rest of this second plus the margin (each host chooses its own, for how
+// precisely its timer fires), from marginMs + 1 to marginMs + 1000.
 // A tick shows the second the clock reads when it arrives. One that comes
 // early, before the whole second it was aimed at, so shows the previous
 // second once more (the same picture) and re-arms for the margin after the

@@ -63,12 +63,11 @@ struct TickTimer {
     int32_t holdMs;
 };
 
-// SetTimer repeats; its ticks come up to one system tick (15.6 ms) either
-// side of their due time, so only a drift beyond 10 ms from the aim is
-// mended, and every kept tick still lands within 30 ms of its second.
-constexpr TickTimer windowsTickTimer{windowsTickMarginMs, 10};
-// The X11 loop waits in poll() for a due time set anew on every tick.
-constexpr TickTimer x11TickTimer{x11TickMarginMs, 0};
+// A timer armed anew from each tick.
+constexpr TickTimer oneShotTickTimer(int32_t marginMs) { return TickTimer{marginMs, 0}; }
+// A timer that keeps its one-second period while its ticks land within
+// holdMs of their aim.
+constexpr TickTimer repeatingTickTimer(int32_t marginMs, int32_t holdMs) { return TickTimer{marginMs, holdMs}; }
 
 struct TickInput {
     ShownFrame shown;  // what the screen shows now

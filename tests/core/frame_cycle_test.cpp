@@ -11,6 +11,9 @@
 
 namespace {
 
+// The margin of a timer on the 15.6 ms system tick (the Windows saver's).
+constexpr int32_t systemTickMarginMs = 20;
+
 struct DateRequest {
     ClockTime time;
     int capacity;
@@ -143,7 +146,7 @@ TEST_F(FrameCycle, TheDialIsDrawnWhileDirtyAndTheDateOnlyThen) {
 // after it only copies it; a clean dial, or an empty picture, is not drawn.
 TEST_F(FrameCycle, ADialDrawnAheadIsDrawnOnceWithItsDate) {
     settings.logoMode = LogoDate;
-    createClockSurfaces(canvas, clock, 1920, 1080, false, PictureHost::Linux, FrameKept::WhenReduced);
+    createClockSurfaces(canvas, clock, 1920, 1080, false, PictureEnlargement::ToShorterSide, FrameKept::WhenReduced);
     canvas.clear();
     drawDialAhead(canvas, clock, planFrame(clock, settings, services, testClock.time, true, true));
     EXPECT_EQ(canvas.count("fillRectangle"), 1) << "the dial's ground";
@@ -167,7 +170,7 @@ TEST_F(FrameCycle, ADialDrawnAheadIsDrawnOnceWithItsDate) {
     canvas.deleteSurface(part);
 
     ClockSurfaces empty;
-    createClockSurfaces(canvas, empty, 0, 0, true, PictureHost::Linux, FrameKept::WhenReduced);
+    createClockSurfaces(canvas, empty, 0, 0, true, PictureEnlargement::ToShorterSide, FrameKept::WhenReduced);
     canvas.clear();
     drawDialAhead(canvas, empty, planFrame(empty, settings, services, testClock.time, true, true));
     EXPECT_TRUE(canvas.calls.empty()) << "an empty picture has no dial";
@@ -232,7 +235,7 @@ TEST_F(FrameCycle, LinuxPicturesOfSmallWindowsAreEnlarged) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << (c.preview ? " preview" : ""));
         canvas.clear();
         ClockSurfaces made;
-        createClockSurfaces(canvas, made, c.width, c.height, c.preview, PictureHost::Linux);
+        createClockSurfaces(canvas, made, c.width, c.height, c.preview, PictureEnlargement::ToShorterSide);
         EXPECT_EQ(made.clientWidth, c.width);
         EXPECT_EQ(made.clientHeight, c.height);
         EXPECT_EQ(made.surfaceWidth, c.surfaceWidth);
@@ -258,15 +261,15 @@ TEST_F(FrameCycle, TheCaptionFollowsTheDpiAndTheEnlargement) {
     testClock.time.minute = 7;
     struct Case {
         int width, height, dpi;
-        PictureHost host;
+        PictureEnlargement host;
         int fontHeight, bandHeight;
     } cases[] = {
-        {1920, 1080, 96, PictureHost::Windows, 24, 40}, {1920, 1080, 144, PictureHost::Linux, 36, 60},
-        {640, 480, 96, PictureHost::Linux, 38, 64},     {640, 480, 144, PictureHost::Linux, 58, 96},
-        {640, 480, 96, PictureHost::Windows, 24, 40},
+        {1920, 1080, 96, PictureEnlargement::PreviewByWholeFactor, 24, 40}, {1920, 1080, 144, PictureEnlargement::ToShorterSide, 36, 60},
+        {640, 480, 96, PictureEnlargement::ToShorterSide, 38, 64},     {640, 480, 144, PictureEnlargement::ToShorterSide, 58, 96},
+        {640, 480, 96, PictureEnlargement::PreviewByWholeFactor, 24, 40},
         // The dial's square of a thin or wide window, shown 50 pixels high
         // either way: as in a 50 x 50 window.
-        {1000, 50, 96, PictureHost::Linux, 369, 614},   {50, 1000, 96, PictureHost::Linux, 369, 614},
+        {1000, 50, 96, PictureEnlargement::ToShorterSide, 369, 614},   {50, 1000, 96, PictureEnlargement::ToShorterSide, 369, 614},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at " << c.dpi);
@@ -331,10 +334,10 @@ std::string rects(const std::vector<IntRect>& list) {
 TEST_F(FrameCycle, AFrameInPartsKeepsNoWholeFrameAndDrawsTheDialOnce) {
     settings.logoMode = LogoDate;
     ClockSurfaces preview;
-    createClockSurfaces(canvas, preview, 152, 112, true, PictureHost::Linux, FrameKept::WhenReduced);
+    createClockSurfaces(canvas, preview, 152, 112, true, PictureEnlargement::ToShorterSide, FrameKept::WhenReduced);
     EXPECT_NE(preview.frameSurface, nullptr) << "a reduced frame is composed whole";
     releaseClockSurfaces(canvas, preview);
-    createClockSurfaces(canvas, clock, 1920, 1080, false, PictureHost::Linux, FrameKept::WhenReduced);
+    createClockSurfaces(canvas, clock, 1920, 1080, false, PictureEnlargement::ToShorterSide, FrameKept::WhenReduced);
     EXPECT_EQ(clock.frameSurface, nullptr);
     ASSERT_NE(clock.faceSurface, nullptr);
 
@@ -474,7 +477,7 @@ TEST_F(FrameCycle, AClockSteppedBackBeforeThePaintPaintsTheEarlierSecond) {
         view.surfaces.faceDirty = 0;
         frameSent(view.surfaces, planFrame(view.surfaces, settings, services, earlier, false, false));
         const auto windowActsOn = [&](const ClockTime& now) {
-            return planSaverTick(state, now, size, windowsTickTimer).repaint;
+            return planSaverTick(state, now, size, repeatingTickTimer(systemTickMarginMs, 10)).repaint;
         };
 
         ASSERT_TRUE(windowActsOn(later));

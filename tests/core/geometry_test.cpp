@@ -116,78 +116,78 @@ TEST(Geometry, PreviewScale) {
 TEST(Geometry, ComposedPictureSize) {
     struct Case {
         int width, height;
-        PictureHost host;
+        PictureEnlargement host;
         bool preview;
         int composedWidth, composedHeight;
     } cases[] = {
         // The Windows saver's monitors: always the window's own size.
-        {1920, 1080, PictureHost::Windows, false, 1920, 1080},
-        {640, 480, PictureHost::Windows, false, 640, 480},
-        {1, 200, PictureHost::Windows, false, 1, 200},
-        {7680, 4320, PictureHost::Windows, false, 7680, 4320},
-        {0, 300, PictureHost::Windows, false, 0, 300},
+        {1920, 1080, PictureEnlargement::PreviewByWholeFactor, false, 1920, 1080},
+        {640, 480, PictureEnlargement::PreviewByWholeFactor, false, 640, 480},
+        {1, 200, PictureEnlargement::PreviewByWholeFactor, false, 1, 200},
+        {7680, 4320, PictureEnlargement::PreviewByWholeFactor, false, 7680, 4320},
+        {0, 300, PictureEnlargement::PreviewByWholeFactor, false, 0, 300},
         // The Windows preview: today's pictures where they fit.
-        {152, 112, PictureHost::Windows, true, 912, 672},
-        {112, 152, PictureHost::Windows, true, 672, 912},
-        {200, 150, PictureHost::Windows, true, 1000, 750},
-        {400, 300, PictureHost::Windows, true, 800, 600},  // 768 / 300 = 2
-        {500, 400, PictureHost::Windows, true, 500, 400},
-        {1000, 800, PictureHost::Windows, true, 1000, 800},
-        {1, 1, PictureHost::Windows, true, 768, 768},
-        {4096, 1, PictureHost::Windows, true, 4096, 1},  // 768 x would be 3 M wide; 1 x fits
-        {1365, 3, PictureHost::Windows, true, 4095, 9},   // 256 x capped to 3 x
+        {152, 112, PictureEnlargement::PreviewByWholeFactor, true, 912, 672},
+        {112, 152, PictureEnlargement::PreviewByWholeFactor, true, 672, 912},
+        {200, 150, PictureEnlargement::PreviewByWholeFactor, true, 1000, 750},
+        {400, 300, PictureEnlargement::PreviewByWholeFactor, true, 800, 600},  // 768 / 300 = 2
+        {500, 400, PictureEnlargement::PreviewByWholeFactor, true, 500, 400},
+        {1000, 800, PictureEnlargement::PreviewByWholeFactor, true, 1000, 800},
+        {1, 1, PictureEnlargement::PreviewByWholeFactor, true, 768, 768},
+        {4096, 1, PictureEnlargement::PreviewByWholeFactor, true, 4096, 1},  // 768 x would be 3 M wide; 1 x fits
+        {1365, 3, PictureEnlargement::PreviewByWholeFactor, true, 4095, 9},   // 256 x capped to 3 x
         // The thin previews that asked for gigabytes: the largest whole
         // factor within 4096.
-        {1, 200, PictureHost::Windows, true, 20, 4000},
-        {2000, 3, PictureHost::Windows, true, 4000, 6},
-        {3, 2000, PictureHost::Windows, true, 6, 4000},
-        {5000, 3, PictureHost::Windows, true, 5000, 3},  // wider than the bound already
-        {0, 112, PictureHost::Windows, true, 0, 0},
-        {152, 0, PictureHost::Windows, true, 0, 0},
-        {-5, 100, PictureHost::Windows, true, 0, 0},
+        {1, 200, PictureEnlargement::PreviewByWholeFactor, true, 20, 4000},
+        {2000, 3, PictureEnlargement::PreviewByWholeFactor, true, 4000, 6},
+        {3, 2000, PictureEnlargement::PreviewByWholeFactor, true, 6, 4000},
+        {5000, 3, PictureEnlargement::PreviewByWholeFactor, true, 5000, 3},  // wider than the bound already
+        {0, 112, PictureEnlargement::PreviewByWholeFactor, true, 0, 0},
+        {152, 0, PictureEnlargement::PreviewByWholeFactor, true, 0, 0},
+        {-5, 100, PictureEnlargement::PreviewByWholeFactor, true, 0, 0},
         // Linux: the shorter side to 768, the longer to the nearest pixel.
-        {152, 112, PictureHost::Linux, true, 1042, 768},    // 1042.29
-        {112, 152, PictureHost::Linux, false, 768, 1042},
-        {400, 300, PictureHost::Linux, true, 1024, 768},
-        {640, 480, PictureHost::Linux, false, 1024, 768},
-        {500, 400, PictureHost::Linux, true, 960, 768},
-        {767, 767, PictureHost::Linux, false, 768, 768},
-        {1366, 767, PictureHost::Linux, false, 1368, 768},  // 1367.78
-        {3, 7, PictureHost::Linux, true, 768, 1792},
-        {2, 3, PictureHost::Linux, true, 768, 1152},
-        {3, 2, PictureHost::Linux, true, 1152, 768},
-        {7, 3, PictureHost::Linux, true, 1792, 768},
-        {300, 100, PictureHost::Linux, true, 2304, 768},
-        {1000, 188, PictureHost::Linux, true, 4085, 768},   // 4085.1
-        {800, 150, PictureHost::Linux, true, 4096, 768},    // the bound exactly
-        {150, 800, PictureHost::Linux, false, 768, 4096},
-        {1, 1, PictureHost::Linux, true, 768, 768},
+        {152, 112, PictureEnlargement::ToShorterSide, true, 1042, 768},    // 1042.29
+        {112, 152, PictureEnlargement::ToShorterSide, false, 768, 1042},
+        {400, 300, PictureEnlargement::ToShorterSide, true, 1024, 768},
+        {640, 480, PictureEnlargement::ToShorterSide, false, 1024, 768},
+        {500, 400, PictureEnlargement::ToShorterSide, true, 960, 768},
+        {767, 767, PictureEnlargement::ToShorterSide, false, 768, 768},
+        {1366, 767, PictureEnlargement::ToShorterSide, false, 1368, 768},  // 1367.78
+        {3, 7, PictureEnlargement::ToShorterSide, true, 768, 1792},
+        {2, 3, PictureEnlargement::ToShorterSide, true, 768, 1152},
+        {3, 2, PictureEnlargement::ToShorterSide, true, 1152, 768},
+        {7, 3, PictureEnlargement::ToShorterSide, true, 1792, 768},
+        {300, 100, PictureEnlargement::ToShorterSide, true, 2304, 768},
+        {1000, 188, PictureEnlargement::ToShorterSide, true, 4085, 768},   // 4085.1
+        {800, 150, PictureEnlargement::ToShorterSide, true, 4096, 768},    // the bound exactly
+        {150, 800, PictureEnlargement::ToShorterSide, false, 768, 4096},
+        {1, 1, PictureEnlargement::ToShorterSide, true, 768, 768},
         // The thin and wide windows, whose whole enlargement would pass the
         // bound: the dial's square, as a square window's.
-        {801, 150, PictureHost::Linux, true, 768, 768},     // 4100.6
-        {1000, 187, PictureHost::Linux, true, 768, 768},    // 4106.95
-        {1000, 50, PictureHost::Linux, false, 768, 768},
-        {4000, 50, PictureHost::Linux, true, 768, 768},
-        {50, 1000, PictureHost::Linux, true, 768, 768},
-        {1, 200, PictureHost::Linux, true, 768, 768},
-        {2000, 3, PictureHost::Linux, true, 768, 768},
-        {200, 3, PictureHost::Linux, true, 768, 768},
-        {1, 5000, PictureHost::Linux, true, 768, 768},      // longer than the bound already
-        {4096, 700, PictureHost::Linux, false, 768, 768},
-        {5000, 767, PictureHost::Linux, false, 768, 768},
+        {801, 150, PictureEnlargement::ToShorterSide, true, 768, 768},     // 4100.6
+        {1000, 187, PictureEnlargement::ToShorterSide, true, 768, 768},    // 4106.95
+        {1000, 50, PictureEnlargement::ToShorterSide, false, 768, 768},
+        {4000, 50, PictureEnlargement::ToShorterSide, true, 768, 768},
+        {50, 1000, PictureEnlargement::ToShorterSide, true, 768, 768},
+        {1, 200, PictureEnlargement::ToShorterSide, true, 768, 768},
+        {2000, 3, PictureEnlargement::ToShorterSide, true, 768, 768},
+        {200, 3, PictureEnlargement::ToShorterSide, true, 768, 768},
+        {1, 5000, PictureEnlargement::ToShorterSide, true, 768, 768},      // longer than the bound already
+        {4096, 700, PictureEnlargement::ToShorterSide, false, 768, 768},
+        {5000, 767, PictureEnlargement::ToShorterSide, false, 768, 768},
         // At 768 and above: the window's own size, on every host.
-        {768, 768, PictureHost::Linux, true, 768, 768},
-        {1920, 1080, PictureHost::Linux, false, 1920, 1080},
-        {1080, 1920, PictureHost::Linux, false, 1080, 1920},
-        {7680, 4320, PictureHost::Linux, false, 7680, 4320},
-        {0, 0, PictureHost::Linux, false, 0, 0},
-        {0, 300, PictureHost::Linux, true, 0, 0},
-        {-1, 300, PictureHost::Linux, false, 0, 0},
+        {768, 768, PictureEnlargement::ToShorterSide, true, 768, 768},
+        {1920, 1080, PictureEnlargement::ToShorterSide, false, 1920, 1080},
+        {1080, 1920, PictureEnlargement::ToShorterSide, false, 1080, 1920},
+        {7680, 4320, PictureEnlargement::ToShorterSide, false, 7680, 4320},
+        {0, 0, PictureEnlargement::ToShorterSide, false, 0, 0},
+        {0, 300, PictureEnlargement::ToShorterSide, true, 0, 0},
+        {-1, 300, PictureEnlargement::ToShorterSide, false, 0, 0},
     };
     for (const Case& c : cases) {
         const PictureSize size = composedPictureSize(c.width, c.height, c.host, c.preview);
         const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height) +
-                                 (c.host == PictureHost::Windows ? " Windows" : " Linux") +
+                                 (c.host == PictureEnlargement::PreviewByWholeFactor ? " Windows" : " Linux") +
                                  (c.preview ? " preview" : "");
         EXPECT_EQ(size.width, c.composedWidth) << what;
         EXPECT_EQ(size.height, c.composedHeight) << what;
@@ -200,7 +200,7 @@ TEST(Geometry, ComposedPictureSize) {
 // pixel, and on Linux always reach 768 on the shorter side.
 TEST(Geometry, ComposedPicturesStayWithinTheBound) {
     const int sides[] = {1, 2, 3, 7, 100, 112, 152, 187, 200, 384, 385, 500, 767, 768, 769, 1080, 2000, 4096, 4097, 6000};
-    for (const PictureHost host : {PictureHost::Windows, PictureHost::Linux}) {
+    for (const PictureEnlargement host : {PictureEnlargement::PreviewByWholeFactor, PictureEnlargement::ToShorterSide}) {
         for (const int w : sides) {
             for (const int h : sides) {
                 const PictureSize size = composedPictureSize(w, h, host, true);
@@ -220,7 +220,7 @@ TEST(Geometry, ComposedPicturesStayWithinTheBound) {
                 const long long skew = static_cast<long long>(size.width) * heldHeight -
                                        static_cast<long long>(size.height) * heldWidth;
                 EXPECT_LE(2 * std::llabs(skew), (std::max)(heldWidth, heldHeight)) << what;
-                if (host == PictureHost::Windows) {
+                if (host == PictureEnlargement::PreviewByWholeFactor) {
                     EXPECT_FALSE(square) << what << ": a Windows preview holds its whole window";
                     EXPECT_EQ(size.width % w, 0) << what << ": a whole factor";
                     EXPECT_EQ(size.width / w, size.height / h) << what;
@@ -239,27 +239,27 @@ TEST(Geometry, ComposedPicturesStayWithinTheBound) {
 TEST(Geometry, TheDialSquareOfThinAndWideWindows) {
     struct Case {
         int width, height;
-        PictureHost host;
+        PictureEnlargement host;
         bool square;
         IntRect place;  // dialSquareOf
     } cases[] = {
-        {1000, 50, PictureHost::Linux, true, {475, 0, 50, 50}},
-        {4000, 50, PictureHost::Linux, true, {1975, 0, 50, 50}},
-        {50, 1000, PictureHost::Linux, true, {0, 475, 50, 50}},
-        {1001, 50, PictureHost::Linux, true, {475, 0, 50, 50}},  // the odd pixel on the right
-        {1000, 51, PictureHost::Linux, true, {474, 0, 51, 51}},
-        {1, 200, PictureHost::Linux, true, {0, 99, 1, 1}},
-        {5000, 700, PictureHost::Linux, true, {2150, 0, 700, 700}},
-        {1000, 50, PictureHost::Windows, false, {475, 0, 50, 50}},  // the Windows preview keeps its rule
-        {801, 150, PictureHost::Linux, true, {325, 0, 150, 150}},
-        {800, 150, PictureHost::Linux, false, {325, 0, 150, 150}},  // enlarged whole: 4096 x 768
-        {50, 50, PictureHost::Linux, false, {0, 0, 50, 50}},
-        {5000, 768, PictureHost::Linux, false, {2116, 0, 768, 768}},  // at its own size
-        {0, 50, PictureHost::Linux, false, {0, 25, 0, 0}},
+        {1000, 50, PictureEnlargement::ToShorterSide, true, {475, 0, 50, 50}},
+        {4000, 50, PictureEnlargement::ToShorterSide, true, {1975, 0, 50, 50}},
+        {50, 1000, PictureEnlargement::ToShorterSide, true, {0, 475, 50, 50}},
+        {1001, 50, PictureEnlargement::ToShorterSide, true, {475, 0, 50, 50}},  // the odd pixel on the right
+        {1000, 51, PictureEnlargement::ToShorterSide, true, {474, 0, 51, 51}},
+        {1, 200, PictureEnlargement::ToShorterSide, true, {0, 99, 1, 1}},
+        {5000, 700, PictureEnlargement::ToShorterSide, true, {2150, 0, 700, 700}},
+        {1000, 50, PictureEnlargement::PreviewByWholeFactor, false, {475, 0, 50, 50}},  // the Windows preview keeps its rule
+        {801, 150, PictureEnlargement::ToShorterSide, true, {325, 0, 150, 150}},
+        {800, 150, PictureEnlargement::ToShorterSide, false, {325, 0, 150, 150}},  // enlarged whole: 4096 x 768
+        {50, 50, PictureEnlargement::ToShorterSide, false, {0, 0, 50, 50}},
+        {5000, 768, PictureEnlargement::ToShorterSide, false, {2116, 0, 768, 768}},  // at its own size
+        {0, 50, PictureEnlargement::ToShorterSide, false, {0, 25, 0, 0}},
     };
     for (const Case& c : cases) {
         const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height) +
-                                 (c.host == PictureHost::Windows ? " Windows" : " Linux");
+                                 (c.host == PictureEnlargement::PreviewByWholeFactor ? " Windows" : " Linux");
         EXPECT_EQ(picturesHoldDialSquare(c.width, c.height, c.host), c.square) << what;
         const IntRect place = dialSquareOf(c.width, c.height);
         EXPECT_EQ(place.x, c.place.x) << what;

@@ -12,7 +12,13 @@
 
 namespace {
 
-constexpr int32_t margins[] = {windowsTickMarginMs, x11TickMarginMs, 0};
+// The margins of the two kinds of host timer this is tuned for: one on the
+// 15.6 ms system tick (the Windows saver's) and one that waits in poll()
+// on a microsecond clock (the Linux hosts').
+constexpr int32_t systemTickMarginMs = 20;
+constexpr int32_t pollMarginMs = 5;
+
+constexpr int32_t margins[] = {systemTickMarginMs, pollMarginMs, 0};
 
 TEST(TickDelay, EveryMillisecondAimsAtTheMarginAfterTheNextSecond) {
     for (int32_t margin : margins) {
@@ -25,7 +31,7 @@ TEST(TickDelay, EveryMillisecondAimsAtTheMarginAfterTheNextSecond) {
     }
     // SetTimer raises anything below 10 ms to 10 ms, which would move a
     // tick aimed just after the second: the Windows margin stays clear.
-    EXPECT_GT(tickDelayMs(999, windowsTickMarginMs), 10);
+    EXPECT_GT(tickDelayMs(999, systemTickMarginMs), 10);
 }
 
 TEST(TickDelay, MillisecondsOutsideTheSecondAreHeldToIt) {
@@ -41,7 +47,7 @@ TEST(TickDelay, MillisecondsOutsideTheSecondAreHeldToIt) {
 // Windows margin) that comes early or late: which second it shows, and
 // where it aims the next one.
 TEST(TickDelay, LateAndEarlyTicksStayOnTheGrid) {
-    constexpr int32_t m = windowsTickMarginMs;
+    constexpr int32_t m = systemTickMarginMs;
     static_assert(m == 20, "the table below is written for a 20 ms margin");
     struct Case {
         const char* what;
@@ -177,11 +183,11 @@ DayReport simulateDay(int32_t secondsMode, bool rearmFromClock, const TimerProfi
 
 const TimerProfile profiles[] = {
     // The system tick either way, and a busy machine adding up to 14 ms.
-    {"Windows", windowsTickMarginMs, {16, 30, 30}},
-    {"Windows, 0-60 ms late or up to 15 ms early", windowsTickMarginMs, {15, 60, 25}},
+    {"Windows", systemTickMarginMs, {16, 30, 30}},
+    {"Windows, 0-60 ms late or up to 15 ms early", systemTickMarginMs, {15, 60, 25}},
     // Early ticks that often arrive before the whole second they aim at.
-    {"Windows, up to 35 ms early", windowsTickMarginMs, {35, 30, 40}},
-    {"X11", x11TickMarginMs, {2, 3, 30}},
+    {"Windows, up to 35 ms early", systemTickMarginMs, {35, 30, 40}},
+    {"X11", pollMarginMs, {2, 3, 30}},
 };
 
 // The longest a picture can stay with ticks aimed margin after the second:

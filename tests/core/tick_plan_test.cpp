@@ -12,6 +12,12 @@
 
 namespace {
 
+// The margins of the two kinds of host timer this is tuned for: one on the
+// 15.6 ms system tick (the Windows saver's) and one that waits in poll()
+// on a microsecond clock (the Linux hosts').
+constexpr int32_t systemTickMarginMs = 20;
+constexpr int32_t pollMarginMs = 5;
+
 constexpr TickSize screen{1920, 1080};
 
 TEST(LocalClock, TheCalendarOfTheTestsIsRight) {
@@ -33,7 +39,7 @@ TEST(LocalClock, TheCalendarOfTheTestsIsRight) {
 }
 
 TickPlan plan(const ShownFrame& shown, const ClockTime& now, int32_t secondsMode, int32_t logoMode,
-              TickTimer timer = x11TickTimer, TickSize size = screen) {
+              TickTimer timer = oneShotTickTimer(pollMarginMs), TickSize size = screen) {
     return planTick(TickInput{shown, now, secondsMode, logoMode, size, timer});
 }
 
@@ -98,7 +104,7 @@ TEST(TickPlan, ANewSizeRepaintsAndSaysSo) {
     const ClockTime now = clockAt(t0);
     const ShownFrame shown = shownFrame(now, SecondsOff, screen);
     for (const TickSize size : {TickSize{1920, 1200}, TickSize{1280, 1080}, TickSize{0, 0}}) {
-        const TickPlan p = plan(shown, now, SecondsOff, LogoDate, x11TickTimer, size);
+        const TickPlan p = plan(shown, now, SecondsOff, LogoDate, oneShotTickTimer(pollMarginMs), size);
         EXPECT_TRUE(p.size);
         EXPECT_TRUE(p.repaint);
         EXPECT_FALSE(p.text || p.second || p.minute || p.hour || p.day);
@@ -232,7 +238,7 @@ TEST(TickPlan, AfterAnyJumpThePictureIsRightWithinOneTick) {
         const char* name;
         TickTimer timer;
         int64_t lateMs;
-    } hosts[] = {{"X11", x11TickTimer, 1}, {"Windows", windowsTickTimer, 3}};
+    } hosts[] = {{"X11", oneShotTickTimer(pollMarginMs), 1}, {"Windows", repeatingTickTimer(systemTickMarginMs, 10), 3}};
     for (const auto& host : hosts) {
         for (const Jump& j : jumps) {
             SCOPED_TRACE(std::string(host.name) + ", " + j.what);
@@ -262,8 +268,8 @@ TEST(TickPlan, AfterAnyJumpThePictureIsRightWithinOneTick) {
 TEST(TickPlan, AOneShotTimerAimsAtTheMarginAfterTheNextSecond) {
     const ShownFrame shown = shownFrame(clockAt(t0), SecondsNormal, screen);
     for (int32_t ms = 0; ms < 1000; ++ms) {
-        const TickPlan p = plan(shown, clockAt(t0 + ms), SecondsNormal, LogoText, x11TickTimer);
-        ASSERT_EQ(p.delayMs, tickDelayMs(ms, x11TickMarginMs)) << ms;
+        const TickPlan p = plan(shown, clockAt(t0 + ms), SecondsNormal, LogoText, oneShotTickTimer(pollMarginMs));
+        ASSERT_EQ(p.delayMs, tickDelayMs(ms, pollMarginMs)) << ms;
     }
     // The settings do not change the rhythm: a jump is seen within a second.
     EXPECT_EQ(plan(shown, clockAt(t0 + 300), SecondsOff, LogoOff).delayMs, 705);
@@ -271,7 +277,7 @@ TEST(TickPlan, AOneShotTimerAimsAtTheMarginAfterTheNextSecond) {
 
 TEST(TickPlan, ARepeatingTimerKeepsItsPeriodNearTheAim) {
     const ShownFrame shown = shownFrame(clockAt(t0), SecondsNormal, screen);
-    const TickTimer timer = windowsTickTimer;
+    const TickTimer timer = repeatingTickTimer(systemTickMarginMs, 10);
     struct Case {
         int32_t ms, delay;
     } cases[] = {{timer.marginMs, 1000},

@@ -76,7 +76,7 @@ TEST(FrameAreas, AScreenFedOnlyTheDamageHoldsTheWholeFrame) {
             ClockSurfaces& parts = partsClock.surfaces;
             createClockSurfaces(canvas, clock, size.width, size.height, false);
             createClockSurfaces(canvas, whole, size.width, size.height, false);
-            createClockSurfaces(canvas, parts, size.width, size.height, false, PictureHost::Windows,
+            createClockSurfaces(canvas, parts, size.width, size.height, false, PictureEnlargement::PreviewByWholeFactor,
                                 FrameKept::WhenReduced);
             ASSERT_EQ(parts.frameSurface, nullptr) << "no whole frame where it is shown as it is";
             cairo_surface_t* screen = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.width, size.height);

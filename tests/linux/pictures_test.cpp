@@ -66,7 +66,7 @@ std::vector<Frame> loadFrames() {
         if (!parseSnapshotOptions(static_cast<int>(argv.size()), argv.data(), 0, &frame.options))
             ADD_FAILURE() << "bad options in frames.txt: " << line;
         // The Windows saver's frames, sized by its rule, drawn here alike.
-        frame.options.request.host = PictureHost::Windows;
+        frame.options.request.enlargement = PictureEnlargement::PreviewByWholeFactor;
         frames.push_back(frame);
     }
     return frames;

@@ -30,7 +30,7 @@ struct SnapshotRequest {
     // The rule for the pictures' size that the native renderer follows: its
     // own host's by default, the Windows one to match the Windows saver's
     // frames. The Windows renderer always follows the Windows rule.
-    PictureHost host = PictureHost::Linux;
+    PictureEnlargement enlargement = PictureEnlargement::ToShorterSide;
     int dpi = 96;  // the screen's, for the caption
 };
 

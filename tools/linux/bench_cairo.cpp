@@ -22,6 +22,7 @@
 #include "core/saver/saver_state.h"
 #include "core/settings/saver_settings.h"
 #include "core/tick/tick_plan.h"
+#include "posix/clock_posix.h"
 #include "x11/frame_parts_x11.h"
 
 namespace {
@@ -120,7 +121,7 @@ int main(int argc, char** argv) {
         SaverState state;
         state.settings = &settings;
         state.services = services;
-        state.pictureHost = PictureHost::Linux;
+        state.enlargement = PictureEnlargement::ToShorterSide;
         state.framesKept = FrameKept::WhenReduced;
         layOutWindow(canvas, state, width, height, {Viewport{ScreenRect{0, 0, width, height}, true}});
         ClockView& view = state.clocks[0];
@@ -156,7 +157,7 @@ int main(int argc, char** argv) {
             bench.time.second = static_cast<uint16_t>(i % 60);
             bench.time.minute = static_cast<uint16_t>(9 + i / 60);
             double t0 = nowMs();
-            const TickPlan plan = planSaverTick(state, bench.time, tickSize, x11TickTimer);
+            const TickPlan plan = planSaverTick(state, bench.time, tickSize, pollTickTimer);
             if (!plan.repaint) continue;
             if (plan.redrawDial) markDialsDirty(state);
             const FramePlan framePlan = planFrame(clock, settings, services, bench.time, view.caption, false);
@@ -192,7 +193,7 @@ int main(int argc, char** argv) {
         HeldClock bench{benchStart, fixedDate};
         const FrameServices services = bench.services();
         ClockSurfaces clock;
-        createClockSurfaces(canvas, clock, 152, 112, true, PictureHost::Linux);
+        createClockSurfaces(canvas, clock, 152, 112, true, PictureEnlargement::ToShorterSide);
         cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 152, 112);
         std::vector<double> frame, withDial;
         for (int i = 0; i < runs; ++i) {

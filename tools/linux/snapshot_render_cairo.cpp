@@ -11,7 +11,7 @@ cairo_surface_t* renderSnapshot(const SnapshotRequest& request, const SaverSetti
     const FrameServices services = held.services();
     Canvas& canvas = cairoCanvas();
     ClockSurfaces clock;  // a fresh clock: the dial is drawn
-    createClockSurfaces(canvas, clock, request.width, request.height, request.preview, request.host);
+    createClockSurfaces(canvas, clock, request.width, request.height, request.preview, request.enlargement);
     clock.dpi = request.dpi;
     cairo_surface_t* target =
         cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(request.width, 1), std::max(request.height, 1));

@@ -134,7 +134,7 @@ void damageTicks(Bench& bench, HDC screen, int width, int height, int runs) {
     // so the bands composed and copied to the window. The bands, or none.
     const auto paintTick = [&]() {
         DamageRegion region;
-        const TickPlan plan = planSaverTick(state, bench.clock.time, size, windowsTickTimer);
+        const TickPlan plan = planSaverTick(state, bench.clock.time, size, saverTickTimer);
         if (!plan.repaint) return region;
         if (plan.redrawDial) markDialsDirty(state);
         region = keepTickPlan(clock, bench.settings, bench.services, bench.clock.time);
