@@ -151,6 +151,13 @@ public:
         cairo_surface_set_device_offset(image, -originX, -originY);
         return made(reinterpret_cast<CanvasSurface*>(surface));
     }
+    CanvasSurface* createSurfaceAt(IntRect area) override {
+        if (area.width < 0 || area.height < 0) return nullptr;
+        cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, area.width, area.height);
+        CanvasSurface* surface = surfaceOver(image, area.x, area.y);
+        cairo_surface_destroy(image);  // the picture holds its own reference
+        return surface;
+    }
     void deleteSurface(CanvasSurface* surface) override {
         SurfaceRec* s = S(surface);
         if (!s) return;

@@ -82,6 +82,15 @@ public:
     // as a surface that draws nowhere, or null.
     virtual CanvasSurface* createSurface(int width, int height) = 0;
     virtual void deleteSurface(CanvasSurface* surface) = 0;
+    // A picture of one area of the surface only: its pixel (0, 0) is the
+    // surface's (area.x, area.y), and what is drawn or copied into it is
+    // placed in the surface's coordinates, so that copySurfaceArea moves
+    // pixels between it and a whole picture. Null where the binding makes
+    // no such picture; its callers then do without it.
+    virtual CanvasSurface* createSurfaceAt(IntRect area) {
+        (void)area;
+        return nullptr;
+    }
 
     // Whole-surface copy from (0, 0) to (0, 0).
     virtual void copySurface(CanvasSurface* target, CanvasSurface* source, int width, int height) = 0;

@@ -41,6 +41,12 @@ struct GraphicsRec {
     HDC dc;
     bool clipped;
     Gdiplus::GpPen* pen;  // made for its first line; each line sets what it needs
+    // Where the picture's pixel (0, 0) lies in the larger picture it is part
+    // of (createSurfaceAt). While the graphics lives the context's viewport
+    // origin is at 0 and GDI+ draws through a world translation of its own,
+    // in the device pixels it uses over a whole picture; GDI copies wait for
+    // the graphics to go, which puts the viewport back.
+    POINT origin = {0, 0};
 };
 GraphicsRec* Rec(CanvasGraphics* graphics) { return reinterpret_cast<GraphicsRec*>(graphics); }
 
@@ -52,6 +58,9 @@ Gdiplus::GpGraphics* G(CanvasGraphics* graphics) {
         Gdiplus::GpGraphics* made = nullptr;
         if (gp::GdipCreateFromHDC(g->dc, &made) != Gdiplus::Ok || !made) return nullptr;
         gp::GdipSetSmoothingMode(made, Gdiplus::SmoothingModeHighQuality);
+        if (g->origin.x != 0 || g->origin.y != 0)
+            gp::GdipTranslateWorldTransform(made, static_cast<Gdiplus::REAL>(-g->origin.x),
+                                            static_cast<Gdiplus::REAL>(-g->origin.y), Gdiplus::MatrixOrderPrepend);
         g->graphics = counted(made);
     }
     return g->graphics;
@@ -137,6 +146,17 @@ public:
         if (HFONT font = pictureFont()) SelectObject(picture->dc, font);
         return canvasSurface(picture);
     }
+    // A memory bitmap of the area's size whose device context maps the
+    // larger picture's coordinates onto it (its viewport origin), which GDI's
+    // copies and the GDI+ graphics made from the context both follow.
+    CanvasSurface* createSurfaceAt(IntRect area) override {
+        CanvasSurface* surface = createSurface(area.width, area.height);
+        if (surface && !SetViewportOrgEx(surfaceDC(surface), -area.x, -area.y, nullptr)) {
+            deleteSurface(surface);
+            return nullptr;
+        }
+        return surface;
+    }
     void deleteSurface(CanvasSurface* surface) override {
         // The shared font is not the context's to take along.
         if (HDC dc = surfaceDC(surface)) SelectObject(dc, GetStockObject(SYSTEM_FONT));
@@ -154,7 +174,13 @@ public:
     CanvasGraphics* createGraphics(CanvasSurface* surface) override {
         HDC dc = surfaceDC(surface);
         if (!dc) return nullptr;
-        return reinterpret_cast<CanvasGraphics*>(new GraphicsRec{nullptr, dc, false, nullptr});
+        auto* g = new GraphicsRec{nullptr, dc, false, nullptr};
+        POINT viewport{0, 0};
+        if (GetViewportOrgEx(dc, &viewport) && (viewport.x != 0 || viewport.y != 0)) {
+            g->origin = POINT{-viewport.x, -viewport.y};
+            SetViewportOrgEx(dc, 0, 0, nullptr);
+        }
+        return reinterpret_cast<CanvasGraphics*>(g);
     }
     // The union of the rectangles, as the device context's one clip region.
     // A GDI+ graphics made before keeps the clip it was made with, so it
@@ -163,6 +189,7 @@ public:
         GraphicsRec* g = Rec(graphics);
         if (!g) return;
         HRGN region = regionOf(rects, count);
+        OffsetRgn(region, -g->origin.x, -g->origin.y);  // to the context's own pixels
         dropGraphics(g);
         SelectClipRgn(g->dc, region);
         DeleteObject(region);
@@ -173,6 +200,7 @@ public:
         if (!g) return;
         dropGraphics(g);
         if (g->clipped) SelectClipRgn(g->dc, nullptr);
+        if (g->origin.x != 0 || g->origin.y != 0) SetViewportOrgEx(g->dc, -g->origin.x, -g->origin.y, nullptr);
         if (g->pen && gp::GdipDeletePen(g->pen) == Gdiplus::Ok) releasedOne(g->pen);
         delete g;
     }

@@ -26,6 +26,40 @@ void heldDate(void* context, const ClockTime& time, char16_t* text, int capacity
     }
 }
 
+void releaseKeptStart(Canvas& canvas, ClockSurfaces& clock) {
+    if (clock.start.surface) canvas.deleteSurface(clock.start.surface);
+    clock.start = KeptStart{};
+}
+
+// The kept items and the frame's: the same shadows, in the same order.
+bool sameShadows(const FramePicture& kept, const FramePicture& picture) {
+    int k = 0;
+    for (int i = 0; i < picture.count; ++i) {
+        if (!keptStartPart(picture.items[i].part)) continue;
+        if (k >= kept.count || !sameItem(kept.items[k], picture.items[i])) return false;
+        ++k;
+    }
+    return k == kept.count;
+}
+
+// The clock's kept start for the plan's frame, made again when its shadows
+// differ from the kept ones (a new minute); null where the canvas keeps none.
+CanvasSurface* keptStartFor(Canvas& canvas, ClockSurfaces& clock, const FramePlan& plan, CanvasBrush* fillBrush) {
+    if (clock.start.surface && sameShadows(clock.start.shadows, plan.picture)) return clock.start.surface;
+    releaseKeptStart(canvas, clock);
+    const IntRect area = keptStartArea(plan.geometry, plan.picture);
+    if (isEmptyRect(area)) return nullptr;
+    CanvasSurface* surface = canvas.createSurfaceAt(area);
+    if (!surface) return nullptr;
+    drawKeptStart(canvas, clock.faceSurface, surface, area, plan.picture, fillBrush);
+    clock.start.surface = surface;
+    clock.start.area = area;
+    for (int i = 0; i < plan.picture.count; ++i)
+        if (keptStartPart(plan.picture.items[i].part))
+            clock.start.shadows.items[clock.start.shadows.count++] = plan.picture.items[i];
+    return surface;
+}
+
 }  // namespace
 
 FrameServices HeldClock::services() { return FrameServices{this, heldTime, heldDate}; }
@@ -44,6 +78,7 @@ void createClockSurfaces(Canvas& canvas, ClockSurfaces& clock, int clientWidth, 
     // New pictures hold nothing yet: the dial is drawn, the frame is whole.
     clock.faceDirty = 1;
     clock.shown = ShownClock{};
+    clock.start = KeptStart{};
     clock.frameSurface = kept == FrameKept::EveryClock || shownReduced(clock)
                              ? canvas.createSurface(clock.surfaceWidth, clock.surfaceHeight)
                              : nullptr;
@@ -51,6 +86,7 @@ void createClockSurfaces(Canvas& canvas, ClockSurfaces& clock, int clientWidth, 
 }
 
 void releaseClockSurfaces(Canvas& canvas, ClockSurfaces& clock) {
+    releaseKeptStart(canvas, clock);
     if (clock.faceSurface) canvas.deleteSurface(clock.faceSurface);
     if (clock.frameSurface) canvas.deleteSurface(clock.frameSurface);
     clock.faceSurface = nullptr;
@@ -90,9 +126,11 @@ bool composeFrame(Canvas& canvas, ClockSurfaces& clock, const FramePlan& plan, C
     if (clock.faceDirty != 0) {
         drawFace(canvas, clock.faceSurface, g, plan.dateText, FaceTools{whiteBrush, fillBrush}, *plan.settings);
         clock.faceDirty = 0;
+        releaseKeptStart(canvas, clock);  // made from the old dial
     }
-    const HandsPass pass{clock.faceSurface, target,    fillBrush, plan.caption,
-                         plan.captionText,  rects,     rectCount, plan.captionSize};
+    CanvasSurface* start = keptStartFor(canvas, clock, plan, fillBrush);
+    const HandsPass pass{clock.faceSurface, target,    fillBrush,      plan.caption, plan.captionText,
+                         rects,             rectCount, plan.captionSize, start,        clock.start.area};
     drawHandsPass(canvas, pass, g, plan.picture);
     canvas.deleteBrush(fillBrush);
     canvas.deleteBrush(whiteBrush);
@@ -113,6 +151,7 @@ void drawDialAhead(Canvas& canvas, ClockSurfaces& clock, const FramePlan& plan) 
     canvas.deleteBrush(fillBrush);
     canvas.deleteBrush(whiteBrush);
     clock.faceDirty = 0;
+    releaseKeptStart(canvas, clock);  // made from the old dial
 }
 
 void frameSent(ClockSurfaces& clock, const FramePlan& plan) {

@@ -55,6 +55,18 @@ struct ShownClock {
     FramePicture picture;      // the items it draws
 };
 
+// The start of the drawing order (the dial with the hour and minute hands'
+// shadows) over the area those shadows may change, kept in a picture of that
+// area alone (Canvas::createSurfaceAt): the same for every tick of a minute,
+// so a tick copies it in rather than drawing the shadows again. It holds for
+// frames whose shadows are the ones drawn into it, over the dial it was made
+// from; a new dial or new pictures let it go.
+struct KeptStart {
+    CanvasSurface* surface = nullptr;
+    IntRect area{};
+    FramePicture shadows;  // the items drawn into it (keptStartPart's)
+};
+
 struct ClockSurfaces {
     CanvasSurface* faceSurface = nullptr;
     CanvasSurface* frameSurface = nullptr;
@@ -73,6 +85,7 @@ struct ClockSurfaces {
     int faceDirty = 1;
     // What the screen shows of this clock: the one record of it.
     ShownClock shown;
+    KeptStart start;
 };
 
 // The pictures are made of the size composedPictureSize gives for the

@@ -13,7 +13,34 @@ bool meetsAny(const PictureItem& item, const IntRect* rects, int count) {
     return false;
 }
 
+// A stroke or a disc; the layer and the text are the pass's own.
+void drawShape(Canvas& canvas, CanvasGraphics* graphics, CanvasBrush* fillBrush, const PictureItem& item) {
+    if (item.shape == ItemShape::Stroke) {
+        canvas.drawLine(graphics, item.stroke);
+    } else if (item.shape == ItemShape::Disc) {
+        canvas.setSolidFillColor(fillBrush, item.disc.argb);
+        canvas.fillEllipse(graphics, fillBrush, item.disc.box.x, item.disc.box.y, item.disc.box.width,
+                           item.disc.box.height);
+    }
+}
+
 }  // namespace
+
+IntRect keptStartArea(const FrameGeometry& g, const FramePicture& picture) {
+    IntRect area{0, 0, 0, 0};
+    for (int i = 0; i < picture.count; ++i)
+        if (keptStartPart(picture.items[i].part)) area = unionRect(area, picture.items[i].bounds);
+    return intersectRect(area, IntRect{0, 0, g.surfaceWidth, g.surfaceHeight});
+}
+
+void drawKeptStart(Canvas& canvas, CanvasSurface* faceSurface, CanvasSurface* target, IntRect area,
+                   const FramePicture& picture, CanvasBrush* fillBrush) {
+    canvas.copySurfaceArea(target, faceSurface, area);
+    CanvasGraphics* graphics = canvas.createGraphics(target);
+    for (int i = 0; i < picture.count; ++i)
+        if (keptStartPart(picture.items[i].part)) drawShape(canvas, graphics, fillBrush, picture.items[i]);
+    canvas.deleteGraphics(graphics);
+}
 
 void drawHandsPass(Canvas& canvas, const HandsPass& pass, const FrameGeometry& g, const FramePicture& picture) {
     const IntRect surface{0, 0, g.surfaceWidth, g.surfaceHeight};
@@ -24,6 +51,15 @@ void drawHandsPass(Canvas& canvas, const HandsPass& pass, const FrameGeometry& g
         for (int i = 0; i < pass.rectCount; ++i)
             if (!isEmptyRect(pass.rects[i])) canvas.copySurfaceArea(pass.frameSurface, pass.faceSurface, pass.rects[i]);
     }
+    // Over the dial, where the kept start lies: the shadows in it are those
+    // a whole frame draws there, and they reach nowhere else.
+    const bool kept = pass.startSurface && !isEmptyRect(pass.startArea);
+    if (kept) {
+        for (int i = 0; i < pass.rectCount; ++i) {
+            const IntRect part = intersectRect(pass.rects[i], pass.startArea);
+            if (!isEmptyRect(part)) canvas.copySurfaceArea(pass.frameSurface, pass.startSurface, part);
+        }
+    }
     CanvasGraphics* graphics = canvas.createGraphics(pass.frameSurface);
     // Outside the rectangles the frame keeps what it held; they are all that
     // is copied out.
@@ -32,20 +68,14 @@ void drawHandsPass(Canvas& canvas, const HandsPass& pass, const FrameGeometry& g
     for (int i = 0; i < picture.count; ++i) {
         const PictureItem& item = picture.items[i];
         if (item.shape == ItemShape::Layer) continue;  // copied above
+        if (kept && keptStartPart(item.part)) continue;
         if (!whole && !meetsAny(item, pass.rects, pass.rectCount)) continue;
-        switch (item.shape) {
-        case ItemShape::Stroke: canvas.drawLine(graphics, item.stroke); break;
-        case ItemShape::Disc:
-            canvas.setSolidFillColor(pass.fillBrush, item.disc.argb);
-            canvas.fillEllipse(graphics, pass.fillBrush, item.disc.box.x, item.disc.box.y, item.disc.box.width,
-                               item.disc.box.height);
-            break;
-        case ItemShape::Text:
+        if (item.shape == ItemShape::Text) {
             // Text is not drawn through the graphics: it takes the clip along.
             drawHomePageCaption(canvas, pass.frameSurface, g.surfaceWidth, pass.fullScreen, pass.captionText,
                                 pass.captionSize, whole ? ClipRects{} : ClipRects{pass.rects, pass.rectCount});
-            break;
-        case ItemShape::Layer: break;
+        } else {
+            drawShape(canvas, graphics, pass.fillBrush, item);
         }
     }
     canvas.deleteGraphics(graphics);

@@ -134,6 +134,71 @@ TEST(FrameAreas, AScreenFedOnlyTheDamageHoldsTheWholeFrame) {
     EXPECT_EQ(counts.created, counts.released);
 }
 
+// A clock whose ticks start from its kept start of the drawing order (the
+// dial with the hour and minute shadows, kept per minute) shows each frame
+// a new clock composes whole: across a minute and an hour, where the kept
+// shadows are those of the minute before, and after the dial changes within
+// a minute, where the kept dial is the old one. The kept picture covers the
+// two shadows alone.
+TEST(FrameAreas, TicksFromTheKeptStartAreTheWholeFrameAfterANewMinuteOrDial) {
+    CairoCanvas& canvas = cairoCanvas();
+    HeldClock held;
+    const FrameServices services = held.services();
+    constexpr int width = 800, height = 600;
+    struct Tick {
+        ClockTime time;
+        int32_t logoMode;  // a new one draws the dial again
+    };
+    const struct Case {
+        const char* what;
+        std::vector<Tick> ticks;
+    } cases[] = {
+        {"a new minute", {{at(10, 9, 58), LogoText}, {at(10, 9, 59), LogoText}, {at(10, 10, 0), LogoText},
+                          {at(10, 10, 1), LogoText}}},
+        {"a new hour", {{at(11, 59, 59), LogoText}, {at(12, 0, 0), LogoText}, {at(12, 0, 1), LogoText}}},
+        {"a new dial within the minute",
+         {{at(6, 31, 10), LogoText}, {at(6, 31, 11), LogoOff}, {at(6, 31, 12), LogoOff}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        SaverSettings settings{};
+        setDefaultSettings(settings);
+        settings.logoMode = k.ticks[0].logoMode;
+        ClockSurfaces clock;
+        createClockSurfaces(canvas, clock, width, height, false);
+        long long composedArea = 0;
+        for (const Tick& tick : k.ticks) {
+            held.time = tick.time;
+            if (tick.logoMode != settings.logoMode) {
+                settings.logoMode = tick.logoMode;
+                clock.faceDirty = 1;  // as a host does for new settings
+            }
+            const FramePlan plan = planFrame(clock, settings, services, tick.time, false, false);
+            ASSERT_TRUE(composeFrame(canvas, clock, plan));
+            frameSent(clock, plan);
+            composedArea += regionArea(plan.region);
+            ASSERT_NE(clock.start.surface, nullptr);
+            EXPECT_TRUE(containsRect(IntRect{0, 0, width, height}, clock.start.area));
+            EXPECT_LT(static_cast<long long>(clock.start.area.width) * clock.start.area.height,
+                      static_cast<long long>(width) * height / 2);
+
+            ClockSurfaces whole;
+            createClockSurfaces(canvas, whole, width, height, false);
+            const FramePlan wholePlan = planFrame(whole, settings, services, tick.time, false, true);
+            ASSERT_TRUE(composeFrame(canvas, whole, wholePlan));
+            const Picture seen = pictureOf(cairoImageOf(clock.frameSurface));
+            const Picture expected = pictureOf(cairoImageOf(whole.frameSurface));
+            int differ = 0;
+            for (size_t p = 0; p < seen.pixels.size(); ++p) differ += seen.pixels[p] != expected.pixels[p];
+            EXPECT_EQ(differ, 0) << "at " << tick.time.hour << ":" << tick.time.minute << ":" << tick.time.second;
+            releaseClockSurfaces(canvas, whole);
+        }
+        // Past the first frame the ticks composed bands, not whole frames.
+        EXPECT_LT(composedArea, static_cast<long long>(width) * height * 3);
+        releaseClockSurfaces(canvas, clock);
+    }
+}
+
 // The clip keeps drawing inside its rectangles, and where no side of them
 // cuts the stroke (the rows of a band, or a band widened to hold the stroke
 // in its rows, as the damage regions are made) what it lets through is the
