@@ -22,6 +22,7 @@
 #include "core/picture/damage.h"
 #include "core/saver/host_driver.h"
 #include "core/saver/saver_state.h"
+#include "core/saver/screen_layout.h"
 #include "core/tick/tick_plan.h"
 #include "posix/clock_posix.h"
 #include "wayland/protocols_wayland.h"
@@ -42,6 +43,12 @@ struct Output {
     int modeWidth = 0;  // its current mode, for a full-screen window the compositor leaves unsized
     int modeHeight = 0;
     bool announced = false;  // its first done came: scale and mode are known
+    // Where it lies in the compositor's layout, in logical pixels, as
+    // xdg-output tells: placed once both its position and its size came.
+    zxdg_output_v1* xdgOutput = nullptr;
+    ScreenRect logical{};
+    bool positioned = false;
+    bool sized = false;
 };
 
 // One surface with a clock: an output's layer surface or full-screen
@@ -75,6 +82,11 @@ struct Pane {
     // a frame of the present layout is attached.
     ShmBuffer* shown = nullptr;
     bool paintWanted = false;  // a tick came while the compositor was not ready for a frame
+    // Where the clock's pixel (0, 0) lies in the buffer: above and left of
+    // it for an output that mirrors part of a larger one, whose clock it
+    // shows at that one's place.
+    int originX = 0;
+    int originY = 0;
 };
 
 struct WaylandSaver {
@@ -86,6 +98,7 @@ struct WaylandSaver {
     xdg_wm_base* wmBase = nullptr;
     wp_viewporter* viewporter = nullptr;
     wp_fractional_scale_manager_v1* fractionalScale = nullptr;
+    zxdg_output_manager_v1* xdgOutputs = nullptr;  // null: the outputs' places are not known
     xkb_context* xkb = nullptr;  // for the seats' keymaps, in --window
     std::vector<std::unique_ptr<Seat>> seats;  // every seat the compositor offers
     WaylandTarget target = WaylandTarget::EveryOutput;
@@ -142,19 +155,27 @@ FrameChange drawFrameChange(Pane& pane, ShmBuffer& buffer, ClockView& clock, con
     if (shownReduced(surfaces)) {
         // Without the memory for its frame the screen keeps what it shows.
         if (!composeFrame(cairoCanvas(), surfaces, plan)) return change;
-        presentFrameTo(buffer.image(), surfaces, 0, 0, surfaces.clientWidth, surfaces.clientHeight);
+        presentFrameTo(buffer.image(), surfaces, pane.originX, pane.originY, surfaces.clientWidth,
+                       surfaces.clientHeight);
         change.composed = true;
-        change.rects = {IntRect{0, 0, surfaces.clientWidth, surfaces.clientHeight}};
+        change.rects = {IntRect{0, 0, buffer.width(), buffer.height()}};
         return change;
     }
     if (source)
         for (const IntRect& part : buffer.missed) presentImagePart(buffer.image(), pane.shown->image(), 0, 0, part);
-    CanvasSurface* target = cairoCanvas().surfaceOver(buffer.image(), 0, 0);
+    CanvasSurface* target = cairoCanvas().surfaceOver(buffer.image(), -pane.originX, -pane.originY);
     change.composed = composeFrame(cairoCanvas(), surfaces, plan, target, plan.region.rects.data(),
                                    static_cast<int>(plan.region.rects.size()));
     cairoCanvas().deleteSurface(target);
     cairo_surface_flush(buffer.image());
-    if (change.composed) change.rects = plan.region.rects;
+    if (!change.composed) return change;
+    // The plan's rectangles are the clock's; the buffer holds the part of
+    // it that its output mirrors.
+    const IntRect whole{0, 0, buffer.width(), buffer.height()};
+    for (const IntRect& r : plan.region.rects) {
+        const IntRect part = intersectRect(IntRect{r.x + pane.originX, r.y + pane.originY, r.width, r.height}, whole);
+        if (!isEmptyRect(part)) change.rects.push_back(part);
+    }
     return change;
 }
 
@@ -259,8 +280,67 @@ void bufferSize(const Pane& pane, int* width, int* height, int* wholeScale) {
     *height = pane.logicalHeight * *wholeScale;
 }
 
-// Every pane's clock made again at its size, the caption of minute 7 on
-// the first output's (or on the window's), and every picture repainted.
+// A length in the pane's logical pixels in its buffer's, as bufferSize
+// scales it.
+int inBuffer(const Pane& pane, int logical) {
+    if (pane.scale120 > 0 && pane.viewport) return (logical * pane.scale120 + 60) / 120;
+    const int scale = pane.output ? pane.output->scale : pane.enteredScale;
+    return logical * (scale > 0 ? scale : 1);
+}
+
+// Outputs that mirror part of a larger one (a smaller mode at the same
+// place, as a projector cloning a corner of the screen) show the part of
+// that one's clock they cover, as the X11 and Windows hosts show one clock
+// across such monitors: each pane whose output lies wholly inside another's
+// gets a clock of that one's size in its own pixels, with its caption, put
+// where the other's lies. Needs every output's place (xdg-output); without
+// it each output shows a clock of its own. Outputs that overlap in part
+// keep their own clocks. viewports holds one per pane, at its buffer's
+// size, and is changed in place.
+void mirrorContainedOutputs(WaylandSaver& saver, std::vector<Viewport>& viewports) {
+    if (!saver.xdgOutputs || saver.target != WaylandTarget::EveryOutput || saver.panes.size() < 2) return;
+    std::vector<MonitorInfo> monitors;
+    int32_t left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
+    for (size_t i = 0; i < saver.panes.size(); ++i) {
+        const Pane& pane = *saver.panes[i];
+        if (!pane.configured || !pane.output || !pane.output->positioned || !pane.output->sized) return;
+        const ScreenRect r = pane.output->logical;
+        if (r.width <= 0 || r.height <= 0) return;
+        // The first output has the caption, as it has without places.
+        monitors.push_back(MonitorInfo{r, i == 0});
+        left = std::min(left, r.x);
+        top = std::min(top, r.y);
+        right = std::max(right, r.x + r.width);
+        bottom = std::max(bottom, r.y + r.height);
+    }
+    const std::vector<Viewport> layout = layoutViewports(ScreenRect{left, top, right - left, bottom - top}, monitors);
+    for (size_t i = 0; i < saver.panes.size(); ++i) {
+        const Pane& pane = *saver.panes[i];
+        const ScreenRect own{monitors[i].rect.x - left, monitors[i].rect.y - top, monitors[i].rect.width,
+                             monitors[i].rect.height};
+        // The largest viewport around this output: its own, or the one
+        // it mirrors.
+        const Viewport* around = nullptr;
+        for (const Viewport& v : layout) {
+            const bool inside = own.x >= v.rect.x && own.y >= v.rect.y && own.x + own.width <= v.rect.x + v.rect.width &&
+                                own.y + own.height <= v.rect.y + v.rect.height;
+            if (inside && (!around || int64_t(v.rect.width) * v.rect.height >
+                                          int64_t(around->rect.width) * around->rect.height))
+                around = &v;
+        }
+        if (!around) continue;
+        viewports[i].caption = around->caption;
+        if (around->rect == own) continue;
+        viewports[i].rect.width = inBuffer(pane, around->rect.width);
+        viewports[i].rect.height = inBuffer(pane, around->rect.height);
+        saver.panes[i]->originX = -inBuffer(pane, own.x - around->rect.x);
+        saver.panes[i]->originY = -inBuffer(pane, own.y - around->rect.y);
+    }
+}
+
+// Every pane's clock made again at its size (or at the size of the output
+// it mirrors), the caption of minute 7 on the first output's (or on the
+// window's), and every picture repainted.
 void layOut(WaylandSaver& saver) {
     saver.layoutWanted = false;
     std::vector<Viewport> viewports;
@@ -280,7 +360,10 @@ void layOut(WaylandSaver& saver) {
             if (pane.viewport) wp_viewport_set_destination(pane.viewport, pane.logicalWidth, pane.logicalHeight);
         }
         viewports.push_back(Viewport{ScreenRect{0, 0, width, height}, i == 0});
+        pane.originX = 0;
+        pane.originY = 0;
     }
+    mirrorContainedOutputs(saver, viewports);
     layOutClocks(cairoCanvas(), saver.state, viewports);
     for (auto& pane : saver.panes) {
         pane->shown = nullptr;
@@ -493,6 +576,37 @@ void onOutputDone(void* data, wl_output*) {
     if (output.saver->started && output.saver->target == WaylandTarget::EveryOutput) addPane(*output.saver, &output);
 }
 
+void onLogicalPosition(void* data, zxdg_output_v1*, int32_t x, int32_t y) {
+    Output& output = *static_cast<Output*>(data);
+    if (output.positioned && x == output.logical.x && y == output.logical.y) return;
+    output.logical.x = x;
+    output.logical.y = y;
+    output.positioned = true;
+    output.saver->layoutWanted = true;
+}
+
+void onLogicalSize(void* data, zxdg_output_v1*, int32_t width, int32_t height) {
+    Output& output = *static_cast<Output*>(data);
+    if (output.sized && width == output.logical.width && height == output.logical.height) return;
+    output.logical.width = width;
+    output.logical.height = height;
+    output.sized = true;
+    output.saver->layoutWanted = true;
+}
+
+void onXdgOutputDone(void*, zxdg_output_v1*) {}
+void onXdgOutputName(void*, zxdg_output_v1*, const char*) {}
+void onXdgOutputDescription(void*, zxdg_output_v1*, const char*) {}
+
+const zxdg_output_v1_listener xdgOutputListener = {onLogicalPosition, onLogicalSize, onXdgOutputDone,
+                                                   onXdgOutputName, onXdgOutputDescription};
+
+void placeOutput(WaylandSaver& saver, Output& output) {
+    if (!saver.xdgOutputs || output.xdgOutput) return;
+    output.xdgOutput = zxdg_output_manager_v1_get_xdg_output(saver.xdgOutputs, output.output);
+    zxdg_output_v1_add_listener(output.xdgOutput, &xdgOutputListener, &output);
+}
+
 void onOutputName(void*, wl_output*, const char*) {}
 void onOutputDescription(void*, wl_output*, const char*) {}
 
@@ -500,7 +614,9 @@ const wl_output_listener outputListener = {onGeometry, onMode, onOutputDone, onS
                                            onOutputDescription};
 
 // The compositor is told only from version 3 on.
-void releaseOutput(wl_output* output) {
+void releaseOutput(Output& o) {
+    if (o.xdgOutput) zxdg_output_v1_destroy(o.xdgOutput);
+    wl_output* output = o.output;
     if (wl_output_get_version(output) >= WL_OUTPUT_RELEASE_SINCE_VERSION) wl_output_release(output);
     else wl_output_destroy(output);
 }
@@ -518,7 +634,7 @@ void removeOutput(WaylandSaver& saver, uint32_t globalName) {
             pane->entered.erase(std::remove(pane->entered.begin(), pane->entered.end(), output), pane->entered.end());
             followScale(*pane);
         }
-        releaseOutput(output->output);
+        releaseOutput(*output);
         saver.outputs.erase(saver.outputs.begin() + static_cast<long>(i));
         return;
     }
@@ -791,7 +907,11 @@ void onGlobal(void* data, wl_registry* registry, uint32_t name, const char* inte
         output->globalName = name;
         output->output = bind<wl_output>(registry, name, &wl_output_interface, version, 4);
         wl_output_add_listener(output->output, &outputListener, output.get());
+        placeOutput(saver, *output);
         saver.outputs.push_back(std::move(output));
+    } else if (which == zxdg_output_manager_v1_interface.name) {
+        saver.xdgOutputs = bind<zxdg_output_manager_v1>(registry, name, &zxdg_output_manager_v1_interface, version, 3);
+        for (auto& output : saver.outputs) placeOutput(saver, *output);
     }
 }
 
@@ -826,10 +946,11 @@ void release(WaylandSaver& saver) {
     saver.state.clocks.clear();
     for (auto& pane : saver.panes) destroyPane(*pane);
     saver.panes.clear();
-    for (auto& output : saver.outputs) releaseOutput(output->output);
+    for (auto& output : saver.outputs) releaseOutput(*output);
     saver.outputs.clear();
     saver.seats.clear();
     if (saver.xkb) xkb_context_unref(saver.xkb);
+    if (saver.xdgOutputs) zxdg_output_manager_v1_destroy(saver.xdgOutputs);
     if (saver.fractionalScale) wp_fractional_scale_manager_v1_destroy(saver.fractionalScale);
     if (saver.viewporter) wp_viewporter_destroy(saver.viewporter);
     if (saver.layerShell) zwlr_layer_shell_v1_destroy(saver.layerShell);

@@ -8,7 +8,8 @@
 // key ends it, so does a second seat's key, button or move, and a seat
 // that goes does not; swayidle starts and ends it, the compositor's end
 // ends it with 1; weston without a layer shell gets a full-screen window;
-// a window follows its output's scale; SIGTERM, SIGINT and SIGHUP end it
+// a window follows its output's scale; an output inside another shows
+// that one's clock for its area; SIGTERM, SIGINT and SIGHUP end it
 // cleanly; one clock runs on each display; the swayidle lines the usage,
 // the manual page and the README show let the locker come while the clock
 // runs; and the command lines it refuses, each with one line of its own.
@@ -170,6 +171,43 @@ TEST_F(WaylandHost, EveryOutputShowsTheClockOfItsSizeAndTheCaptionOnTheFirstOnly
     EXPECT_TRUE(showsEventually(sway, "HEADLESS-1", expectedFrame(1600, 900, clockAt(10, 7, 30), true),
                                 "first-after-second"));
     EXPECT_TRUE(running(pid));
+}
+
+// A smaller output at the place of a larger one mirrors it: it shows the
+// part of the larger one's clock it covers, caption and all, whether it
+// comes first or second, and the larger one shows its clock as alone. The
+// buffers are read on the way (a tap): grim puts the outputs of a region
+// together, the first one's pixels over the other's, so its screenshot
+// of either shows only one of them where they overlap.
+TEST_F(WaylandHost, AnOutputInsideAnotherShowsThatOnesClockForItsArea) {
+    const char* const cases[][2] = {{"1600x900", "1024x768"}, {"1024x768", "1600x900"}};
+    const Picture whole = expectedFrame(1600, 900, clockAt(10, 7, 30), true);
+    const Picture part = cropped(whole, 0, 0, 1024, 768);
+    for (const auto& modes : cases) {
+        SCOPED_TRACE(std::string("HEADLESS-1 at ") + modes[0] + ", HEADLESS-2 at " + modes[1]);
+        HeadlessSway sway({std::string("output HEADLESS-1 mode ") + modes[0] + " pos 0 0"});
+        REQUIRE_SWAY(sway);
+        ASSERT_EQ(sway.swaymsg({"create_output"}).exitCode, 0);
+        ASSERT_EQ(sway.swaymsg({"output", "HEADLESS-2", "mode", modes[1], "pos", "0", "0"}).exitCode, 0);
+        WaylandTap tap(sway.runtimeDir(), "orlivane-tap", sway.socketName());
+        ASSERT_TRUE(tap.ready());
+        start(sway, {}, frozenInMinute7, -1, &tap);
+        // The last buffer of each size: the clone's and the container's.
+        const auto last = [&](int width) {
+            Picture seen;
+            for (const WaylandTap::Commit& commit : tap.commits())
+                if (commit.picture.width == width) seen = commit.picture;
+            return seen;
+        };
+        const bool shown = eventually(3000, [&] {
+            return last(1024).pixels == part.pixels && last(1600).pixels == whole.pixels;
+        });
+        EXPECT_TRUE(shown) << differingPixels(last(1024), part) << " pixels of the clone's buffer and "
+                           << differingPixels(last(1600), whole) << " of the container's differ";
+        EXPECT_TRUE(running(pid));
+        stopProcess(pid);
+        pid = -1;
+    }
 }
 
 TEST_F(WaylandHost, AfterEveryTickTheScreenHoldsExactlyOneSecondsFrame) {
