@@ -50,7 +50,8 @@ struct FakePort final : TickLoopPort {
         log.push_back("paint");
         return true;
     }
-    bool ended() override { return finished; }
+    // A loop that runs away ends, with a log no case expects.
+    bool ended() override { return finished || log.size() > 64; }
     void tick() override {
         log.push_back("tick");
         due = timeAfter(fakeNow, 100);
