@@ -25,6 +25,7 @@
 #include "core/saver/screen_layout.h"
 #include "core/tick/tick_plan.h"
 #include "posix/clock_posix.h"
+#include "posix/tick_loop_posix.h"
 #include "wayland/protocols_wayland.h"
 #include "wayland/shm_buffer_wayland.h"
 
@@ -961,38 +962,6 @@ void release(WaylandSaver& saver) {
     wl_display_flush(saver.display);
 }
 
-// One pass of the compositor's events: those already read, then a wait in
-// poll() for more, a signal or the next tick. False when the connection
-// failed.
-bool dispatchOnce(WaylandSaver& saver, int signalFd) {
-    wl_display* display = saver.display;
-    while (wl_display_prepare_read(display) != 0)
-        if (wl_display_dispatch_pending(display) < 0) return false;
-    if (wl_display_flush(display) < 0 && errno != EAGAIN) {
-        wl_display_cancel_read(display);
-        return false;
-    }
-    if (saver.end.ended || saver.layoutWanted) {
-        wl_display_cancel_read(display);
-        return true;
-    }
-    pollfd ready[2] = {{wl_display_get_fd(display), POLLIN, 0}, {signalFd, POLLIN, 0}};
-    const int count = signalFd >= 0 ? 2 : 1;
-    const int got = poll(ready, static_cast<nfds_t>(count), static_cast<int>(millisecondsUntil(saver.nextTick)));
-    if (got > 0 && (ready[0].revents & (POLLIN | POLLHUP | POLLERR))) {
-        if (wl_display_read_events(display) < 0) return false;
-        if (ready[0].revents & (POLLHUP | POLLERR) && !(ready[0].revents & POLLIN)) return false;
-    } else {
-        wl_display_cancel_read(display);
-    }
-    if (wl_display_dispatch_pending(display) < 0) return false;
-    if (count == 2 && (ready[1].revents & POLLIN)) {
-        signalfd_siginfo info{};
-        if (read(signalFd, &info, sizeof info) > 0) end(saver, 0);
-    }
-    return true;
-}
-
 // The driver's port. Each output's size comes with its configure and lays
 // the clocks out there, so the plan is not asked about sizes: one fixed
 // size stands for them all, and a tick lays nothing out. Every clock paints
@@ -1012,6 +981,55 @@ void onTick(WaylandSaver& saver) {
     WaylandPort port(saver);
     runTick(saver.state, port, pollTickTimer, saver.armedDelayMs);
 }
+
+// The poll loop's port, over libwayland's reading protocol: the read
+// announced (wl_display_prepare_read, dispatching what is queued until it
+// takes) and the requests flushed before the wait; after it, the events
+// read (or the read cancelled) and dispatched. A signal on the signalfd
+// ends the saver.
+struct WaylandLoopPort final : TickLoopPort {
+    WaylandLoopPort(WaylandSaver& s, int signal) : saver(s), signalFd(signal) {}
+    WaylandSaver& saver;
+    int signalFd;
+    bool dispatchQueued() override { return wl_display_dispatch_pending(saver.display) >= 0; }
+    bool paintPending() override {
+        if (!saver.layoutWanted) return false;
+        layOut(saver);
+        return true;
+    }
+    bool ended() override { return saver.end.ended; }
+    void tick() override { onTick(saver); }
+    Wait beginWait() override {
+        wl_display* display = saver.display;
+        while (wl_display_prepare_read(display) != 0)
+            if (wl_display_dispatch_pending(display) < 0) return Wait::Lost;
+        if (wl_display_flush(display) < 0 && errno != EAGAIN) {
+            wl_display_cancel_read(display);
+            return Wait::Lost;
+        }
+        if (saver.end.ended || saver.layoutWanted) {
+            wl_display_cancel_read(display);
+            return Wait::LookAgain;
+        }
+        return Wait::Ready;
+    }
+    bool endWait(const std::vector<pollfd>& ready, int got) override {
+        wl_display* display = saver.display;
+        const short seen = ready[0].revents;
+        if (got > 0 && (seen & (POLLIN | POLLHUP | POLLERR))) {
+            if (wl_display_read_events(display) < 0) return false;
+            if (seen & (POLLHUP | POLLERR) && !(seen & POLLIN)) return false;
+        } else {
+            wl_display_cancel_read(display);
+        }
+        if (wl_display_dispatch_pending(display) < 0) return false;
+        if (ready.size() > 1 && (ready[1].revents & POLLIN)) {
+            signalfd_siginfo info{};
+            if (read(signalFd, &info, sizeof info) > 0) end(saver, 0);
+        }
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -1060,13 +1078,12 @@ int runWaylandSaver(wl_display* display, WaylandTarget target, const SaverSettin
     WaylandPort port(saver);
     startTicking(saver.state, port, pollTickTimer, saver.armedDelayMs);
 
-    bool connected = true;
-    while (!saver.end.ended && connected) {
-        connected = dispatchOnce(saver, signalFd);
-        if (!connected || saver.end.ended) break;
-        if (saver.layoutWanted) layOut(saver);
-        if (millisecondsUntil(saver.nextTick) <= 0) onTick(saver);
-    }
+    WaylandLoopPort loopPort(saver, signalFd);
+    TickLoop loop;
+    loop.descriptors = {wl_display_get_fd(display)};
+    if (signalFd >= 0) loop.descriptors.push_back(signalFd);
+    loop.due = &saver.nextTick;
+    const bool connected = runTickLoop(loop, loopPort) == TickLoopEnd::Ended;
     const int exitCode = connected ? saver.end.exitCode : connectionLost(display);
     release(saver);
     return exitCode;

@@ -17,6 +17,7 @@
 #include "core/saver/fps_meter.h"
 #include "core/saver/host_driver.h"
 #include "posix/clock_posix.h"
+#include "posix/tick_loop_posix.h"
 #include "x11/monitors_x11.h"
 #include "x11/visual_x11.h"
 #include "x11/window_surface_x11.h"
@@ -427,6 +428,32 @@ void checkWindow(X11Saver& saver) {
     xErrorSeen = false;
 }
 
+// The poll loop's port. Xlib reads the connection itself (XPending,
+// XNextEvent), so the wait needs nothing readied and nothing read after.
+struct X11LoopPort final : TickLoopPort {
+    explicit X11LoopPort(X11Saver& s) : saver(s) {}
+    X11Saver& saver;
+    bool dispatchQueued() override {
+        while (!saver.end.ended && XPending(saver.display) > 0) {
+            XEvent event;
+            XNextEvent(saver.display, &event);
+            dispatch(saver, event);
+        }
+        return true;
+    }
+    bool paintPending() override { return ::paintPending(saver); }
+    bool ended() override {
+        checkWindow(saver);
+        return saver.end.ended;
+    }
+    void tick() override {
+        onTick(saver);
+        checkWindow(saver);
+    }
+    Wait beginWait() override { return Wait::Ready; }
+    bool endWait(const std::vector<pollfd>&, int) override { return true; }
+};
+
 // --- the windows -------------------------------------------------------------
 
 Cursor invisibleCursor(Display* display, Window window) {
@@ -643,29 +670,12 @@ int runX11Saver(Display* display, const HackOptions& options, const FrameService
         paintAll(saver);
     }
 
-    const int connection = ConnectionNumber(display);
-    while (!saver.end.ended) {
-        while (!saver.end.ended && XPending(display) > 0) {
-            XEvent event;
-            XNextEvent(display, &event);
-            dispatch(saver, event);
-        }
-        // A paint may read events into the queue, where the wait on the
-        // connection below would not see them: look again first.
-        if (!saver.end.ended && paintPending(saver)) continue;
-        checkWindow(saver);
-        if (saver.end.ended) break;
-        const long long wait = millisecondsUntil(saver.nextTick);
-        if (wait <= 0) {
-            onTick(saver);
-            checkWindow(saver);
-            continue;
-        }
-        pollfd ready{connection, POLLIN, 0};
-        const long long before = monotonicMicroseconds();
-        poll(&ready, 1, static_cast<int>(wait));
-        fpsWaited(saver.fps, monotonicMicroseconds() - before);
-    }
+    X11LoopPort loopPort(saver);
+    TickLoop loop;
+    loop.descriptors = {ConnectionNumber(display)};
+    loop.due = &saver.nextTick;
+    loop.fps = &saver.fps;
+    runTickLoop(loop, loopPort);
     release(saver);
     return saver.end.exitCode;
 }
