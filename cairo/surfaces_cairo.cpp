@@ -98,11 +98,6 @@ void presentFrameParts(cairo_surface_t* target, const ClockSurfaces& clock, int 
     cairo_surface_flush(target);
 }
 
-void presentFramePart(cairo_surface_t* target, const ClockSurfaces& clock, int x, int y, IntRect part) {
-    if (shownReduced(clock)) return;
-    presentImagePart(target, cairoImageOf(clock.frameSurface), x, y, part);
-}
-
 void presentImagePart(cairo_surface_t* target, cairo_surface_t* image, int x, int y, IntRect part) {
     if (!target || !image || part.width <= 0 || part.height <= 0) return;
     copyOnto(target, image, x, y, part.x, part.y, part.width, part.height);

@@ -23,13 +23,11 @@ void presentFrameTo(cairo_surface_t* target, const ClockSurfaces& clock, int x, 
 void presentFrameParts(cairo_surface_t* target, const ClockSurfaces& clock, int x, int y, int clientWidth,
                        int clientHeight, const std::vector<IntRect>& parts);
 
-// Only the part of the frame surface inside part (surface coordinates),
-// onto the same place of target as presentFrameTo puts it; only where the
-// frame is shown as it is (not shownReduced). A tick's damage is all that
-// changed on the screen, so the rest need not travel to the X server again.
-void presentFramePart(cairo_surface_t* target, const ClockSurfaces& clock, int x, int y, IntRect part);
-// The same from image, a picture of part of the frame that holds part (a
-// part composed where it is sent from, its device offset the frame's).
+// Only the part of image inside part (surface coordinates), a picture of
+// part of the frame that holds part (a part composed where it is sent
+// from, its device offset the frame's), onto the same place of target as
+// presentFrameTo puts the frame. A tick's damage is all that changed on the
+// screen, so the rest need not travel to the X server again.
 void presentImagePart(cairo_surface_t* target, cairo_surface_t* image, int x, int y, IntRect part);
 
 // A target that stands for a window it is not (the window's picture in

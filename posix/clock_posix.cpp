@@ -72,5 +72,3 @@ long long millisecondsFrom(const timespec& from, const timespec& to) {
 long long monotonicMicroseconds() { return microsecondsOf(monotonicNow()); }
 
 timespec monotonicDueIn(int32_t delayMs) { return timeAfter(monotonicNow(), delayMs); }
-
-long long millisecondsUntil(const timespec& due) { return millisecondsFrom(monotonicNow(), due); }

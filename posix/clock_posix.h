@@ -23,8 +23,6 @@ timespec monotonicNow();
 long long monotonicMicroseconds();
 // The monotonic time delayMs from now.
 timespec monotonicDueIn(int32_t delayMs);
-// Whole milliseconds until due (rounded up), 0 once it has passed.
-long long millisecondsUntil(const timespec& due);
 
 // The same counted from a given reading of a clock, which the ones above
 // take from the monotonic clock now.

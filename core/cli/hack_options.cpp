@@ -387,8 +387,6 @@ std::string missingFontWarning(const char16_t* family, const std::string& drawn)
     return hackMessage(asked + "; the clock draws with '" + shownValue(drawn.c_str()) + "' instead");
 }
 
-const char* hackUsage() { return usageText; }
-
 std::vector<HackSettingName> hackSettingNames() {
     std::vector<HackSettingName> names;
     for (const OptionEntry& option : optionTable)

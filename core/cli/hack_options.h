@@ -135,7 +135,5 @@ std::string missingFontWarning(const char16_t* family, const std::string& drawn)
 // are no UTF-8 become U+FFFD, so the warning stays one line of UTF-8.
 std::string shownValue(const char* value, int limit = hackShownValueLimit);
 
-// The usage text, several lines.
-const char* hackUsage();
 // "Orlivane" and the program's version, one line.
 const char* hackVersionLine();

@@ -76,12 +76,6 @@ bool sameSpans(const std::vector<Span>& a, const std::vector<Span>& b) {
 
 bool isEmptyRect(const IntRect& r) { return r.width <= 0 || r.height <= 0; }
 
-bool itemMeets(const PictureItem& item, const IntRect& rect) {
-    if (isEmptyRect(rect) || isEmptyRect(intersectRect(item.bounds, rect))) return false;
-    Span span{0, 0};
-    return spanInRows(item, rect.y, rect.y + rect.height, span) && overlaps(span, Span{rect.x, rect.x + rect.width});
-}
-
 IntRect unionRect(const IntRect& a, const IntRect& b) {
     if (isEmptyRect(a)) return isEmptyRect(b) ? IntRect{0, 0, 0, 0} : b;
     if (isEmptyRect(b)) return a;

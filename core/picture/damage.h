@@ -17,9 +17,6 @@
 
 // A rectangle with no width or no height holds no pixel, wherever it lies.
 bool isEmptyRect(const IntRect& r);
-// False only where the item changes no pixel of rect: outside its bounds,
-// or, for a stroke, beside the columns it may touch within rect's rows.
-bool itemMeets(const PictureItem& item, const IntRect& rect);
 // The smallest rectangle holding both; an empty one adds nothing, and two
 // empty ones give {0, 0, 0, 0}.
 IntRect unionRect(const IntRect& a, const IntRect& b);

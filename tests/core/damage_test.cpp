@@ -398,7 +398,7 @@ TEST(TickRegion, WholeClockOrTheTwoFramesHands) {
         bool meets = false;
         for (const FramePicture& picture : pictures)
             for (int i = 0; i < picture.count; ++i)
-                meets = meets || (isSecondHand(picture.items[i]) && itemMeets(picture.items[i], r));
+                meets = meets || (isSecondHand(picture.items[i]) && itemMeetsRect(picture.items[i], r));
         EXPECT_TRUE(meets) << show(r) << " holds no place of the second hand";
     }
     EXPECT_LT(regionArea(second), minuteTick);
@@ -582,30 +582,49 @@ double segmentToRect(double x1, double y1, double x2, double y2, const IntRect& 
     return std::min({d, pointToRect(x1, y1), pointToRect(x2, y2)});
 }
 
+// Whether any rectangle of the region shares a pixel with r.
+bool regionMeets(const DamageRegion& region, const IntRect& r) {
+    for (const IntRect& part : region.rects)
+        if (!isEmptyRect(intersectRect(part, r))) return true;
+    return false;
+}
+
 }  // namespace
 
-// An item is passed over only where it cannot touch the rectangle: a
-// stroke's outline lies within half its width of its segment (every cap
-// does), and the drawing reaches a pixel at most beyond it. Where the
-// segment crosses the rectangle it always meets.
-TEST(ItemMeets, PassesOverOnlyRectanglesAStrokeCannotTouch) {
+// One item that leaves the frame, alone: the region holds, band by band,
+// the columns it may change there. A rectangle is passed over only where
+// the item cannot touch it: a stroke's outline lies within half its width
+// of its segment (every cap does), and the drawing reaches a pixel at most
+// beyond it; where the segment crosses the rectangle it is always taken.
+// Other items are taken by their bounds, and no item beyond its columns.
+TEST(TickRegion, OneChangedItemTakesOnlyTheColumnsItMayTouchInEachBand) {
     std::mt19937 rng(20261219);
     long long passedOver = 0, crossing = 0;
+    const FramePicture none{};
     for (const Size size : {Size{1920, 1080}, Size{3840, 2160}, Size{640, 480}, Size{13, 7}}) {
         const FrameGeometry g = computeFrameGeometry(size.width, size.height, 0x00C8C8C8);
         for (const ClockTime& time : testTimes(rng, 20)) {
             const FramePicture picture = framePicture(g, time, SecondsNormal, true);
             for (int i = 0; i < picture.count; ++i) {
                 const PictureItem& item = picture.items[i];
+                if (item.shape == ItemShape::Layer) continue;
+                FramePicture alone{};
+                alone.count = 1;
+                alone.items[0] = item;
+                const DamageRegion region = regionBetween(&alone, none, g, false);
+                const IntRect& b = item.bounds;
+                const IntRect rows = inBands(clampToSurface(b, size.width, size.height));
+                for (const IntRect& part : region.rects)
+                    ASSERT_TRUE(part.x >= b.x && part.x + part.width <= b.x + b.width && containsRect(rows, part))
+                        << show(part) << " beyond the item's bounds " << show(b);
                 for (int k = 0; k < 200; ++k) {
-                    const IntRect r{item.bounds.x + static_cast<int>(rng() % (item.bounds.width + 1)) - 4,
-                                    item.bounds.y + static_cast<int>(rng() % (item.bounds.height + 1)) - 4,
-                                    static_cast<int>(rng() % 24) + 1, static_cast<int>(rng() % 16) + 1};
-                    const bool meets = itemMeets(item, r);
-                    if (isEmptyRect(intersectRect(item.bounds, r))) {
-                        ASSERT_FALSE(meets) << "outside the item's bounds " << show(r);
-                        continue;
-                    }
+                    const IntRect r = clampToSurface(
+                        IntRect{b.x + static_cast<int>(rng() % (b.width + 1)) - 4,
+                                b.y + static_cast<int>(rng() % (b.height + 1)) - 4, static_cast<int>(rng() % 24) + 1,
+                                static_cast<int>(rng() % 16) + 1},
+                        size.width, size.height);
+                    if (isEmptyRect(intersectRect(b, r))) continue;
+                    const bool meets = regionMeets(region, r);
                     if (item.shape != ItemShape::Stroke) {
                         ASSERT_TRUE(meets) << "taken by its bounds " << show(r);
                         continue;

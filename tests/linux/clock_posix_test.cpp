@@ -94,16 +94,6 @@ TEST(PosixClock, TheReadingsAreThoseOfTheMonotonicClockNow) {
         EXPECT_TRUE(due.tv_nsec >= 0 && due.tv_nsec < 1000000000L) << due.tv_nsec;
     }
 
-    const timespec start = monotonicReading();
-    const timespec due = timeAfter(start, 5000);
-    const timespec before = monotonicReading();
-    const long long left = millisecondsUntil(due);
-    const timespec after = monotonicReading();
-    EXPECT_GE(left, millisecondsFrom(after, due));
-    EXPECT_LE(left, millisecondsFrom(before, due));
-    EXPECT_EQ(millisecondsUntil(start), 0) << "a reading already taken is due";
-    EXPECT_EQ(millisecondsUntil(timespec{start.tv_sec - 1, start.tv_nsec}), 0);
-
     const timespec early = monotonicReading();
     const long long us = monotonicMicroseconds();
     const timespec late = monotonicReading();

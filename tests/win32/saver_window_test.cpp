@@ -63,7 +63,7 @@ protected:
     void open(SaverMode mode) {
         SaverWindowSetup setup;
         setup.mode = mode;
-        setup.settings = &app.settings;
+        setup.settings = settings ? settings : &app.settings;
         setup.closeCheck = checkedClose;
         setup.closeContext = &closeCheck;
         setup.defaultProc = recordingDefault;
@@ -111,6 +111,7 @@ protected:
     HWND parent = nullptr;
     DisplayLayout (*displayLayout)() = nullptr;  // null: the system's
     const FrameServices* frameServices = nullptr;  // null: the system's clock
+    const SaverSettings* settings = nullptr;       // null: the program's
     LONG(WINAPI* messageTime)() = nullptr;        // null: GetMessageTime
 };
 
@@ -323,44 +324,69 @@ TEST_F(SaverWindowMessages, ARefusedCloseLeavesTheSaverRunning) {
 // Timer 1 repeats with the tick plan's delay, and SetTimer is called again
 // only when that delay changes: a killed timer stays killed across a tick
 // that keeps the delay, and comes back with the next that changes it.
-TEST_F(SaverWindowMessages, TheTimerIsArmedAgainOnlyWhenItsDelayChanges) {
-    HeldClock held{ClockTime{2026, 3, 3, 4, 10, 9, 36, 500}, nullptr};
-    const FrameServices services = held.services();
-    SaverWindowSetup setup;
-    setup.mode = SaverMode::FullScreen;
-    setup.settings = &app.settings;
-    setup.services = &services;
-    setup.closeCheck = checkedClose;
-    setup.closeContext = &closeCheck;
-    saver = std::make_unique<SaverWindow>(setup);
-    window = createSaverWindow(*saver, app.instance, SW_SHOWNORMAL);
-    ASSERT_NE(window, nullptr);
-    takeQuit();
-    EXPECT_EQ(saver->armedDelayMs, 520) << "made 500 ms into a second: 20 ms after the next";
+// The saver's timer (saverTickTimer) as the window arms it: SetTimer
+// repeats, so it aims 20 ms after each whole second and keeps its
+// one-second period while a tick lands within 10 ms of that aim (10 to 30
+// ms into the second), and is armed again, for 20 ms after the next whole
+// second, only when a tick lands further off. Each next tick is then due
+// after the second (and minute) it shows, never before it. The same in
+// full screen and in the preview, with the second hand or without.
+TEST_F(SaverWindowMessages, TheTimerAimsJustAfterEachSecondAndIsArmedAgainOnlyWhenItsDelayChanges) {
     const struct {
-        uint16_t second, ms;
-        int32_t armed;
-        bool setTimer;
+        uint16_t minute, second, ms;
+        int32_t armed;  // the delay SetTimer holds after this tick
+        bool setTimer;  // armed by this tick
     } ticks[] = {
-        {37, 20, 1000, true},   // on the second: the one-second period
-        {38, 27, 1000, false},  // within 10 ms of the aim: kept
-        {39, 10, 1000, false},
-        {40, 31, 989, true},  // drifted: moved back on the second
-        {41, 20, 1000, true},
-        {41, 999, 21, true},  // early, before the second it aimed at
-        {42, 20, 1000, true},
-        {43, 21, 1000, false},
+        {9, 37, 20, 1000, true},   // on the aim: the one-second period
+        {9, 38, 27, 1000, false},  // 7 ms late: kept, next at .027
+        {9, 39, 10, 1000, false},  // 10 ms early: kept, next at .010
+        {9, 40, 9, 1011, true},    // 11 ms early: moved to .020
+        {9, 41, 20, 1000, true},
+        {9, 42, 30, 1000, false},  // 10 ms late: kept
+        {9, 43, 31, 989, true},    // 11 ms late: moved back to .020
+        {9, 44, 20, 1000, true},
+        {9, 44, 999, 21, true},    // early, before the second it aimed at: .020 after it
+        {9, 45, 20, 1000, true},
+        {9, 46, 0, 1020, true},    // just after a second: 20 ms after the next
+        {9, 47, 20, 1000, true},
+        {9, 59, 995, 25, true},    // just before a minute: 10:10:00.020
+        {10, 0, 20, 1000, true},
+        {10, 1, 21, 1000, false},
     };
-    for (const auto& t : ticks) {
-        SCOPED_TRACE(testing::Message() << t.second << "." << t.ms);
-        KillTimer(window, 1);
-        held.time.second = t.second;
-        held.time.milliseconds = t.ms;
-        SendMessageA(window, WM_TIMER, 1, 0);
-        EXPECT_EQ(saver->armedDelayMs, t.armed);
-        EXPECT_EQ(KillTimer(window, 1) != FALSE, t.setTimer) << "SetTimer was called";
-        // As the window ran it: the timer armed with that delay.
-        if (!t.setTimer) SetTimer(window, 1, static_cast<UINT>(t.armed), nullptr);
+    for (const SaverMode mode : {SaverMode::FullScreen, SaverMode::Preview}) {
+        for (const int32_t seconds : {SecondsNormal, SecondsOff}) {
+            SCOPED_TRACE(testing::Message() << (mode == SaverMode::Preview ? "preview" : "full screen")
+                                            << ", second hand " << seconds);
+            HeldClock held{ClockTime{2026, 3, 3, 4, 10, 9, 36, 500}, nullptr};
+            const FrameServices services = held.services();
+            SaverSettings shown = app.settings;
+            shown.secondsMode = seconds;
+            frameServices = &services;
+            settings = &shown;
+            open(mode);
+            if (HasFatalFailure()) return;
+            EXPECT_EQ(saver->armedDelayMs, 520) << "made 500 ms into a second: 20 ms after the next";
+            for (const auto& t : ticks) {
+                SCOPED_TRACE(testing::Message() << "10:" << t.minute << ":" << t.second << "." << t.ms);
+                KillTimer(window, 1);
+                held.time.minute = t.minute;
+                held.time.second = t.second;
+                held.time.milliseconds = t.ms;
+                SendMessageA(window, WM_TIMER, 1, 0);
+                EXPECT_EQ(saver->armedDelayMs, t.armed);
+                EXPECT_EQ(KillTimer(window, 1) != FALSE, t.setTimer) << "SetTimer was called";
+                // As the window ran it: the timer armed with that delay.
+                if (!t.setTimer) SetTimer(window, 1, static_cast<UINT>(t.armed), nullptr);
+            }
+            DestroyWindow(window);
+            window = nullptr;
+            if (parent) DestroyWindow(parent);
+            parent = nullptr;
+            takeQuit();
+            saver.reset();
+            frameServices = nullptr;
+            settings = nullptr;
+        }
     }
 }
 
