@@ -2,7 +2,7 @@
 
 #include "cairo/cairo_canvas_cairo.h"
 #include "core/picture/damage.h"
-#include "core/picture/face.h"
+#include "core/picture/dial.h"
 
 namespace {
 

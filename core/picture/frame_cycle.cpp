@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "build_config.h"
-#include "core/picture/face.h"
+#include "core/picture/dial.h"
 #include "core/picture/geometry.h"
 #include "core/picture/hands.h"
 #include "core/settings/saver_settings.h"

@@ -6,7 +6,7 @@
 
 #include "core/canvas.h"
 #include "core/picture/damage.h"
-#include "core/picture/face.h"
+#include "core/picture/dial.h"
 #include "core/picture/frame_time.h"
 #include "core/picture/geometry.h"
 #include "core/picture/picture.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "cairo/cairo_canvas_cairo.h"
-#include "core/picture/face.h"
+#include "core/picture/dial.h"
 #include "core/settings/saver_settings.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "core/picture/face.h"
+#include "core/picture/dial.h"
 
 #include <gtest/gtest.h>
 
