@@ -222,7 +222,7 @@ void paintPane(WaylandSaver& saver, Pane& pane, const ClockTime* tickTime = null
     }
     pane.paintWanted = false;
     ClockView& clock = saver.state.clocks[index];
-    if (!clock.surfaces.faceSurface) return;
+    if (!clock.surfaces.dialSurface) return;
     const ClockTime time = tickTime ? *tickTime : saver.state.services.now();
     const FrameChange drawn = drawFrameChange(pane, *buffer, clock, saver.settings, saver.state.services, time);
     // Nothing changed: the buffer on the screen holds this frame already. A

@@ -206,7 +206,7 @@ bool takeLogo(Parse& parse, const std::string& label, const char* value) {
 bool takeLogoText(Parse& parse, const std::string& label, const char* value) {
     char16_t* field = parse.options().settings.logoText;
     takeText(parse, label, value, field, hackTextLimit, "at most 20 characters");
-    // The dial shows them as spaces (faceLineText): a line break or a tab
+    // The dial shows them as spaces (dialLineText): a line break or a tab
     // is most likely a slip of a script that wrote the command line.
     for (const char16_t* c = field; *c; ++c) {
         if (controlCharacter(*c)) {

@@ -51,7 +51,7 @@ CanvasSurface* keptStartFor(Canvas& canvas, ClockSurfaces& clock, const FramePla
     if (isEmptyRect(area)) return nullptr;
     CanvasSurface* surface = canvas.createSurfaceAt(area);
     if (!surface) return nullptr;
-    drawKeptStart(canvas, clock.faceSurface, surface, area, plan.picture, fillBrush);
+    drawKeptStart(canvas, clock.dialSurface, surface, area, plan.picture, fillBrush);
     clock.start.surface = surface;
     clock.start.area = area;
     for (int i = 0; i < plan.picture.count; ++i)
@@ -76,20 +76,20 @@ void createClockSurfaces(Canvas& canvas, ClockSurfaces& clock, int clientWidth, 
     clock.surfaceHeight = size.height;
     clock.dialSquareOnly = picturesHoldDialSquare(clientWidth, clientHeight, rule);
     // New pictures hold nothing yet: the dial is drawn, the frame is whole.
-    clock.faceDirty = 1;
+    clock.dialDirty = 1;
     clock.shown = ShownClock{};
     clock.start = KeptStart{};
     clock.frameSurface = kept == FrameKept::EveryClock || shownReduced(clock)
                              ? canvas.createSurface(clock.surfaceWidth, clock.surfaceHeight)
                              : nullptr;
-    clock.faceSurface = canvas.createSurface(clock.surfaceWidth, clock.surfaceHeight);
+    clock.dialSurface = canvas.createSurface(clock.surfaceWidth, clock.surfaceHeight);
 }
 
 void releaseClockSurfaces(Canvas& canvas, ClockSurfaces& clock) {
     releaseKeptStart(canvas, clock);
-    if (clock.faceSurface) canvas.deleteSurface(clock.faceSurface);
+    if (clock.dialSurface) canvas.deleteSurface(clock.dialSurface);
     if (clock.frameSurface) canvas.deleteSurface(clock.frameSurface);
-    clock.faceSurface = nullptr;
+    clock.dialSurface = nullptr;
     clock.frameSurface = nullptr;
 }
 
@@ -106,7 +106,7 @@ FramePlan planFrame(const ClockSurfaces& clock, const SaverSettings& settings, c
     plan.picture = framePicture(plan.geometry, time, settings.secondsMode, caption, plan.captionSize.bandHeight);
     const ShownClock& shown = clock.shown;
     const bool emptyPicture = clock.surfaceWidth <= 0 || clock.surfaceHeight <= 0;
-    plan.drawDial = clock.faceDirty != 0 && !emptyPicture;
+    plan.drawDial = clock.dialDirty != 0 && !emptyPicture;
     const bool allOfIt =
         whole || plan.drawDial || !shown.any || shown.caption != captionShownAt(time, caption);
     plan.region = regionBetween(shown.any ? &shown.picture : nullptr, plan.picture, plan.geometry, allOfIt);
@@ -118,18 +118,18 @@ FramePlan planFrame(const ClockSurfaces& clock, const SaverSettings& settings, c
 
 bool composeFrame(Canvas& canvas, ClockSurfaces& clock, const FramePlan& plan, CanvasSurface* target,
                   const IntRect* rects, int rectCount) {
-    if (!target || !clock.faceSurface || !plan.settings || rectCount <= 0) return false;
+    if (!target || !clock.dialSurface || !plan.settings || rectCount <= 0) return false;
     const FrameGeometry& g = plan.geometry;
     if (g.surfaceWidth <= 0 || g.surfaceHeight <= 0) return false;
     CanvasBrush* whiteBrush = canvas.createSolidFill(0xFFFFFFFFu);
     CanvasBrush* fillBrush = canvas.createSolidFill(0xFF000000u);
-    if (clock.faceDirty != 0) {
-        drawFace(canvas, clock.faceSurface, g, plan.dateText, FaceTools{whiteBrush, fillBrush}, *plan.settings);
-        clock.faceDirty = 0;
+    if (clock.dialDirty != 0) {
+        drawDialPicture(canvas, clock.dialSurface, g, plan.dateText, DialTools{whiteBrush, fillBrush}, *plan.settings);
+        clock.dialDirty = 0;
         releaseKeptStart(canvas, clock);  // made from the old dial
     }
     CanvasSurface* start = keptStartFor(canvas, clock, plan, fillBrush);
-    const HandsPass pass{clock.faceSurface, target,    fillBrush,      plan.caption, plan.captionText,
+    const HandsPass pass{clock.dialSurface, target,    fillBrush,      plan.caption, plan.captionText,
                          rects,             rectCount, plan.captionSize, start,        clock.start.area};
     drawHandsPass(canvas, pass, g, plan.picture);
     canvas.deleteBrush(fillBrush);
@@ -143,14 +143,14 @@ bool composeFrame(Canvas& canvas, ClockSurfaces& clock, const FramePlan& plan) {
 }
 
 void drawDialAhead(Canvas& canvas, ClockSurfaces& clock, const FramePlan& plan) {
-    if (clock.faceDirty == 0 || !plan.drawDial || !clock.faceSurface || !plan.settings) return;
+    if (clock.dialDirty == 0 || !plan.drawDial || !clock.dialSurface || !plan.settings) return;
     CanvasBrush* whiteBrush = canvas.createSolidFill(0xFFFFFFFFu);
     CanvasBrush* fillBrush = canvas.createSolidFill(0xFF000000u);
-    drawFace(canvas, clock.faceSurface, plan.geometry, plan.dateText, FaceTools{whiteBrush, fillBrush},
+    drawDialPicture(canvas, clock.dialSurface, plan.geometry, plan.dateText, DialTools{whiteBrush, fillBrush},
              *plan.settings);
     canvas.deleteBrush(fillBrush);
     canvas.deleteBrush(whiteBrush);
-    clock.faceDirty = 0;
+    clock.dialDirty = 0;
     releaseKeptStart(canvas, clock);  // made from the old dial
 }
 
@@ -161,7 +161,7 @@ void frameSent(ClockSurfaces& clock, const FramePlan& plan) {
     shown.secondsMode = plan.secondsMode;
     shown.caption = captionShownAt(plan.time, plan.caption);
     shown.picture = plan.picture;
-    clock.faceDirty = 0;
+    clock.dialDirty = 0;
 }
 
 void frameLost(ClockSurfaces& clock) { clock.shown = ShownClock{}; }
@@ -174,7 +174,7 @@ bool planHolds(const FramePlan& plan, const ClockSurfaces& clock, const SaverSet
     if (plan.caption != caption || plan.secondsMode != settings.secondsMode) return false;
     if (g.markerArgb != markerArgbFromColor(settings.markersColor)) return false;
     // A dial dirtied since the tick is drawn with a date the plan does not hold.
-    return clock.faceDirty == 0 || plan.drawDial;
+    return clock.dialDirty == 0 || plan.drawDial;
 }
 
 int partBufferRows(int width, int height) {

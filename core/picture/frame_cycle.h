@@ -68,7 +68,7 @@ struct KeptStart {
 };
 
 struct ClockSurfaces {
-    CanvasSurface* faceSurface = nullptr;
+    CanvasSurface* dialSurface = nullptr;
     CanvasSurface* frameSurface = nullptr;
     int clientWidth = 0;  // the area the frame is shown in
     int clientHeight = 0;
@@ -82,7 +82,7 @@ struct ClockSurfaces {
     // The screen's density: the home-page caption grows with it.
     int dpi = 96;
     // 1 while the dial must be drawn again on the next frame; starts at 1.
-    int faceDirty = 1;
+    int dialDirty = 1;
     // What the screen shows of this clock: the one record of it.
     ShownClock shown;
     KeptStart start;

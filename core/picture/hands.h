@@ -12,7 +12,7 @@
 #include "core/picture/picture.h"
 
 struct HandsPass {
-    CanvasSurface* faceSurface;
+    CanvasSurface* dialSurface;
     CanvasSurface* frameSurface;
     CanvasBrush* fillBrush;
     bool fullScreen;          // the caption belongs to the full-screen saver only
@@ -42,7 +42,7 @@ IntRect keptStartArea(const FrameGeometry& geometry, const FramePicture& picture
 // The dial's pixels over area copied into target (a picture of that area,
 // Canvas::createSurfaceAt) and keptStartPart's items drawn over them,
 // unclipped: the start of the frame's drawing order there.
-void drawKeptStart(Canvas& canvas, CanvasSurface* faceSurface, CanvasSurface* target, IntRect area,
+void drawKeptStart(Canvas& canvas, CanvasSurface* dialSurface, CanvasSurface* target, IntRect area,
                    const FramePicture& picture, CanvasBrush* fillBrush);
 
 // The frame's picture (framePicture's for the frame's time, seconds mode,

@@ -7,7 +7,7 @@
 
 bool SaverState::hasSurfaces() const {
     for (const ClockView& clock : clocks)
-        if (clock.surfaces.frameSurface || clock.surfaces.faceSurface) return true;
+        if (clock.surfaces.frameSurface || clock.surfaces.dialSurface) return true;
     return false;
 }
 
@@ -69,7 +69,7 @@ void releaseClocks(Canvas& canvas, SaverState& state) {
 }
 
 void markDialsDirty(SaverState& state) {
-    for (ClockView& clock : state.clocks) clock.surfaces.faceDirty = 1;
+    for (ClockView& clock : state.clocks) clock.surfaces.dialDirty = 1;
 }
 
 TickPlan planSaverTick(const SaverState& state, const ClockTime& now, TickSize size, const TickTimer& timer) {
@@ -90,7 +90,7 @@ TickPlan planSaverTick(const SaverState& state, const ClockTime& now, TickSize s
     };
     for (const ClockView& clock : state.clocks) {
         const ClockSurfaces& surfaces = clock.surfaces;
-        if (!surfaces.faceSurface) continue;
+        if (!surfaces.dialSurface) continue;
         const ShownClock& shown = surfaces.shown;
         if (!shown.any) {
             plan.second = plan.minute = plan.hour = plan.day = plan.repaint = true;

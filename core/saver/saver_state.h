@@ -35,7 +35,7 @@ struct SaverState {
     SaverMode saverMode = SaverMode::FullScreen;
     const SaverSettings* settings = nullptr;  // read-only, lives longer than the saver
     FrameServices services{};                 // the frame's clock and date
-    std::vector<ClockView> clocks;            // their pictures and faceDirty
+    std::vector<ClockView> clocks;            // their pictures and dialDirty
     PictureEnlargement enlargement = PictureEnlargement::PreviewByWholeFactor;  // whose rule sizes the pictures
     FrameKept framesKept = FrameKept::EveryClock;    // whether a frame shown as it is has a picture
     int dpi = 96;                                     // the screen's, for the caption

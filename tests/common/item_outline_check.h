@@ -50,10 +50,10 @@ inline OutlineCheckCounts expectItemsDrawOnlyWhereTheyMeet(Canvas& canvas, const
     SaverSettings settings{};
     setDefaultSettings(settings);
     const FrameGeometry g = computeFrameGeometry(width, height, settings.markersColor);
-    CanvasSurface* face = canvas.createSurface(width, height);
+    CanvasSurface* dial = canvas.createSurface(width, height);
     CanvasSurface* frame = canvas.createSurface(width, height);
     CanvasBrush* brush = canvas.createSolidFill(outlineCheckGround);
-    CanvasGraphics* ground = canvas.createGraphics(face);
+    CanvasGraphics* ground = canvas.createGraphics(dial);
     canvas.fillRectangle(ground, brush, 0, 0, width, height);
     canvas.deleteGraphics(ground);
 
@@ -70,7 +70,7 @@ inline OutlineCheckCounts expectItemsDrawOnlyWhereTheyMeet(Canvas& canvas, const
         // A few pixels beyond the bounds, where a stray pixel would show.
         const IntRect& b = item.bounds;
         const IntRect area = clampToSurface(IntRect{b.x - 4, b.y - 4, b.width + 8, b.height + 8}, width, height);
-        const HandsPass pass{face, frame, brush, false, nullptr, &area, 1, standardCaptionSize};
+        const HandsPass pass{dial, frame, brush, false, nullptr, &area, 1, standardCaptionSize};
         drawHandsPass(canvas, pass, g, alone);
         const std::vector<uint32_t> pixels = read(frame, area);
         long long changed = 0;
@@ -109,6 +109,6 @@ inline OutlineCheckCounts expectItemsDrawOnlyWhereTheyMeet(Canvas& canvas, const
     }
     canvas.deleteBrush(brush);
     canvas.deleteSurface(frame);
-    canvas.deleteSurface(face);
+    canvas.deleteSurface(dial);
     return counts;
 }

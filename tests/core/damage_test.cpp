@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr uintptr_t faceSurfaceId = 7;
+constexpr uintptr_t dialSurfaceId = 7;
 constexpr uintptr_t frameSurfaceId = 8;
 
 ClockTime at(int hour, int minute, int second) {
@@ -94,7 +94,7 @@ std::vector<RecordedCall> drawnCalls(const FrameGeometry& g, const ClockTime& ti
     CanvasBrush* fillBrush = canvas.createSolidFill(0xFF000000u);
     canvas.clear();
     const IntRect whole{0, 0, g.surfaceWidth, g.surfaceHeight};
-    const HandsPass pass{RecordingCanvas::surface(faceSurfaceId), RecordingCanvas::surface(frameSurfaceId),
+    const HandsPass pass{RecordingCanvas::surface(dialSurfaceId), RecordingCanvas::surface(frameSurfaceId),
                          fillBrush, fullScreen, "https://home.example", &whole, 1};
     drawHandsPass(canvas, pass, g, framePicture(g, time, secondsMode, fullScreen));
     return linesAndEllipses(canvas, captionShownAt(time, fullScreen));
@@ -340,7 +340,7 @@ TEST(TickRegion, WholeClockOrTheTwoFramesHands) {
         const char* what;
         bool shown;          // a frame before this one reached the screen
         ClockTime before;    // that frame's time
-        bool faceDirty;
+        bool dialDirty;
         ClockTime now;
         bool whole;
     } cases[] = {
@@ -358,7 +358,7 @@ TEST(TickRegion, WholeClockOrTheTwoFramesHands) {
         SCOPED_TRACE(c.what);
         PlannedClock planned(1920, 1080, SecondsNormal);
         if (c.shown) planned.tick(c.before, true);
-        planned.clock.faceDirty = c.faceDirty;
+        planned.clock.dialDirty = c.dialDirty;
         const FramePlan plan = planned.plan(c.now, true);
         if (c.whole) {
             EXPECT_TRUE(wholeSurface(plan.region, 1920, 1080)) << show(regionBounds(plan.region));
@@ -379,7 +379,7 @@ TEST(TickRegion, WholeClockOrTheTwoFramesHands) {
         EXPECT_TRUE(samePicture(shown.picture, framePicture(plan.geometry, c.now, SecondsNormal, true)));
         EXPECT_EQ(shown.caption, c.now.minute == 7);
         EXPECT_EQ(shown.time.second, c.now.second);
-        EXPECT_EQ(planned.clock.faceDirty, 0);
+        EXPECT_EQ(planned.clock.dialDirty, 0);
     }
     ASSERT_GT(minuteTick, 0);
 
@@ -452,7 +452,7 @@ TEST(TickRegion, ClampedWhereTheHandsOutgrowTheSurface) {
     // No surface at all: nothing to damage, also for a dial to be drawn.
     PlannedClock empty(0, 0, SecondsNormal);
     EXPECT_TRUE(empty.tick(at(1, 2, 3), false).rects.empty());
-    empty.clock.faceDirty = 1;
+    empty.clock.dialDirty = 1;
     EXPECT_TRUE(empty.tick(at(1, 2, 4), false).rects.empty());
 }
 

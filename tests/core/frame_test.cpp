@@ -26,21 +26,21 @@ protected:
     FrameGeometry compose(int dirty, int width = 1920, int height = 1080, bool fullScreen = true) {
         HeldClock held{time, fixedDate};
         ClockSurfaces clock;
-        clock.faceSurface = RecordingCanvas::surface(7);
+        clock.dialSurface = RecordingCanvas::surface(7);
         clock.surfaceWidth = clock.clientWidth = width;
         clock.surfaceHeight = clock.clientHeight = height;
-        clock.faceDirty = dirty;
+        clock.dialDirty = dirty;
         const FramePlan plan = planFrame(clock, settings, held.services(), time, fullScreen, true);
         EXPECT_TRUE(composeFrame(canvas, clock, plan, RecordingCanvas::surface(8), plan.region.rects.data(),
                                  static_cast<int>(plan.region.rects.size())));
-        EXPECT_EQ(clock.faceDirty, 0);
+        EXPECT_EQ(clock.dialDirty, 0);
         return plan.geometry;
     }
 };
 
 TEST_F(Frame, PerFrameObjectsAroundTheDialAndTheHands) {
     const FrameGeometry g = compose(1);
-    EXPECT_EQ(g.faceRadius, 513);
+    EXPECT_EQ(g.dialRadius, 513);
     ASSERT_GE(canvas.calls.size(), 3u);
     EXPECT_EQ(canvas.calls[0].op, "createSolidFill");
     EXPECT_EQ(canvas.calls[0].args[0], double(0xFFFFFFFFu));

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr uintptr_t faceSurfaceId = 7;
+constexpr uintptr_t dialSurfaceId = 7;
 constexpr uintptr_t frameSurfaceId = 8;
 
 struct Stroke {
@@ -38,7 +38,7 @@ protected:
         canvas.clear();
         g = computeFrameGeometry(width, height, 0x00112233);
         const IntRect whole{0, 0, g.surfaceWidth, g.surfaceHeight};
-        const HandsPass pass{RecordingCanvas::surface(faceSurfaceId), RecordingCanvas::surface(frameSurfaceId),
+        const HandsPass pass{RecordingCanvas::surface(dialSurfaceId), RecordingCanvas::surface(frameSurfaceId),
                              fillBrush, fullScreen, "https://home.example", &whole, 1};
         drawHandsPass(canvas, pass, g, framePicture(g, time, secondsMode, fullScreen));
     }
@@ -120,7 +120,7 @@ TEST_F(Hands, CopiesTheDialFirstAndReleasesItsOwnObjects) {
     const RecordedCall& copy = canvas.calls.at(0);
     EXPECT_EQ(copy.op, "copySurface");
     EXPECT_EQ(copy.target, frameSurfaceId);
-    EXPECT_EQ(copy.object, faceSurfaceId);
+    EXPECT_EQ(copy.object, dialSurfaceId);
     EXPECT_EQ(copy.args, (std::vector<double>{1920, 1080}));
     EXPECT_EQ(canvas.calls.at(1).op, "createGraphics");
     EXPECT_EQ(canvas.calls.at(1).target, frameSurfaceId);
@@ -230,7 +230,7 @@ TEST_F(Hands, APartialPassGivesTheCaptionItsRectangles) {
     canvas.clear();
     g = computeFrameGeometry(1920, 1080, 0x00112233);
     const IntRect rects[2] = {{1700, 0, 100, 20}, {1800, 10, 120, 30}};
-    const HandsPass pass{RecordingCanvas::surface(faceSurfaceId), RecordingCanvas::surface(frameSurfaceId),
+    const HandsPass pass{RecordingCanvas::surface(dialSurfaceId), RecordingCanvas::surface(frameSurfaceId),
                          fillBrush, true, "https://home.example", rects, 2};
     drawHandsPass(canvas, pass, g, framePicture(g, at(13, 7, 30), SecondsNormal, true));
     const auto texts = canvas.only("drawText");

@@ -113,8 +113,8 @@ struct DayReport {
     int64_t wentBack = 0;                   // changes to an earlier unit
     int64_t maxLatency = 0;                 // ms after the unit began until its picture came
     int64_t maxOnScreen = 0;                // ms one picture stayed
-    int64_t faceDirtyTicks = 0;
-    int64_t lastFaceDirtyAt = -1;
+    int64_t dialDirtyTicks = 0;
+    int64_t lastDialDirtyAt = -1;
 };
 
 // The local time at ms of the simulated clock.
@@ -159,8 +159,8 @@ DayReport simulateDay(int32_t secondsMode, bool rearmFromClock, const TimerProfi
 
         const TickPlan plan = planAt(now);
         if (plan.redrawDial) {
-            ++report.faceDirtyTicks;
-            report.lastFaceDirtyAt = now;
+            ++report.dialDirtyTicks;
+            report.lastDialDirtyAt = now;
         }
         if (plan.repaint) {
             onScreen = shownFrame(clockAt(now), secondsMode, size);
@@ -214,9 +214,9 @@ void checkDay(const DayReport& r, int64_t unit, const TimerProfile& p, const cha
     EXPECT_LE(r.maxOnScreen, onScreenBound(unit, p));
     // The date on the dial: drawn with the first frame, and again once, at
     // midnight, by the first tick of the new day.
-    EXPECT_EQ(r.faceDirtyTicks, 1);
-    EXPECT_GE(r.lastFaceDirtyAt, midnight);
-    EXPECT_LE(r.lastFaceDirtyAt, midnight + p.margin + p.jitter.maxLate);
+    EXPECT_EQ(r.dialDirtyTicks, 1);
+    EXPECT_GE(r.lastDialDirtyAt, midnight);
+    EXPECT_LE(r.lastDialDirtyAt, midnight + p.margin + p.jitter.maxLate);
 }
 
 TEST(TimerOverADay, SecondHandShowsEverySecondOnce) {
