@@ -94,21 +94,21 @@ void releaseClockSurfaces(Canvas& canvas, ClockSurfaces& clock) {
 }
 
 FramePlan planFrame(const ClockSurfaces& clock, const SaverSettings& settings, const FrameServices& services,
-                    const ClockTime& time, bool caption, bool whole) {
+                    const ClockTime& time, bool captionAllowed, bool whole) {
     FramePlan plan;
     plan.settings = &settings;
     plan.time = time;
-    plan.caption = caption;
+    plan.captionAllowed = captionAllowed;
     plan.secondsMode = settings.secondsMode;
     plan.captionSize = captionSizeFor(clock.dpi, shownHeight(clock), clock.surfaceHeight);
     plan.captionText = ORLIVANE_HOME_PAGE;
     plan.geometry = computeFrameGeometry(clock.surfaceWidth, clock.surfaceHeight, settings.markersColor);
-    plan.picture = framePicture(plan.geometry, time, settings.secondsMode, caption, plan.captionSize.bandHeight);
+    plan.picture = framePicture(plan.geometry, time, settings.secondsMode, captionAllowed, plan.captionSize.bandHeight);
     const ShownClock& shown = clock.shown;
     const bool emptyPicture = clock.surfaceWidth <= 0 || clock.surfaceHeight <= 0;
     plan.drawDial = clock.dialDirty != 0 && !emptyPicture;
     const bool allOfIt =
-        whole || plan.drawDial || !shown.any || shown.caption != captionShownAt(time, caption);
+        whole || plan.drawDial || !shown.any || shown.caption != captionShownAt(time, captionAllowed);
     plan.region = regionBetween(shown.any ? &shown.picture : nullptr, plan.picture, plan.geometry, allOfIt);
     if (shownReduced(clock) && !plan.region.rects.empty())
         plan.region.rects = {IntRect{0, 0, clock.surfaceWidth, clock.surfaceHeight}};
@@ -129,7 +129,7 @@ bool composeFrame(Canvas& canvas, ClockSurfaces& clock, const FramePlan& plan, C
         releaseKeptStart(canvas, clock);  // made from the old dial
     }
     CanvasSurface* start = keptStartFor(canvas, clock, plan, fillBrush);
-    const HandsPass pass{clock.dialSurface, target,    fillBrush,      plan.caption, plan.captionText,
+    const HandsPass pass{clock.dialSurface, target,    fillBrush,      plan.captionAllowed, plan.captionText,
                          rects,             rectCount, plan.captionSize, start,        clock.start.area};
     drawHandsPass(canvas, pass, g, plan.picture);
     canvas.deleteBrush(fillBrush);
@@ -159,19 +159,19 @@ void frameSent(ClockSurfaces& clock, const FramePlan& plan) {
     shown.any = true;
     shown.time = plan.time;
     shown.secondsMode = plan.secondsMode;
-    shown.caption = captionShownAt(plan.time, plan.caption);
+    shown.caption = captionShownAt(plan.time, plan.captionAllowed);
     shown.picture = plan.picture;
     clock.dialDirty = 0;
 }
 
 void frameLost(ClockSurfaces& clock) { clock.shown = ShownClock{}; }
 
-bool planHolds(const FramePlan& plan, const ClockSurfaces& clock, const SaverSettings& settings, bool caption) {
+bool planHolds(const FramePlan& plan, const ClockSurfaces& clock, const SaverSettings& settings, bool captionAllowed) {
     const FrameGeometry& g = plan.geometry;
     if (g.surfaceWidth != clock.surfaceWidth || g.surfaceHeight != clock.surfaceHeight) return false;
     const CaptionSize size = captionSizeFor(clock.dpi, shownHeight(clock), clock.surfaceHeight);
     if (size.fontHeight != plan.captionSize.fontHeight || size.bandHeight != plan.captionSize.bandHeight) return false;
-    if (plan.caption != caption || plan.secondsMode != settings.secondsMode) return false;
+    if (plan.captionAllowed != captionAllowed || plan.secondsMode != settings.secondsMode) return false;
     if (g.markerArgb != markerArgbFromColor(settings.markersColor)) return false;
     // A dial dirtied since the tick is drawn with a date the plan does not hold.
     return clock.dialDirty == 0 || plan.drawDial;

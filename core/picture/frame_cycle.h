@@ -121,7 +121,7 @@ void releaseClockSurfaces(Canvas& canvas, ClockSurfaces& clock);
 struct FramePlan {
     const SaverSettings* settings = nullptr;  // what the dial is drawn from
     ClockTime time{};
-    bool caption = false;     // the clock's caption flag (the primary monitor's full-screen clock)
+    bool captionAllowed = false;  // the clock may show the caption (the primary monitor's full-screen clock)
     int32_t secondsMode = 0;  // the settings' second hand the picture was made with
     CaptionSize captionSize = standardCaptionSize;
     const char* captionText = nullptr;  // the home-page address
@@ -144,7 +144,7 @@ struct FramePlan {
 // whose side cuts an item would not give Cairo's own pixels there. The date
 // is formatted (services) only for a dial to be drawn in the Date mode.
 FramePlan planFrame(const ClockSurfaces& clock, const SaverSettings& settings, const FrameServices& services,
-                    const ClockTime& time, bool caption, bool whole);
+                    const ClockTime& time, bool captionAllowed, bool whole);
 // The plan's frame over rects (pieces of plan.region: its rectangles, or
 // parts of them cut across their rows), composed into target, a picture of
 // part of the surface (canvas-made with an origin, or the frame surface):
@@ -175,7 +175,7 @@ void frameLost(ClockSurfaces& clock);
 // the same caption flag, second hand and markers' colour, and with the dial
 // when the dial is to be drawn again. New pictures, other settings or a
 // dial made dirty since the tick want a new plan.
-bool planHolds(const FramePlan& plan, const ClockSurfaces& clock, const SaverSettings& settings, bool caption);
+bool planHolds(const FramePlan& plan, const ClockSurfaces& clock, const SaverSettings& settings, bool captionAllowed);
 
 // The memory a host that composes in parts (composeFrame into a picture of
 // its own) gives the buffer it composes them in, and that buffer's rows for

@@ -72,7 +72,7 @@ void drawHandsPass(Canvas& canvas, const HandsPass& pass, const FrameGeometry& g
         if (!whole && !meetsAny(item, pass.rects, pass.rectCount)) continue;
         if (item.shape == ItemShape::Text) {
             // Text is not drawn through the graphics: it takes the clip along.
-            drawHomePageCaption(canvas, pass.frameSurface, g.surfaceWidth, pass.fullScreen, pass.captionText,
+            drawHomePageCaption(canvas, pass.frameSurface, g.surfaceWidth, pass.captionAllowed, pass.captionText,
                                 pass.captionSize, whole ? ClipRects{} : ClipRects{pass.rects, pass.rectCount});
         } else {
             drawShape(canvas, graphics, pass.fillBrush, item);

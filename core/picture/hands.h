@@ -15,7 +15,7 @@ struct HandsPass {
     CanvasSurface* dialSurface;
     CanvasSurface* frameSurface;
     CanvasBrush* fillBrush;
-    bool fullScreen;          // the caption belongs to the full-screen saver only
+    bool captionAllowed;      // this clock may show the caption (the full-screen saver's first clock)
     const char* captionText;  // the home-page address
     // The part of the frame composed: disjoint rectangles, the dial copied
     // into each and the items that meet them drawn clipped to them. One

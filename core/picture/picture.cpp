@@ -177,7 +177,7 @@ bool sameRect(const IntRect& a, const IntRect& b) {
 
 }  // namespace
 
-FramePicture framePicture(const FrameGeometry& g, const ClockTime& time, int32_t secondsMode, bool fullScreen,
+FramePicture framePicture(const FrameGeometry& g, const ClockTime& time, int32_t secondsMode, bool captionAllowed,
                           int captionBand) {
     Builder b;
     b.rect(PicturePart::Dial, ItemShape::Layer, IntRect{0, 0, g.surfaceWidth, g.surfaceHeight});
@@ -194,7 +194,7 @@ FramePicture framePicture(const FrameGeometry& g, const ClockTime& time, int32_t
     b.secondHand(PicturePart::Second, false, time, secondsMode, g.centerX, g.centerY, g);
     b.disc(PicturePart::Cap, IntRect{g.centerX - r, g.centerY - r, 2 * r, 2 * r}, bodyArgb);
     // The caption's text is drawn within its band only.
-    if (fullScreen && time.minute == 7)
+    if (captionAllowed && time.minute == 7)
         b.rect(PicturePart::Caption, ItemShape::Text, IntRect{0, 0, g.surfaceWidth, captionBand});
     return b.picture;
 }

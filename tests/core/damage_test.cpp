@@ -89,15 +89,15 @@ std::vector<RecordedCall> linesAndEllipses(const RecordingCanvas& canvas, bool c
 // What the hands pass draws of the frame's picture, at any size (also one
 // without pixels, where no host composes).
 std::vector<RecordedCall> drawnCalls(const FrameGeometry& g, const ClockTime& time, int32_t secondsMode,
-                                     bool fullScreen) {
+                                     bool captionAllowed) {
     RecordingCanvas canvas;
     CanvasBrush* fillBrush = canvas.createSolidFill(0xFF000000u);
     canvas.clear();
     const IntRect whole{0, 0, g.surfaceWidth, g.surfaceHeight};
     const HandsPass pass{RecordingCanvas::surface(dialSurfaceId), RecordingCanvas::surface(frameSurfaceId),
-                         fillBrush, fullScreen, "https://home.example", &whole, 1};
-    drawHandsPass(canvas, pass, g, framePicture(g, time, secondsMode, fullScreen));
-    return linesAndEllipses(canvas, captionShownAt(time, fullScreen));
+                         fillBrush, captionAllowed, "https://home.example", &whole, 1};
+    drawHandsPass(canvas, pass, g, framePicture(g, time, secondsMode, captionAllowed));
+    return linesAndEllipses(canvas, captionShownAt(time, captionAllowed));
 }
 
 // What a host draws of a plan's frame when it composes it whole.
@@ -106,15 +106,15 @@ std::vector<RecordedCall> composedCalls(const PlannedClock& planned, const Frame
     ClockSurfaces clock = planned.clock;
     const IntRect whole{0, 0, clock.surfaceWidth, clock.surfaceHeight};
     EXPECT_TRUE(composeFrame(canvas, clock, plan, RecordingCanvas::surface(frameSurfaceId), &whole, 1));
-    return linesAndEllipses(canvas, captionShownAt(plan.time, plan.caption));
+    return linesAndEllipses(canvas, captionShownAt(plan.time, plan.captionAllowed));
 }
 
 Box outlineOf(const RecordedCall& call) { return call.op == "drawLine" ? strokeExtent(call) : ellipseExtent(call); }
 
 // Every outline the hands pass draws.
-std::vector<Box> drawnOutlines(const FrameGeometry& g, const ClockTime& time, int32_t secondsMode, bool fullScreen) {
+std::vector<Box> drawnOutlines(const FrameGeometry& g, const ClockTime& time, int32_t secondsMode, bool captionAllowed) {
     std::vector<Box> outlines;
-    for (const RecordedCall& call : drawnCalls(g, time, secondsMode, fullScreen)) outlines.push_back(outlineOf(call));
+    for (const RecordedCall& call : drawnCalls(g, time, secondsMode, captionAllowed)) outlines.push_back(outlineOf(call));
     return outlines;
 }
 
@@ -420,12 +420,12 @@ TEST(TickRegion, CaptionOnlyInMinuteSevenOfTheFullScreenSaver) {
     const ClockTime ticks[] = {at(9, 6, 58), at(9, 6, 59), at(9, 7, 0), at(9, 7, 1), at(9, 7, 59), at(9, 8, 0),
                                at(9, 8, 1)};
     const bool wholeInFullScreen[] = {true, false, true, false, false, true, false};
-    for (const bool fullScreen : {true, false}) {
+    for (const bool captionAllowed : {true, false}) {
         PlannedClock planned(912, 672, SecondsNormal);
         for (size_t i = 0; i < std::size(ticks); ++i) {
-            SCOPED_TRACE(testing::Message() << "full screen " << fullScreen << ", tick " << i);
-            const DamageRegion region = planned.tick(ticks[i], fullScreen);
-            EXPECT_EQ(wholeSurface(region, 912, 672), i == 0 || (fullScreen && wholeInFullScreen[i]));
+            SCOPED_TRACE(testing::Message() << "caption allowed " << captionAllowed << ", tick " << i);
+            const DamageRegion region = planned.tick(ticks[i], captionAllowed);
+            EXPECT_EQ(wholeSurface(region, 912, 672), i == 0 || (captionAllowed && wholeInFullScreen[i]));
         }
     }
 }

@@ -23,14 +23,14 @@ protected:
     ClockTime time{2026, 3, 3, 4, 10, 15, 30, 0};
     void SetUp() override { setDefaultSettings(settings); }
 
-    FrameGeometry compose(int dirty, int width = 1920, int height = 1080, bool fullScreen = true) {
+    FrameGeometry compose(int dirty, int width = 1920, int height = 1080, bool captionAllowed = true) {
         HeldClock held{time, fixedDate};
         ClockSurfaces clock;
         clock.dialSurface = RecordingCanvas::surface(7);
         clock.surfaceWidth = clock.clientWidth = width;
         clock.surfaceHeight = clock.clientHeight = height;
         clock.dialDirty = dirty;
-        const FramePlan plan = planFrame(clock, settings, held.services(), time, fullScreen, true);
+        const FramePlan plan = planFrame(clock, settings, held.services(), time, captionAllowed, true);
         EXPECT_TRUE(composeFrame(canvas, clock, plan, RecordingCanvas::surface(8), plan.region.rects.data(),
                                  static_cast<int>(plan.region.rects.size())));
         EXPECT_EQ(clock.dialDirty, 0);

@@ -32,15 +32,15 @@ protected:
     CanvasBrush* fillBrush = nullptr;
     FrameGeometry g{};
 
-    void run(const ClockTime& time, int32_t secondsMode, bool fullScreen = true, int width = 1920,
+    void run(const ClockTime& time, int32_t secondsMode, bool captionAllowed = true, int width = 1920,
              int height = 1080) {
         fillBrush = canvas.createSolidFill(0xFF000000);
         canvas.clear();
         g = computeFrameGeometry(width, height, 0x00112233);
         const IntRect whole{0, 0, g.surfaceWidth, g.surfaceHeight};
         const HandsPass pass{RecordingCanvas::surface(dialSurfaceId), RecordingCanvas::surface(frameSurfaceId),
-                             fillBrush, fullScreen, "https://home.example", &whole, 1};
-        drawHandsPass(canvas, pass, g, framePicture(g, time, secondsMode, fullScreen));
+                             fillBrush, captionAllowed, "https://home.example", &whole, 1};
+        drawHandsPass(canvas, pass, g, framePicture(g, time, secondsMode, captionAllowed));
     }
 
     void expectStroke(const RecordedCall& line, const Stroke& e) {
@@ -203,16 +203,16 @@ TEST_F(Hands, ShadowsAreSixPixelsOffAtEverySize) {
 TEST_F(Hands, CaptionOnlyInFullScreenDuringMinuteSeven) {
     struct Case {
         int hour, minute, second;
-        bool fullScreen;
+        bool captionAllowed;
         bool shown;
     } cases[] = {
         {0, 7, 0, true, true},   {0, 7, 59, true, true}, {13, 7, 30, true, true}, {23, 7, 59, true, true},
         {5, 6, 59, true, false}, {5, 8, 0, true, false}, {0, 7, 30, false, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.hour << ":" << c.minute << ":" << c.second << " " << c.fullScreen);
+        SCOPED_TRACE(testing::Message() << c.hour << ":" << c.minute << ":" << c.second << " " << c.captionAllowed);
         canvas.calls.clear();
-        run(at(c.hour, c.minute, c.second), SecondsNormal, c.fullScreen);
+        run(at(c.hour, c.minute, c.second), SecondsNormal, c.captionAllowed);
         ASSERT_EQ(canvas.count("drawText"), c.shown ? 1 : 0);
         if (!c.shown) continue;
         // Over everything, before the pass's own objects go.

@@ -39,7 +39,7 @@ TEST(Picture, ItemsInDrawingOrder) {
     const FrameGeometry g = computeFrameGeometry(1920, 1080, 0x00112233);
     struct Case {
         int32_t mode;
-        bool fullScreen;
+        bool captionAllowed;
         ClockTime time;
         std::vector<PicturePart> parts;
     } cases[] = {
@@ -56,7 +56,7 @@ TEST(Picture, ItemsInDrawingOrder) {
           P::Minute, P::Minute, P::Second, P::Second, P::Second, P::Cap}},
     };
     for (const Case& c : cases) {
-        const FramePicture picture = framePicture(g, c.time, c.mode, c.fullScreen);
+        const FramePicture picture = framePicture(g, c.time, c.mode, c.captionAllowed);
         ASSERT_EQ(picture.count, static_cast<int>(c.parts.size()));
         for (int i = 0; i < picture.count; ++i) EXPECT_EQ(picture.items[i].part, c.parts[i]) << i;
         EXPECT_EQ(picture.items[0].shape, ItemShape::Layer);
