@@ -129,9 +129,9 @@ bool composeFrame(Canvas& canvas, ClockSurfaces& clock, const FramePlan& plan, C
         releaseKeptStart(canvas, clock);  // made from the old dial
     }
     CanvasSurface* start = keptStartFor(canvas, clock, plan, fillBrush);
-    const HandsPass pass{clock.dialSurface, target,    fillBrush,      plan.captionAllowed, plan.captionText,
+    const FramePass pass{clock.dialSurface, target,    fillBrush,      plan.captionAllowed, plan.captionText,
                          rects,             rectCount, plan.captionSize, start,        clock.start.area};
-    drawHandsPass(canvas, pass, g, plan.picture);
+    drawFramePass(canvas, pass, g, plan.picture);
     canvas.deleteBrush(fillBrush);
     canvas.deleteBrush(whiteBrush);
     return true;

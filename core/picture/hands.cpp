@@ -42,7 +42,7 @@ void drawKeptStart(Canvas& canvas, CanvasSurface* dialSurface, CanvasSurface* ta
     canvas.deleteGraphics(graphics);
 }
 
-void drawHandsPass(Canvas& canvas, const HandsPass& pass, const FrameGeometry& g, const FramePicture& picture) {
+void drawFramePass(Canvas& canvas, const FramePass& pass, const FrameGeometry& g, const FramePicture& picture) {
     const IntRect surface{0, 0, g.surfaceWidth, g.surfaceHeight};
     const bool whole = pass.rectCount == 1 && containsRect(pass.rects[0], surface);
     if (whole) {

@@ -11,7 +11,7 @@
 #include "core/picture/geometry.h"
 #include "core/picture/picture.h"
 
-struct HandsPass {
+struct FramePass {
     CanvasSurface* dialSurface;
     CanvasSurface* frameSurface;
     CanvasBrush* fillBrush;
@@ -49,5 +49,5 @@ void drawKeptStart(Canvas& canvas, CanvasSurface* dialSurface, CanvasSurface* ta
 // caption and band) over the dial. The frame surface may be a picture of
 // part of the surface only (a buffer with an origin): the rectangles, in the
 // surface's pixels, lie within it.
-void drawHandsPass(Canvas& canvas, const HandsPass& pass, const FrameGeometry& geometry,
+void drawFramePass(Canvas& canvas, const FramePass& pass, const FrameGeometry& geometry,
                    const FramePicture& picture);

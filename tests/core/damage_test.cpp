@@ -86,7 +86,7 @@ std::vector<RecordedCall> linesAndEllipses(const RecordingCanvas& canvas, bool c
     return calls;
 }
 
-// What the hands pass draws of the frame's picture, at any size (also one
+// What the frame pass draws of the frame's picture, at any size (also one
 // without pixels, where no host composes).
 std::vector<RecordedCall> drawnCalls(const FrameGeometry& g, const ClockTime& time, int32_t secondsMode,
                                      bool captionAllowed) {
@@ -94,9 +94,9 @@ std::vector<RecordedCall> drawnCalls(const FrameGeometry& g, const ClockTime& ti
     CanvasBrush* fillBrush = canvas.createSolidFill(0xFF000000u);
     canvas.clear();
     const IntRect whole{0, 0, g.surfaceWidth, g.surfaceHeight};
-    const HandsPass pass{RecordingCanvas::surface(dialSurfaceId), RecordingCanvas::surface(frameSurfaceId),
+    const FramePass pass{RecordingCanvas::surface(dialSurfaceId), RecordingCanvas::surface(frameSurfaceId),
                          fillBrush, captionAllowed, "https://home.example", &whole, 1};
-    drawHandsPass(canvas, pass, g, framePicture(g, time, secondsMode, captionAllowed));
+    drawFramePass(canvas, pass, g, framePicture(g, time, secondsMode, captionAllowed));
     return linesAndEllipses(canvas, captionShownAt(time, captionAllowed));
 }
 
@@ -111,7 +111,7 @@ std::vector<RecordedCall> composedCalls(const PlannedClock& planned, const Frame
 
 Box outlineOf(const RecordedCall& call) { return call.op == "drawLine" ? strokeExtent(call) : ellipseExtent(call); }
 
-// Every outline the hands pass draws.
+// Every outline the frame pass draws.
 std::vector<Box> drawnOutlines(const FrameGeometry& g, const ClockTime& time, int32_t secondsMode, bool captionAllowed) {
     std::vector<Box> outlines;
     for (const RecordedCall& call : drawnCalls(g, time, secondsMode, captionAllowed)) outlines.push_back(outlineOf(call));

@@ -38,9 +38,9 @@ protected:
         canvas.clear();
         g = computeFrameGeometry(width, height, 0x00112233);
         const IntRect whole{0, 0, g.surfaceWidth, g.surfaceHeight};
-        const HandsPass pass{RecordingCanvas::surface(dialSurfaceId), RecordingCanvas::surface(frameSurfaceId),
+        const FramePass pass{RecordingCanvas::surface(dialSurfaceId), RecordingCanvas::surface(frameSurfaceId),
                              fillBrush, captionAllowed, "https://home.example", &whole, 1};
-        drawHandsPass(canvas, pass, g, framePicture(g, time, secondsMode, captionAllowed));
+        drawFramePass(canvas, pass, g, framePicture(g, time, secondsMode, captionAllowed));
     }
 
     void expectStroke(const RecordedCall& line, const Stroke& e) {
@@ -230,9 +230,9 @@ TEST_F(Hands, APartialPassGivesTheCaptionItsRectangles) {
     canvas.clear();
     g = computeFrameGeometry(1920, 1080, 0x00112233);
     const IntRect rects[2] = {{1700, 0, 100, 20}, {1800, 10, 120, 30}};
-    const HandsPass pass{RecordingCanvas::surface(dialSurfaceId), RecordingCanvas::surface(frameSurfaceId),
+    const FramePass pass{RecordingCanvas::surface(dialSurfaceId), RecordingCanvas::surface(frameSurfaceId),
                          fillBrush, true, "https://home.example", rects, 2};
-    drawHandsPass(canvas, pass, g, framePicture(g, at(13, 7, 30), SecondsNormal, true));
+    drawFramePass(canvas, pass, g, framePicture(g, at(13, 7, 30), SecondsNormal, true));
     const auto texts = canvas.only("drawText");
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_TRUE(texts[0].clipped);
