@@ -25,7 +25,7 @@ void presentFrameParts(cairo_surface_t* target, const ClockSurfaces& clock, int 
 
 // Only the part of the frame surface inside part (surface coordinates),
 // onto the same place of target as presentFrameTo puts it; only where the
-// frame is shown as it is (not shownReduced). A tick's damage is all that
+// frame is shown as it is (not reducedForScreen). A tick's damage is all that
 // changed on the screen, so the rest need not travel to the X server again.
 void presentFramePart(cairo_surface_t* target, const ClockSurfaces& clock, int x, int y, IntRect part);
 // The same from image, a picture of part of the frame that holds part (a

@@ -77,9 +77,9 @@ void createClockSurfaces(Canvas& canvas, ClockSurfaces& clock, int clientWidth, 
     clock.dialSquareOnly = picturesHoldDialSquare(clientWidth, clientHeight, rule);
     // New pictures hold nothing yet: the dial is drawn, the frame is whole.
     clock.dialDirty = 1;
-    clock.shown = ShownClock{};
+    clock.sent = SentFrame{};
     clock.start = KeptStart{};
-    clock.frameSurface = kept == FrameKept::EveryClock || shownReduced(clock)
+    clock.frameSurface = kept == FrameKept::EveryClock || reducedForScreen(clock)
                              ? canvas.createSurface(clock.surfaceWidth, clock.surfaceHeight)
                              : nullptr;
     clock.dialSurface = canvas.createSurface(clock.surfaceWidth, clock.surfaceHeight);
@@ -104,13 +104,13 @@ FramePlan planFrame(const ClockSurfaces& clock, const SaverSettings& settings, c
     plan.captionText = ORLIVANE_HOME_PAGE;
     plan.geometry = computeFrameGeometry(clock.surfaceWidth, clock.surfaceHeight, settings.markersColor);
     plan.picture = framePicture(plan.geometry, time, settings.secondsMode, captionAllowed, plan.captionSize.bandHeight);
-    const ShownClock& shown = clock.shown;
+    const SentFrame& sent = clock.sent;
     const bool emptyPicture = clock.surfaceWidth <= 0 || clock.surfaceHeight <= 0;
     plan.drawDial = clock.dialDirty != 0 && !emptyPicture;
     const bool allOfIt =
-        whole || plan.drawDial || !shown.any || shown.caption != captionShownAt(time, captionAllowed);
-    plan.region = regionBetween(shown.any ? &shown.picture : nullptr, plan.picture, plan.geometry, allOfIt);
-    if (shownReduced(clock) && !plan.region.rects.empty())
+        whole || plan.drawDial || !sent.any || sent.caption != captionInFrame(time, captionAllowed);
+    plan.region = regionBetween(sent.any ? &sent.picture : nullptr, plan.picture, plan.geometry, allOfIt);
+    if (reducedForScreen(clock) && !plan.region.rects.empty())
         plan.region.rects = {IntRect{0, 0, clock.surfaceWidth, clock.surfaceHeight}};
     if (plan.drawDial && settings.logoMode == LogoDate) services.shortDate(time, plan.dateText, dateTextUnits);
     return plan;
@@ -155,16 +155,16 @@ void drawDialAhead(Canvas& canvas, ClockSurfaces& clock, const FramePlan& plan) 
 }
 
 void frameSent(ClockSurfaces& clock, const FramePlan& plan) {
-    ShownClock& shown = clock.shown;
-    shown.any = true;
-    shown.time = plan.time;
-    shown.secondsMode = plan.secondsMode;
-    shown.caption = captionShownAt(plan.time, plan.captionAllowed);
-    shown.picture = plan.picture;
+    SentFrame& sent = clock.sent;
+    sent.any = true;
+    sent.time = plan.time;
+    sent.secondsMode = plan.secondsMode;
+    sent.caption = captionInFrame(plan.time, plan.captionAllowed);
+    sent.picture = plan.picture;
     clock.dialDirty = 0;
 }
 
-void frameLost(ClockSurfaces& clock) { clock.shown = ShownClock{}; }
+void frameLost(ClockSurfaces& clock) { clock.sent = SentFrame{}; }
 
 bool planHolds(const FramePlan& plan, const ClockSurfaces& clock, const SaverSettings& settings, bool captionAllowed) {
     const FrameGeometry& g = plan.geometry;

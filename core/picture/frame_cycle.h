@@ -47,7 +47,7 @@ struct HeldClock {
 // the tick plan asks what the next frame changes and the damage what it
 // must compose again. Written only when a frame of the clock reached the
 // screen (frameSent); new pictures start with nothing shown.
-struct ShownClock {
+struct SentFrame {
     bool any = false;          // a frame of these pictures reached the screen
     ClockTime time{};          // the time it was composed for
     int32_t secondsMode = 0;   // the second hand it was composed with
@@ -84,7 +84,7 @@ struct ClockSurfaces {
     // 1 while the dial must be drawn again on the next frame; starts at 1.
     int dialDirty = 1;
     // What the screen shows of this clock: the one record of it.
-    ShownClock shown;
+    SentFrame sent;
     KeptStart start;
 };
 
@@ -101,7 +101,7 @@ void createClockSurfaces(Canvas& canvas, ClockSurfaces& clock, int clientWidth, 
                          PictureEnlargement rule = PictureEnlargement::PreviewByWholeFactor, FrameKept kept = FrameKept::EveryClock);
 // The frame reaches the screen reduced to the client size, with averaging:
 // in preview, and wherever the pictures are larger than the area.
-inline bool shownReduced(const ClockSurfaces& clock) {
+inline bool reducedForScreen(const ClockSurfaces& clock) {
     return clock.preview || clock.surfaceWidth != clock.clientWidth || clock.surfaceHeight != clock.clientHeight;
 }
 // Where the frame is shown in an area of the given size (the client area,
@@ -135,7 +135,7 @@ struct FramePlan {
 };
 
 // The frame of the clock for `time`. Its region is what it changes against
-// what the screen shows (clock.shown): bands of rectangles around the items
+// what the screen shows (clock.sent): bands of rectangles around the items
 // that differ, old and new (regionBetween); the whole surface when nothing
 // is shown, the dial is drawn again, the caption appears or goes, or the
 // host shows the whole picture (whole: first shown, exposed, resized); and

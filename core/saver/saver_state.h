@@ -75,7 +75,7 @@ void markDialsDirty(SaverState& state);
 
 // The tick plan of the window at `now`, with the drawing area's size now:
 // what the frame for now changes on each clock against what that clock's
-// screen shows (its ShownClock), and, for a clock whose kept plan waits for
+// screen shows (its SentFrame), and, for a clock whose kept plan waits for
 // its paint (keepTickPlan), against that plan's frame too, which the paint
 // will show; taken together. A clock that shows nothing yet repaints (its
 // new pictures draw their dial anyway); a clock without pictures shows

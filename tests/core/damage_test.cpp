@@ -97,7 +97,7 @@ std::vector<RecordedCall> drawnCalls(const FrameGeometry& g, const ClockTime& ti
     const FramePass pass{RecordingCanvas::surface(dialSurfaceId), RecordingCanvas::surface(frameSurfaceId),
                          fillBrush, captionAllowed, "https://home.example", &whole, 1};
     drawFramePass(canvas, pass, g, framePicture(g, time, secondsMode, captionAllowed));
-    return linesAndEllipses(canvas, captionShownAt(time, captionAllowed));
+    return linesAndEllipses(canvas, captionInFrame(time, captionAllowed));
 }
 
 // What a host draws of a plan's frame when it composes it whole.
@@ -106,7 +106,7 @@ std::vector<RecordedCall> composedCalls(const PlannedClock& planned, const Frame
     ClockSurfaces clock = planned.clock;
     const IntRect whole{0, 0, clock.surfaceWidth, clock.surfaceHeight};
     EXPECT_TRUE(composeFrame(canvas, clock, plan, RecordingCanvas::surface(frameSurfaceId), &whole, 1));
-    return linesAndEllipses(canvas, captionShownAt(plan.time, plan.captionAllowed));
+    return linesAndEllipses(canvas, captionInFrame(plan.time, plan.captionAllowed));
 }
 
 Box outlineOf(const RecordedCall& call) { return call.op == "drawLine" ? strokeExtent(call) : ellipseExtent(call); }
@@ -374,11 +374,11 @@ TEST(TickRegion, WholeClockOrTheTwoFramesHands) {
         }
         // Once sent, the record describes the frame just planned.
         frameSent(planned.clock, plan);
-        const ShownClock& shown = planned.clock.shown;
-        EXPECT_TRUE(shown.any);
-        EXPECT_TRUE(samePicture(shown.picture, framePicture(plan.geometry, c.now, SecondsNormal, true)));
-        EXPECT_EQ(shown.caption, c.now.minute == 7);
-        EXPECT_EQ(shown.time.second, c.now.second);
+        const SentFrame& sent = planned.clock.sent;
+        EXPECT_TRUE(sent.any);
+        EXPECT_TRUE(samePicture(sent.picture, framePicture(plan.geometry, c.now, SecondsNormal, true)));
+        EXPECT_EQ(sent.caption, c.now.minute == 7);
+        EXPECT_EQ(sent.time.second, c.now.second);
         EXPECT_EQ(planned.clock.dialDirty, 0);
     }
     ASSERT_GT(minuteTick, 0);
@@ -409,11 +409,11 @@ TEST(TickRegion, WholeClockOrTheTwoFramesHands) {
 }
 
 TEST(TickRegion, CaptionOnlyInMinuteSevenOfTheFullScreenSaver) {
-    EXPECT_TRUE(captionShownAt(at(0, 7, 0), true));
-    EXPECT_TRUE(captionShownAt(at(23, 7, 59), true));
-    EXPECT_FALSE(captionShownAt(at(5, 6, 59), true));
-    EXPECT_FALSE(captionShownAt(at(5, 8, 0), true));
-    EXPECT_FALSE(captionShownAt(at(0, 7, 30), false));
+    EXPECT_TRUE(captionInFrame(at(0, 7, 0), true));
+    EXPECT_TRUE(captionInFrame(at(23, 7, 59), true));
+    EXPECT_FALSE(captionInFrame(at(5, 6, 59), true));
+    EXPECT_FALSE(captionInFrame(at(5, 8, 0), true));
+    EXPECT_FALSE(captionInFrame(at(0, 7, 30), false));
 
     // Entering and leaving minute 7 in full screen repaints the whole clock;
     // the preview, which never shows the caption, keeps damaging the hands.
@@ -501,8 +501,8 @@ TEST(TickRegion, CoversBothFramesStrokesOverRunsOfTicks) {
                 const ClockTime time = at(clock / 3600, clock / 60 % 60, clock % 60);
                 SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << " mode " << mode << " at "
                                                 << clock);
-                const bool caption = captionShownAt(time, true);
-                const bool captionChanged = planned.clock.shown.any && caption != planned.clock.shown.caption;
+                const bool caption = captionInFrame(time, true);
+                const bool captionChanged = planned.clock.sent.any && caption != planned.clock.sent.caption;
                 const FramePlan plan = planned.plan(time, true);
                 const DamageRegion& region = plan.region;
                 const std::vector<RecordedCall> drawn = composedCalls(planned, plan);

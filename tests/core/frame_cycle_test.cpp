@@ -240,7 +240,7 @@ TEST_F(FrameCycle, LinuxPicturesOfSmallWindowsAreEnlarged) {
         EXPECT_EQ(made.clientHeight, c.height);
         EXPECT_EQ(made.surfaceWidth, c.surfaceWidth);
         EXPECT_EQ(made.surfaceHeight, c.surfaceHeight);
-        EXPECT_EQ(shownReduced(made), c.reduced);
+        EXPECT_EQ(reducedForScreen(made), c.reduced);
         EXPECT_EQ(made.dialSquareOnly, c.square);
         for (const auto& call : canvas.only("createSurface"))
             EXPECT_EQ(call.args, (std::vector<double>{double(c.surfaceWidth), double(c.surfaceHeight)}));
@@ -248,7 +248,7 @@ TEST_F(FrameCycle, LinuxPicturesOfSmallWindowsAreEnlarged) {
     }
     ClockSurfaces windows;
     createClockSurfaces(canvas, windows, 640, 480, false);
-    EXPECT_FALSE(shownReduced(windows)) << "a Windows monitor is shown as it is";
+    EXPECT_FALSE(reducedForScreen(windows)) << "a Windows monitor is shown as it is";
     releaseClockSurfaces(canvas, windows);
 }
 
@@ -352,7 +352,7 @@ TEST_F(FrameCycle, AFrameInPartsKeepsNoWholeFrameAndDrawsTheDialOnce) {
     EXPECT_EQ(testClock.dateRequests.size(), 1u);
     EXPECT_EQ(canvas.count("copySurfaceArea"), 2) << "the dial's pixels into each stripe";
     EXPECT_EQ(testClock.reads, 0) << "the plan carries the time the host read";
-    EXPECT_FALSE(clock.shown.any) << "nothing counts as shown before it is sent";
+    EXPECT_FALSE(clock.sent.any) << "nothing counts as shown before it is sent";
     const FramePlan resent = planFrame(clock, settings, services, testClock.time, true, false);
     EXPECT_EQ(rects(resent.region.rects), "{0,0,1920,1080}");
     frameSent(clock, first);
@@ -392,7 +392,7 @@ TEST_F(FrameCycle, ATickKeepsItsPlanForThePaintThatFollows) {
     planPainted(view, true);
     EXPECT_FALSE(view.planned) << "a paint takes the plan";
     EXPECT_EQ(view.surfaces.dialDirty, 0);
-    EXPECT_TRUE(view.surfaces.shown.any);
+    EXPECT_TRUE(view.surfaces.sent.any);
 
     // Two ticks before one paint: the later plan replaces the earlier, and
     // is made against the frame the screen still shows, so that it holds

@@ -124,7 +124,7 @@ TEST(Picture, TickRegionsAreBandsAroundWhatChanged) {
         const FrameGeometry g = computeFrameGeometry(size.first, size.second, 0x00C8C8C8);
         for (const int32_t mode : {SecondsNormal, SecondsFullBack, SecondsOff}) {
             PlannedClock planned(size.first, size.second, mode);
-            const ShownClock& state = planned.clock.shown;
+            const SentFrame& state = planned.clock.sent;
             for (int s = 0; s < 150; ++s) {
                 const int clock = 10 * 3600 + 9 * 60 + 30 + s;
                 const ClockTime time = at(clock / 3600, clock / 60 % 60, clock % 60);

@@ -136,7 +136,7 @@ DayReport simulateDay(int32_t secondsMode, bool rearmFromClock, const TimerProfi
     const TickSize size{1920, 1080};
     SplitMix64 random{seed};
     DayReport report;
-    ShownFrame onScreen = shownFrame(clockAt(dayStart), secondsMode, size);
+    FrameMarks onScreen = frameMarksAt(clockAt(dayStart), secondsMode, size);
     auto planAt = [&](int64_t ms) {
         return planTick(TickInput{onScreen, clockAt(ms), secondsMode, LogoDate, size, timer});
     };
@@ -163,7 +163,7 @@ DayReport simulateDay(int32_t secondsMode, bool rearmFromClock, const TimerProfi
             report.lastDialDirtyAt = now;
         }
         if (plan.repaint) {
-            onScreen = shownFrame(clockAt(now), secondsMode, size);
+            onScreen = frameMarksAt(clockAt(now), secondsMode, size);
             const int64_t painted = now / unit;
             if (painted != shown) {
                 if (painted > shown + 1) report.skipped += painted - shown - 1;
