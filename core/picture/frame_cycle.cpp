@@ -76,7 +76,7 @@ void createClockSurfaces(Canvas& canvas, ClockSurfaces& clock, int clientWidth, 
     clock.surfaceHeight = size.height;
     clock.dialSquareOnly = picturesHoldDialSquare(clientWidth, clientHeight, rule);
     // New pictures hold nothing yet: the dial is drawn, the frame is whole.
-    clock.dialDirty = 1;
+    clock.dialDirty = true;
     clock.sent = SentFrame{};
     clock.start = KeptStart{};
     clock.frameSurface = kept == FrameKept::EveryClock || reducedForScreen(clock)
@@ -106,7 +106,7 @@ FramePlan planFrame(const ClockSurfaces& clock, const SaverSettings& settings, c
     plan.picture = framePicture(plan.geometry, time, settings.secondsMode, captionAllowed, plan.captionSize.bandHeight);
     const SentFrame& sent = clock.sent;
     const bool emptyPicture = clock.surfaceWidth <= 0 || clock.surfaceHeight <= 0;
-    plan.drawDial = clock.dialDirty != 0 && !emptyPicture;
+    plan.drawDial = clock.dialDirty && !emptyPicture;
     const bool allOfIt =
         whole || plan.drawDial || !sent.any || sent.caption != captionInFrame(time, captionAllowed);
     plan.region = regionBetween(sent.any ? &sent.picture : nullptr, plan.picture, plan.geometry, allOfIt);
@@ -123,9 +123,9 @@ bool composeFrame(Canvas& canvas, ClockSurfaces& clock, const FramePlan& plan, C
     if (g.surfaceWidth <= 0 || g.surfaceHeight <= 0) return false;
     CanvasBrush* whiteBrush = canvas.createSolidFill(0xFFFFFFFFu);
     CanvasBrush* fillBrush = canvas.createSolidFill(0xFF000000u);
-    if (clock.dialDirty != 0) {
+    if (clock.dialDirty) {
         drawDialPicture(canvas, clock.dialSurface, g, plan.dateText, DialTools{whiteBrush, fillBrush}, *plan.settings);
-        clock.dialDirty = 0;
+        clock.dialDirty = false;
         releaseKeptStart(canvas, clock);  // made from the old dial
     }
     CanvasSurface* start = keptStartFor(canvas, clock, plan, fillBrush);
@@ -143,14 +143,14 @@ bool composeFrame(Canvas& canvas, ClockSurfaces& clock, const FramePlan& plan) {
 }
 
 void drawDialAhead(Canvas& canvas, ClockSurfaces& clock, const FramePlan& plan) {
-    if (clock.dialDirty == 0 || !plan.drawDial || !clock.dialSurface || !plan.settings) return;
+    if (!clock.dialDirty || !plan.drawDial || !clock.dialSurface || !plan.settings) return;
     CanvasBrush* whiteBrush = canvas.createSolidFill(0xFFFFFFFFu);
     CanvasBrush* fillBrush = canvas.createSolidFill(0xFF000000u);
     drawDialPicture(canvas, clock.dialSurface, plan.geometry, plan.dateText, DialTools{whiteBrush, fillBrush},
              *plan.settings);
     canvas.deleteBrush(fillBrush);
     canvas.deleteBrush(whiteBrush);
-    clock.dialDirty = 0;
+    clock.dialDirty = false;
     releaseKeptStart(canvas, clock);  // made from the old dial
 }
 
@@ -161,7 +161,7 @@ void frameSent(ClockSurfaces& clock, const FramePlan& plan) {
     sent.secondsMode = plan.secondsMode;
     sent.caption = captionInFrame(plan.time, plan.captionAllowed);
     sent.picture = plan.picture;
-    clock.dialDirty = 0;
+    clock.dialDirty = false;
 }
 
 void frameLost(ClockSurfaces& clock) { clock.sent = SentFrame{}; }
@@ -174,7 +174,7 @@ bool planHolds(const FramePlan& plan, const ClockSurfaces& clock, const SaverSet
     if (plan.captionAllowed != captionAllowed || plan.secondsMode != settings.secondsMode) return false;
     if (g.markerArgb != markerArgbFromColor(settings.markersColor)) return false;
     // A dial dirtied since the tick is drawn with a date the plan does not hold.
-    return clock.dialDirty == 0 || plan.drawDial;
+    return !clock.dialDirty || plan.drawDial;
 }
 
 int partBufferRows(int width, int height) {

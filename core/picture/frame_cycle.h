@@ -81,8 +81,8 @@ struct ClockSurfaces {
     bool preview = false;
     // The screen's density: the home-page caption grows with it.
     int dpi = 96;
-    // 1 while the dial must be drawn again on the next frame; starts at 1.
-    int dialDirty = 1;
+    // Set while the dial must be drawn again on the next frame; set at first.
+    bool dialDirty = true;
     // What the screen shows of this clock: the one record of it.
     SentFrame sent;
     KeptStart start;

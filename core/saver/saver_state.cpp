@@ -69,7 +69,7 @@ void releaseClocks(Canvas& canvas, SaverState& state) {
 }
 
 void markDialsDirty(SaverState& state) {
-    for (ClockView& clock : state.clocks) clock.surfaces.dialDirty = 1;
+    for (ClockView& clock : state.clocks) clock.surfaces.dialDirty = true;
 }
 
 TickPlan planSaverTick(const SaverState& state, const ClockTime& now, TickSize size, const TickTimer& timer) {

@@ -46,9 +46,9 @@ struct SaverState {
     // stretched to a new size counts as laid out for it.
     TickSize windowSize;
     PointerWatch pointer;  // for the full screen's pointer rule
-    // 1 while the password check runs, so that the close requests its own
+    // Set while the password check runs, so that the close requests its own
     // dialog causes do not start a second one.
-    int verifyingPassword = 0;
+    bool verifyingPassword = false;
 
     bool fullScreen() const { return saverMode == SaverMode::FullScreen; }
     bool hasSurfaces() const;

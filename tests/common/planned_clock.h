@@ -25,7 +25,7 @@ struct PlannedClock {
         clock.dialSurface = RecordingCanvas::surface(dialSurfaceId);
         clock.surfaceWidth = clock.clientWidth = width;
         clock.surfaceHeight = clock.clientHeight = height;
-        clock.dialDirty = 0;
+        clock.dialDirty = false;
     }
 
     // The frame for `time`, planned against what the screen shows.

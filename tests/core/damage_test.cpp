@@ -379,7 +379,7 @@ TEST(TickRegion, WholeClockOrTheTwoFramesHands) {
         EXPECT_TRUE(samePicture(sent.picture, framePicture(plan.geometry, c.now, SecondsNormal, true)));
         EXPECT_EQ(sent.caption, c.now.minute == 7);
         EXPECT_EQ(sent.time.second, c.now.second);
-        EXPECT_EQ(planned.clock.dialDirty, 0);
+        EXPECT_FALSE(planned.clock.dialDirty);
     }
     ASSERT_GT(minuteTick, 0);
 
@@ -452,7 +452,7 @@ TEST(TickRegion, ClampedWhereTheHandsOutgrowTheSurface) {
     // No surface at all: nothing to damage, also for a dial to be drawn.
     PlannedClock empty(0, 0, SecondsNormal);
     EXPECT_TRUE(empty.tick(at(1, 2, 3), false).rects.empty());
-    empty.clock.dialDirty = 1;
+    empty.clock.dialDirty = true;
     EXPECT_TRUE(empty.tick(at(1, 2, 4), false).rects.empty());
 }
 

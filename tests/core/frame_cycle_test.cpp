@@ -94,7 +94,7 @@ TEST_F(FrameCycle, PicturesAreTheClientSizeOrThePreviewEnlarged) {
         EXPECT_EQ(made.surfaceWidth, c.surfaceWidth);
         EXPECT_EQ(made.surfaceHeight, c.surfaceHeight);
         EXPECT_EQ(made.preview, c.preview);
-        EXPECT_EQ(made.dialDirty, 1) << "new pictures need the dial";
+        EXPECT_TRUE(made.dialDirty) << "new pictures need the dial";
         const auto asked = canvas.only("createSurface");
         ASSERT_EQ(asked.size(), 2u);
         for (const auto& call : asked)
@@ -131,7 +131,7 @@ TEST_F(FrameCycle, TheDialIsDrawnWhileDirtyAndTheDateOnlyThen) {
     EXPECT_EQ(testClock.dateRequests[0].time.day, 31);
     EXPECT_EQ(testClock.dateRequests[0].capacity, 260);
     EXPECT_EQ(canvas.only("addPathString").at(0).wideText, u"31/12/2027");
-    EXPECT_EQ(clock.dialDirty, 0) << "a dial composed counts as drawn";
+    EXPECT_FALSE(clock.dialDirty) << "a dial composed counts as drawn";
 
     canvas.clear();
     frame();
@@ -153,7 +153,7 @@ TEST_F(FrameCycle, ADialDrawnAheadIsDrawnOnceWithItsDate) {
     ASSERT_EQ(testClock.dateRequests.size(), 1u);
     EXPECT_EQ(testClock.dateRequests[0].time.day, 31);
     EXPECT_EQ(canvas.only("addPathString").at(0).wideText, u"31/12/2027");
-    EXPECT_EQ(clock.dialDirty, 0);
+    EXPECT_FALSE(clock.dialDirty);
     EXPECT_EQ(testClock.reads, 0) << "the time is the host's";
 
     canvas.clear();
@@ -174,7 +174,7 @@ TEST_F(FrameCycle, ADialDrawnAheadIsDrawnOnceWithItsDate) {
     canvas.clear();
     drawDialAhead(canvas, empty, planFrame(empty, settings, services, testClock.time, true, true));
     EXPECT_TRUE(canvas.calls.empty()) << "an empty picture has no dial";
-    EXPECT_EQ(empty.dialDirty, 1);
+    EXPECT_TRUE(empty.dialDirty);
     releaseClockSurfaces(canvas, empty);
 }
 
@@ -356,7 +356,7 @@ TEST_F(FrameCycle, AFrameInPartsKeepsNoWholeFrameAndDrawsTheDialOnce) {
     const FramePlan resent = planFrame(clock, settings, services, testClock.time, true, false);
     EXPECT_EQ(rects(resent.region.rects), "{0,0,1920,1080}");
     frameSent(clock, first);
-    EXPECT_EQ(clock.dialDirty, 0);
+    EXPECT_FALSE(clock.dialDirty);
 
     testClock.time.second = 59;
     const FramePlan next = planFrame(clock, settings, services, testClock.time, true, false);
@@ -391,7 +391,7 @@ TEST_F(FrameCycle, ATickKeepsItsPlanForThePaintThatFollows) {
     EXPECT_EQ(view.planned->time.second, 30);
     planPainted(view, true);
     EXPECT_FALSE(view.planned) << "a paint takes the plan";
-    EXPECT_EQ(view.surfaces.dialDirty, 0);
+    EXPECT_FALSE(view.surfaces.dialDirty);
     EXPECT_TRUE(view.surfaces.sent.any);
 
     // Two ticks before one paint: the later plan replaces the earlier, and
@@ -413,7 +413,7 @@ TEST_F(FrameCycle, ATickKeepsItsPlanForThePaintThatFollows) {
     fromThirtyTwo.surfaceHeight = 1080;
     fromThirtyTwo.clientWidth = 1920;
     fromThirtyTwo.clientHeight = 1080;
-    fromThirtyTwo.dialDirty = 0;
+    fromThirtyTwo.dialDirty = false;
     frameSent(fromThirtyTwo,
               planFrame(fromThirtyTwo, settings, services, ClockTime{2026, 3, 3, 4, 10, 15, 32, 0}, true, false));
     EXPECT_EQ(rects(next.region.rects),
@@ -474,7 +474,7 @@ TEST_F(FrameCycle, AClockSteppedBackBeforeThePaintPaintsTheEarlierSecond) {
         view.surfaces.dialSurface = RecordingCanvas::surface(7);
         view.surfaces.surfaceWidth = view.surfaces.clientWidth = size.width;
         view.surfaces.surfaceHeight = view.surfaces.clientHeight = size.height;
-        view.surfaces.dialDirty = 0;
+        view.surfaces.dialDirty = false;
         frameSent(view.surfaces, planFrame(view.surfaces, settings, services, earlier, false, false));
         const auto windowActsOn = [&](const ClockTime& now) {
             return planSaverTick(state, now, size, repeatingTickTimer(systemTickMarginMs, 10)).repaint;
@@ -531,7 +531,7 @@ TEST_F(FrameCycle, AKeptPlanHoldsOnlyForThePicturesAndSettingsItWasMadeFor) {
         {"another second hand", [](ClockView&, SaverSettings& s) { s.secondsMode = SecondsFullBack; }, false},
         {"other markers", [](ClockView&, SaverSettings& s) { s.markersColor ^= 0x00010000; }, false},
         {"other date line (drawn with the dial)", [](ClockView&, SaverSettings& s) { s.logoMode = LogoDate; }, true},
-        {"the dial made dirty", [](ClockView& v, SaverSettings&) { v.surfaces.dialDirty = 1; }, false},
+        {"the dial made dirty", [](ClockView& v, SaverSettings&) { v.surfaces.dialDirty = true; }, false},
         {"the caption flag", [](ClockView& v, SaverSettings&) { v.caption = !v.caption; }, false},
         {"a denser screen's caption", [](ClockView& v, SaverSettings&) { v.surfaces.dpi = 192; }, false},
         {"pictures of another size",
@@ -549,7 +549,7 @@ TEST_F(FrameCycle, AKeptPlanHoldsOnlyForThePicturesAndSettingsItWasMadeFor) {
             ClockView view{ScreenRect{0, 0, k.width, k.height}, true, ClockSurfaces{}, {}};
             view.surfaces.surfaceWidth = view.surfaces.clientWidth = k.width;
             view.surfaces.surfaceHeight = view.surfaces.clientHeight = k.height;
-            view.surfaces.dialDirty = 0;
+            view.surfaces.dialDirty = false;
             frameSent(view.surfaces, planFrame(view.surfaces, settings, services, k.shown, true, false));
             const DamageRegion region = keepTickPlan(view, settings, services, k.time);
             ASSERT_FALSE(region.rects.empty());
@@ -560,7 +560,7 @@ TEST_F(FrameCycle, AKeptPlanHoldsOnlyForThePicturesAndSettingsItWasMadeFor) {
             EXPECT_EQ(view.planned.has_value(), c.holds) << "a stale plan is dropped";
             const DamageRegion painted =
                 held ? held->region : planFrame(view.surfaces, settings, services, k.time, view.caption, false).region;
-            if (view.surfaces.dialDirty != 0) {
+            if (view.surfaces.dialDirty) {
                 EXPECT_EQ(regionArea(painted), static_cast<long long>(view.surfaces.surfaceWidth) *
                                                    view.surfaces.surfaceHeight)
                     << "a dial drawn again is painted whole, not as " << rects(painted.rects);
@@ -572,7 +572,7 @@ TEST_F(FrameCycle, AKeptPlanHoldsOnlyForThePicturesAndSettingsItWasMadeFor) {
     ClockView view{ScreenRect{0, 0, 1920, 1080}, true, ClockSurfaces{}, {}};
     view.surfaces.surfaceWidth = view.surfaces.clientWidth = 1920;
     view.surfaces.surfaceHeight = view.surfaces.clientHeight = 1080;
-    view.surfaces.dialDirty = 1;
+    view.surfaces.dialDirty = true;
     EXPECT_EQ(rects(keepTickPlan(view, settings, services, time).rects), "{0,0,1920,1080}");
     EXPECT_NE(heldPlan(view, settings), nullptr);
 }

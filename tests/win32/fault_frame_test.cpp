@@ -110,7 +110,7 @@ TEST_F(FaultFrame, AnEmptyPreviewAreaGivesEmptySurfacesAndNoPicture) {
         Target target(152, 112);
         const long long made = createdObjects();
         paint(gdiplusCanvas(), clock, target.dc, c.width, c.height);
-        EXPECT_EQ(clock.dialDirty, 0) << "the paint completed";
+        EXPECT_FALSE(clock.dialDirty) << "the paint completed";
         EXPECT_EQ(createdObjects(), made) << "nothing is drawn on an empty surface";
         EXPECT_TRUE(target.untouched());
         releaseClockSurfaces(gdiplusCanvas(), clock);
@@ -131,7 +131,7 @@ TEST_F(FaultFrame, SurfacesWhoseDeviceContextsCouldNotBeMade) {
         for (int frame = 0; frame < 3; ++frame) {
             clock.dialDirty = frame == 0;
             paint(*canvas, clock, target.dc, 152, 112);
-            EXPECT_EQ(clock.dialDirty, 0);
+            EXPECT_FALSE(clock.dialDirty);
         }
         EXPECT_TRUE(target.untouched()) << "nothing was copied from surfaces that do not exist";
         releaseClockSurfaces(*canvas, clock);
@@ -153,7 +153,7 @@ TEST_F(FaultFrame, SurfacesWhoseBitmapsCouldNotBeMade) {
     for (int frame = 0; frame < 3; ++frame) {
         clock.dialDirty = frame == 0;
         paint(gdiplusCanvas(), clock, target.dc, side, side);
-        EXPECT_EQ(clock.dialDirty, 0);
+        EXPECT_FALSE(clock.dialDirty);
     }
     releaseClockSurfaces(gdiplusCanvas(), clock);
 }

@@ -258,7 +258,7 @@ TEST_F(RenderPixels, PreviewSurfaceSizes) {
         } else {
             EXPECT_GT(after.gdiplusCreated, before.gdiplusCreated);
         }
-        EXPECT_EQ(clock.dialDirty, 0);
+        EXPECT_FALSE(clock.dialDirty);
         releaseClockSurfaces(gdiplusCanvas(), clock);
     }
     ReleaseDC(nullptr, screen);

@@ -80,7 +80,7 @@ SIZE_T privateBytes() {
 // A whole frame into the frame surface, as the preview composes one:
 // planned whole, composed, counted as shown. With the dial when dial is set.
 void frame(Bench& bench, ClockSurfaces& clock, bool dial = false) {
-    if (dial) clock.dialDirty = 1;
+    if (dial) clock.dialDirty = true;
     const FramePlan plan = planFrame(clock, bench.settings, bench.services, bench.clock.time, true, true);
     composeFrame(gdiplusCanvas(), clock, plan);
     frameSent(clock, plan);
@@ -185,12 +185,12 @@ void preview(Bench& bench, HDC screen, int runs) {
     ClockSurfaces clock;
     createClockSurfaces(gdiplusCanvas(), clock, clientWidth, clientHeight, true);
     MemoryBitmap target(screen, clientWidth, clientHeight);
-    clock.dialDirty = 1;
+    clock.dialDirty = true;
     present(bench, clock, target.dc, clientWidth, clientHeight);
     const double frame = measure(bench, runs, [&] { present(bench, clock, target.dc, clientWidth, clientHeight); });
-    clock.dialDirty = 1;
+    clock.dialDirty = true;
     const double dial = measure(bench, (std::max)(runs / 3, 11), [&] {
-        clock.dialDirty = 1;
+        clock.dialDirty = true;
         present(bench, clock, target.dc, clientWidth, clientHeight);
     });
     std::printf("preview %dx%d reduced to %dx%d  frame %.3f ms  with dial %.3f ms\n", clock.surfaceWidth,
