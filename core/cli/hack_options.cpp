@@ -219,7 +219,7 @@ bool takeLogoText(Parse& parse, const std::string& label, const char* value) {
 }
 
 bool takeFont(Parse& parse, const std::string& label, const char* value) {
-    takeText(parse, label, value, parse.options().settings.fontName, settingsTextUnits - 1,
+    takeText(parse, label, value, parse.options().settings.fontName, textFieldUnits - 1,
              "a family of at most 259 characters");
     parse.options().fontGiven = true;
     return true;

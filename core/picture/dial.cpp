@@ -115,8 +115,8 @@ void drawDialPicture(Canvas& canvas, CanvasSurface* dialSurface, const FrameGeom
     canvas.setStringFormatLineAlign(format, TextAlignment::Center);
     CanvasPath* logoPath = canvas.createPath();
 
-    char16_t text[dateTextUnits];
-    if (dialLineText(settings, dateText, text, dateTextUnits)) {
+    char16_t text[textFieldUnits];
+    if (dialLineText(settings, dateText, text, textFieldUnits)) {
         const IntRect logoRect{g.centerX - g.dialRadius, g.centerY, 2 * g.dialRadius, (2 * g.dialRadius) / 3};
         canvas.addPathString(logoPath, text, -1, family, static_cast<float>(25 * g.strokeUnit), logoRect, format);
         canvas.setSolidFillColor(tools.fillBrush, g.markerArgb);

@@ -7,6 +7,7 @@
 
 #include "core/canvas.h"
 #include "core/picture/geometry.h"
+#include "core/text/text_units.h"
 
 struct SaverSettings;
 
@@ -15,10 +16,6 @@ struct DialTools {
     CanvasBrush* whiteBrush;
     CanvasBrush* fillBrush;
 };
-
-// The dial's line of text (the date or the user's text), in UTF-16 units,
-// terminator included.
-constexpr int dateTextUnits = 260;
 
 // The dial's ground, around the bezel: the white of DialTools::whiteBrush,
 // which drawDialPicture fills the whole picture with first. Where the pictures

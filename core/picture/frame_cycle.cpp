@@ -112,7 +112,7 @@ FramePlan planFrame(const ClockSurfaces& clock, const SaverSettings& settings, c
     plan.region = regionBetween(sent.any ? &sent.picture : nullptr, plan.picture, plan.geometry, allOfIt);
     if (reducedForScreen(clock) && !plan.region.rects.empty())
         plan.region.rects = {IntRect{0, 0, clock.surfaceWidth, clock.surfaceHeight}};
-    if (plan.drawDial && settings.logoMode == LogoDate) services.shortDate(time, plan.dateText, dateTextUnits);
+    if (plan.drawDial && settings.logoMode == LogoDate) services.shortDate(time, plan.dateText, textFieldUnits);
     return plan;
 }
 

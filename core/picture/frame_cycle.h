@@ -131,7 +131,7 @@ struct FramePlan {
     // The dial is drawn again first (it was dirty when the frame was
     // planned), with this date line in the Date mode.
     bool drawDial = false;
-    char16_t dateText[dateTextUnits] = {0};
+    char16_t dateText[textFieldUnits] = {0};
 };
 
 // The frame of the clock for `time`. Its region is what it changes against

@@ -237,7 +237,7 @@ int main(int argc, char** argv) {
             runs = (std::max)(std::atoi(argv[i + 1]), 3);
         } else if (std::strcmp(argv[i], "--font") == 0) {
             int k = 0;
-            for (; k + 1 < settingsTextUnits && argv[i + 1][k]; ++k)
+            for (; k + 1 < textFieldUnits && argv[i + 1][k]; ++k)
                 bench.settings.fontName[k] = static_cast<unsigned char>(argv[i + 1][k]);
             bench.settings.fontName[k] = 0;
         } else if (std::strcmp(argv[i], "--logo") == 0) {
