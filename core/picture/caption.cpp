@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/settings/dialog_rules.h"
+#include "core/density.h"
 
 namespace {
 
