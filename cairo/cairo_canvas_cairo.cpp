@@ -78,13 +78,13 @@ struct FormatRec {
     TextAlignment lineAlign = TextAlignment::Near;
 };
 
-SurfaceRec* S(CanvasSurface* s) { return reinterpret_cast<SurfaceRec*>(s); }
-GraphicsRec* G(CanvasGraphics* g) { return reinterpret_cast<GraphicsRec*>(g); }
-BrushRec* B(CanvasBrush* b) { return reinterpret_cast<BrushRec*>(b); }
-PathRec* Path(CanvasPath* p) { return reinterpret_cast<PathRec*>(p); }
-FamilyRec* F(CanvasFontFamily* f) { return reinterpret_cast<FamilyRec*>(f); }
-FormatRec* Format(CanvasStringFormat* f) { return reinterpret_cast<FormatRec*>(f); }
-CairoFont* Font(CanvasFont* f) { return reinterpret_cast<CairoFont*>(f); }
+SurfaceRec* surfaceRec(CanvasSurface* s) { return reinterpret_cast<SurfaceRec*>(s); }
+GraphicsRec* graphicsRec(CanvasGraphics* g) { return reinterpret_cast<GraphicsRec*>(g); }
+BrushRec* brushRec(CanvasBrush* b) { return reinterpret_cast<BrushRec*>(b); }
+PathRec* pathRec(CanvasPath* p) { return reinterpret_cast<PathRec*>(p); }
+FamilyRec* familyRec(CanvasFontFamily* f) { return reinterpret_cast<FamilyRec*>(f); }
+FormatRec* formatRec(CanvasStringFormat* f) { return reinterpret_cast<FormatRec*>(f); }
+CairoFont* cairoFont(CanvasFont* f) { return reinterpret_cast<CairoFont*>(f); }
 
 // Every fill of the picture on its pixels, now.
 void runHeld(SurfaceRec* s) {
@@ -159,7 +159,7 @@ public:
         return surface;
     }
     void deleteSurface(CanvasSurface* surface) override {
-        SurfaceRec* s = S(surface);
+        SurfaceRec* s = surfaceRec(surface);
         if (!s) return;
         bands.finish(s->image, s->fills);  // its threads are done with the pixels
         holding.erase(std::remove(holding.begin(), holding.end(), s), holding.end());
@@ -170,8 +170,8 @@ public:
 
     // A large picture is copied by the fill threads, band by band.
     void copySurface(CanvasSurface* target, CanvasSurface* source, int width, int height) override {
-        SurfaceRec* t = S(target);
-        SurfaceRec* s = S(source);
+        SurfaceRec* t = surfaceRec(target);
+        SurfaceRec* s = surfaceRec(source);
         if (!t || !s || width <= 0 || height <= 0) return;
         runHeld(s);
         runHeld(t);
@@ -181,8 +181,8 @@ public:
     // Row by row: a tick copies many small rectangles, each cheaper moved
     // than set up as a Cairo drawing.
     void copySurfaceArea(CanvasSurface* target, CanvasSurface* source, IntRect area) override {
-        SurfaceRec* t = S(target);
-        SurfaceRec* s = S(source);
+        SurfaceRec* t = surfaceRec(target);
+        SurfaceRec* s = surfaceRec(source);
         if (!t || !s) return;
         runHeld(s);
         runHeld(t);
@@ -210,7 +210,7 @@ public:
     }
 
     CanvasGraphics* createGraphics(CanvasSurface* surface) override {
-        SurfaceRec* s = S(surface);
+        SurfaceRec* s = surfaceRec(surface);
         if (!s) return nullptr;
         auto* graphics = new GraphicsRec;
         graphics->surface = s;
@@ -225,7 +225,7 @@ public:
     // The frame's damage regions are made so that no side cuts an item drawn
     // into them (damage.h), and then the pixels inside are the whole frame's.
     void setClip(CanvasGraphics* graphics, const IntRect* rects, int count) override {
-        GraphicsRec* g = G(graphics);
+        GraphicsRec* g = graphicsRec(graphics);
         if (!g) return;
         runHeld(g->surface);
         cairo_matrix_t matrix;
@@ -240,7 +240,7 @@ public:
         g->clipped = true;
     }
     void deleteGraphics(CanvasGraphics* graphics) override {
-        GraphicsRec* g = G(graphics);
+        GraphicsRec* g = graphicsRec(graphics);
         if (!g) return;
         runHeld(g->surface);
         cairo_destroy(g->cr);
@@ -254,7 +254,7 @@ public:
         return made(reinterpret_cast<CanvasBrush*>(brush));
     }
     void setSolidFillColor(CanvasBrush* brush, uint32_t argb) override {
-        if (B(brush) && !B(brush)->gradient) B(brush)->color = argb;
+        if (brushRec(brush) && !brushRec(brush)->gradient) brushRec(brush)->color = argb;
     }
     CanvasBrush* createLineBrush(int x1, int y1, int x2, int y2, uint32_t argb1, uint32_t argb2) override {
         auto* brush = new BrushRec;
@@ -268,31 +268,31 @@ public:
         return made(reinterpret_cast<CanvasBrush*>(brush));
     }
     void setLineColors(CanvasBrush* brush, uint32_t argb1, uint32_t argb2) override {
-        if (!B(brush) || !B(brush)->gradient) return;
-        B(brush)->from = argb1;
-        B(brush)->to = argb2;
+        if (!brushRec(brush) || !brushRec(brush)->gradient) return;
+        brushRec(brush)->from = argb1;
+        brushRec(brush)->to = argb2;
     }
-    void deleteBrush(CanvasBrush* brush) override { release(B(brush)); }
+    void deleteBrush(CanvasBrush* brush) override { release(brushRec(brush)); }
 
     void fillRectangle(CanvasGraphics* graphics, CanvasBrush* brush, int x, int y, int width, int height) override {
-        if (!G(graphics) || !B(brush) || width <= 0 || height <= 0) return;
-        const BrushRec b = *B(brush);
-        fillShape(G(graphics), y, height, [=](cairo_t* cr) {
+        if (!graphicsRec(graphics) || !brushRec(brush) || width <= 0 || height <= 0) return;
+        const BrushRec b = *brushRec(brush);
+        fillShape(graphicsRec(graphics), y, height, [=](cairo_t* cr) {
             cairo_rectangle(cr, x - gdiplusPixelOffset, y - gdiplusPixelOffset, width, height);
             fillWith(cr, &b);
         });
     }
     void fillEllipse(CanvasGraphics* graphics, CanvasBrush* brush, int x, int y, int width, int height) override {
-        if (!G(graphics) || !B(brush) || width <= 0 || height <= 0) return;
-        const BrushRec b = *B(brush);
-        fillShape(G(graphics), y, height, [=](cairo_t* cr) {
+        if (!graphicsRec(graphics) || !brushRec(brush) || width <= 0 || height <= 0) return;
+        const BrushRec b = *brushRec(brush);
+        fillShape(graphicsRec(graphics), y, height, [=](cairo_t* cr) {
             ellipsePath(cr, x, y, width, height);
             fillWith(cr, &b);
         });
     }
     void drawEllipse(CanvasGraphics* graphics, int x, int y, int width, int height, float lineWidth,
                      uint32_t argb) override {
-        GraphicsRec* g = G(graphics);
+        GraphicsRec* g = graphicsRec(graphics);
         if (!g || width <= 0 || height <= 0) return;
         const double w = strokeWidth(lineWidth);
         const cairo_line_join_t join = cairo_get_line_join(g->cr);
@@ -312,7 +312,7 @@ public:
         shape(g->cr);
     }
     void drawLine(CanvasGraphics* graphics, const LineStroke& stroke) override {
-        GraphicsRec* g = G(graphics);
+        GraphicsRec* g = graphicsRec(graphics);
         if (!g) return;
         const double x1 = stroke.x1, y1 = stroke.y1, x2 = stroke.x2, y2 = stroke.y2;
         cairo_t* cr = g->cr;
@@ -364,46 +364,46 @@ public:
         rec->name = family;
         return made(reinterpret_cast<CanvasFontFamily*>(rec));
     }
-    void deleteFontFamily(CanvasFontFamily* family) override { release(F(family)); }
+    void deleteFontFamily(CanvasFontFamily* family) override { release(familyRec(family)); }
     CanvasStringFormat* createStringFormat() override { return made(reinterpret_cast<CanvasStringFormat*>(new FormatRec)); }
     void setStringFormatAlign(CanvasStringFormat* format, TextAlignment align) override {
-        if (Format(format)) Format(format)->align = align;
+        if (formatRec(format)) formatRec(format)->align = align;
     }
     void setStringFormatLineAlign(CanvasStringFormat* format, TextAlignment align) override {
-        if (Format(format)) Format(format)->lineAlign = align;
+        if (formatRec(format)) formatRec(format)->lineAlign = align;
     }
-    void deleteStringFormat(CanvasStringFormat* format) override { release(Format(format)); }
+    void deleteStringFormat(CanvasStringFormat* format) override { release(formatRec(format)); }
     CanvasPath* createPath() override { return made(reinterpret_cast<CanvasPath*>(new PathRec)); }
 
     void addPathString(CanvasPath* path, const char16_t* string, int length, CanvasFontFamily* family, float emSize,
                        IntRect layout, CanvasStringFormat* format) override {
-        if (!Path(path) || !F(family) || !string || !(emSize > 0)) return;
+        if (!pathRec(path) || !familyRec(family) || !string || !(emSize > 0)) return;
         startHeldFills();
         const FormatRec defaults;
-        const FormatRec& f = Format(format) ? *Format(format) : defaults;
-        if (cairo_path_t* outline = text.outline(F(family)->name, string, length, emSize, layout, f.align, f.lineAlign))
-            Path(path)->parts.push_back(outline);
+        const FormatRec& f = formatRec(format) ? *formatRec(format) : defaults;
+        if (cairo_path_t* outline = text.outline(familyRec(family)->name, string, length, emSize, layout, f.align, f.lineAlign))
+            pathRec(path)->parts.push_back(outline);
     }
     void fillPath(CanvasGraphics* graphics, CanvasBrush* brush, CanvasPath* path) override {
-        if (!G(graphics) || !B(brush) || !Path(path)) return;
-        runHeld(G(graphics)->surface);
-        cairo_t* cr = G(graphics)->cr;
-        appendPath(cr, Path(path));
+        if (!graphicsRec(graphics) || !brushRec(brush) || !pathRec(path)) return;
+        runHeld(graphicsRec(graphics)->surface);
+        cairo_t* cr = graphicsRec(graphics)->cr;
+        appendPath(cr, pathRec(path));
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-        fillWith(cr, B(brush));
+        fillWith(cr, brushRec(brush));
     }
     void drawPath(CanvasGraphics* graphics, CanvasPath* path, float lineWidth, uint32_t argb) override {
-        if (!G(graphics) || !Path(path)) return;
-        runHeld(G(graphics)->surface);
-        cairo_t* cr = G(graphics)->cr;
-        appendPath(cr, Path(path));
+        if (!graphicsRec(graphics) || !pathRec(path)) return;
+        runHeld(graphicsRec(graphics)->surface);
+        cairo_t* cr = graphicsRec(graphics)->cr;
+        appendPath(cr, pathRec(path));
         cairo_set_line_width(cr, strokeWidth(lineWidth));
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
         setSourceArgb(cr, argb);
         cairo_stroke(cr);
     }
     void deletePath(CanvasPath* path) override {
-        PathRec* p = Path(path);
+        PathRec* p = pathRec(path);
         if (!p) return;
         for (cairo_path_t* part : p->parts) cairo_path_destroy(part);
         release(p);
@@ -414,30 +414,30 @@ public:
         return made(reinterpret_cast<CanvasFont*>(text.makeFont(request)));
     }
     void deleteFont(CanvasFont* font) override {
-        if (!Font(font)) return;
-        text.releaseFont(Font(font));
+        if (!cairoFont(font)) return;
+        text.releaseFont(cairoFont(font));
         ++counts.released;
     }
     std::optional<std::string> familyDrawnFor(const char16_t* family) override {
         return text.familyDrawnFor(utf8FromUtf16(family, -1));
     }
     std::u16string matchedFaceName(CanvasSurface* surface, CanvasFont* font) override {
-        if (!S(surface)) return std::u16string();
-        return text.matchedFaceName(Font(font));
+        if (!surfaceRec(surface)) return std::u16string();
+        return text.matchedFaceName(cairoFont(font));
     }
     void textOut(CanvasSurface* surface, const TextStyle& style, TextAnchor anchor, int x, int y, const char* string,
                  int length) override {
-        SurfaceRec* s = S(surface);
+        SurfaceRec* s = surfaceRec(surface);
         if (!s || !string || length <= 0) return;
         runHeld(s);
-        text.textOut(s->image, Font(style.font), style, anchor, x, y, string, length);
+        text.textOut(s->image, cairoFont(style.font), style, anchor, x, y, string, length);
     }
     void drawText(CanvasSurface* surface, const TextStyle& style, IntRect band, const char* string,
                   int length) override {
-        SurfaceRec* s = S(surface);
+        SurfaceRec* s = surfaceRec(surface);
         if (!s || !string) return;
         runHeld(s);
-        text.drawText(s->image, Font(style.font), style, band, string, length);
+        text.drawText(s->image, cairoFont(style.font), style, band, string, length);
     }
 
 private:
@@ -520,9 +520,9 @@ private:
 }  // namespace
 
 cairo_surface_t* cairoImageOf(CanvasSurface* surface) {
-    if (!S(surface)) return nullptr;
-    runHeld(S(surface));
-    return S(surface)->image;
+    if (!surfaceRec(surface)) return nullptr;
+    runHeld(surfaceRec(surface));
+    return surfaceRec(surface)->image;
 }
 
 std::unique_ptr<CairoCanvas> makeCairoCanvas(int fillThreads, bool coverageMasks) {

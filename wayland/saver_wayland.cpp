@@ -81,7 +81,7 @@ struct Pane {
     // The buffer attached last: it holds the whole of the frame the screen
     // shows, which a buffer that missed part of it copies from. Null until
     // a frame of the present layout is attached.
-    ShmBuffer* shown = nullptr;
+    ShmBuffer* lastAttached = nullptr;
     bool paintWanted = false;  // a tick came while the compositor was not ready for a frame
     // Where the clock's pixel (0, 0) lies in the buffer: above and left of
     // it for an output that mirrors part of a larger one, whose clock it
@@ -148,12 +148,12 @@ struct FrameChange {
 FrameChange drawFrameChange(Pane& pane, ShmBuffer& buffer, ClockView& clock, const SaverSettings& settings,
                             const FrameServices& services, const ClockTime& time) {
     ClockSurfaces& surfaces = clock.surfaces;
-    const bool source = pane.shown && pane.shown != &buffer;
+    const bool source = pane.lastAttached && pane.lastAttached != &buffer;
     FrameChange change;
     change.plan = planFrame(surfaces, settings, services, time, clock.caption, !buffer.missed.empty() && !source);
     const FramePlan& plan = change.plan;
     if (plan.region.rects.empty()) return change;
-    if (shownReduced(surfaces)) {
+    if (reducedForScreen(surfaces)) {
         // Without the memory for its frame the screen keeps what it shows.
         if (!composeFrame(cairoCanvas(), surfaces, plan)) return change;
         presentFrameTo(buffer.image(), surfaces, pane.originX, pane.originY, surfaces.clientWidth,
@@ -163,7 +163,7 @@ FrameChange drawFrameChange(Pane& pane, ShmBuffer& buffer, ClockView& clock, con
         return change;
     }
     if (source)
-        for (const IntRect& part : buffer.missed) presentImagePart(buffer.image(), pane.shown->image(), 0, 0, part);
+        for (const IntRect& part : buffer.missed) presentImagePart(buffer.image(), pane.lastAttached->image(), 0, 0, part);
     CanvasSurface* target = cairoCanvas().surfaceOver(buffer.image(), -pane.originX, -pane.originY);
     change.composed = composeFrame(cairoCanvas(), surfaces, plan, target, plan.region.rects.data(),
                                    static_cast<int>(plan.region.rects.size()));
@@ -222,7 +222,7 @@ void paintPane(WaylandSaver& saver, Pane& pane, const ClockTime* tickTime = null
     }
     pane.paintWanted = false;
     ClockView& clock = saver.state.clocks[index];
-    if (!clock.surfaces.faceSurface) return;
+    if (!clock.surfaces.dialSurface) return;
     const ClockTime time = tickTime ? *tickTime : saver.state.services.now();
     const FrameChange drawn = drawFrameChange(pane, *buffer, clock, saver.settings, saver.state.services, time);
     // Nothing changed: the buffer on the screen holds this frame already. A
@@ -238,7 +238,7 @@ void paintPane(WaylandSaver& saver, Pane& pane, const ClockTime* tickTime = null
 
     wl_surface_attach(pane.surface, buffer->buffer(), 0, 0);
     buffer->busy = true;
-    pane.shown = buffer;
+    pane.lastAttached = buffer;
     // The compositor shows the other buffer's picture until now: only the
     // change differs from it.
     if (wl_surface_get_version(pane.surface) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION) {
@@ -367,7 +367,7 @@ void layOut(WaylandSaver& saver) {
     mirrorContainedOutputs(saver, viewports);
     layOutClocks(cairoCanvas(), saver.state, viewports);
     for (auto& pane : saver.panes) {
-        pane->shown = nullptr;
+        pane->lastAttached = nullptr;
         for (auto& buffer : pane->buffers)
             if (buffer) buffer->missed = {IntRect{0, 0, buffer->width(), buffer->height()}};
     }

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "core/text/text_units.h"
+
 INT_PTR CALLBACK settingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // The configure mode: the settings dialog, modal to owner (or to none).
 // When another Orlivane process of this session shows one already, that one
@@ -26,9 +28,8 @@ int windowDpi(HWND window);
 // What a caller hands the font chooser as its creation parameter. The
 // colours and the family name travel through controls of the caller's
 // dialog, named by id; 0 means no such control (white back, black text).
-constexpr int previewTextSize = 260;
 struct FontChooserRequest {
-    char previewText[previewTextSize];
+    char previewText[textFieldUnits];
     int32_t backColorControl;
     int32_t textColorControl;
     int32_t fontNameControl;

@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include "dialog_ids.h"
-#include "core/settings/dialog_rules.h"
+#include "core/density.h"
 #include "win32/dialogs_win.h"
 #include "win32/dialog_dpi_win.h"
 #include "win32/dialog_state_win.h"

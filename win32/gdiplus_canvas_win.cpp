@@ -48,12 +48,12 @@ struct GraphicsRec {
     // the graphics to go, which puts the viewport back.
     POINT origin = {0, 0};
 };
-GraphicsRec* Rec(CanvasGraphics* graphics) { return reinterpret_cast<GraphicsRec*>(graphics); }
+GraphicsRec* graphicsRec(CanvasGraphics* graphics) { return reinterpret_cast<GraphicsRec*>(graphics); }
 
 // The GDI+ graphics over the device context as it is clipped now.
-Gdiplus::GpGraphics* G(CanvasGraphics* graphics) {
+Gdiplus::GpGraphics* gdiplusGraphics(CanvasGraphics* graphics) {
     if (!graphics) return nullptr;
-    GraphicsRec* g = Rec(graphics);
+    GraphicsRec* g = graphicsRec(graphics);
     if (!g->graphics) {
         Gdiplus::GpGraphics* made = nullptr;
         if (gp::GdipCreateFromHDC(g->dc, &made) != Gdiplus::Ok || !made) return nullptr;
@@ -69,11 +69,11 @@ void dropGraphics(GraphicsRec* g) {
     if (g->graphics && gp::GdipDeleteGraphics(g->graphics) == Gdiplus::Ok) releasedOne(g->graphics);
     g->graphics = nullptr;
 }
-Gdiplus::GpBrush* B(CanvasBrush* brush) { return reinterpret_cast<Gdiplus::GpBrush*>(brush); }
-Gdiplus::GpPath* Path(CanvasPath* path) { return reinterpret_cast<Gdiplus::GpPath*>(path); }
-Gdiplus::GpFontFamily* F(CanvasFontFamily* family) { return reinterpret_cast<Gdiplus::GpFontFamily*>(family); }
-Gdiplus::GpStringFormat* S(CanvasStringFormat* format) { return reinterpret_cast<Gdiplus::GpStringFormat*>(format); }
-HFONT Font(CanvasFont* font) { return reinterpret_cast<HFONT>(font); }
+Gdiplus::GpBrush* gdiplusBrush(CanvasBrush* brush) { return reinterpret_cast<Gdiplus::GpBrush*>(brush); }
+Gdiplus::GpPath* gdiplusPath(CanvasPath* path) { return reinterpret_cast<Gdiplus::GpPath*>(path); }
+Gdiplus::GpFontFamily* gdiplusFamily(CanvasFontFamily* family) { return reinterpret_cast<Gdiplus::GpFontFamily*>(family); }
+Gdiplus::GpStringFormat* gdiplusFormat(CanvasStringFormat* format) { return reinterpret_cast<Gdiplus::GpStringFormat*>(format); }
+HFONT fontHandle(CanvasFont* font) { return reinterpret_cast<HFONT>(font); }
 
 Gdiplus::GpLineCap cap(LineCap c) {
     switch (c) {
@@ -116,7 +116,7 @@ HRGN regionOf(const IntRect* rects, int count) {
 struct TextState {
     ScopedSavedDC saved;
     TextState(HDC dc, const TextStyle& style, UINT align) : saved(dc) {
-        if (style.font) SelectObject(dc, Font(style.font));
+        if (style.font) SelectObject(dc, fontHandle(style.font));
         SetTextColor(dc, colorref(style.argb));
         SetBkColor(dc, RGB(255, 255, 255));
         SetBkMode(dc, style.background == TextBackground::Transparent ? TRANSPARENT : OPAQUE);
@@ -186,7 +186,7 @@ public:
     // A GDI+ graphics made before keeps the clip it was made with, so it
     // goes, and the next drawing makes one that takes this clip.
     void setClip(CanvasGraphics* graphics, const IntRect* rects, int count) override {
-        GraphicsRec* g = Rec(graphics);
+        GraphicsRec* g = graphicsRec(graphics);
         if (!g) return;
         HRGN region = regionOf(rects, count);
         OffsetRgn(region, -g->origin.x, -g->origin.y);  // to the context's own pixels
@@ -196,7 +196,7 @@ public:
         g->clipped = true;
     }
     void deleteGraphics(CanvasGraphics* graphics) override {
-        GraphicsRec* g = Rec(graphics);
+        GraphicsRec* g = graphicsRec(graphics);
         if (!g) return;
         dropGraphics(g);
         if (g->clipped) SelectClipRgn(g->dc, nullptr);
@@ -211,7 +211,7 @@ public:
         return reinterpret_cast<CanvasBrush*>(static_cast<Gdiplus::GpBrush*>(counted(brush)));
     }
     void setSolidFillColor(CanvasBrush* brush, uint32_t argb) override {
-        gp::GdipSetSolidFillColor(static_cast<Gdiplus::GpSolidFill*>(B(brush)), argb);
+        gp::GdipSetSolidFillColor(static_cast<Gdiplus::GpSolidFill*>(gdiplusBrush(brush)), argb);
     }
     CanvasBrush* createLineBrush(int x1, int y1, int x2, int y2, uint32_t argb1, uint32_t argb2) override {
         const Gdiplus::Point from(x1, y1);
@@ -221,24 +221,24 @@ public:
         return reinterpret_cast<CanvasBrush*>(static_cast<Gdiplus::GpBrush*>(counted(brush)));
     }
     void setLineColors(CanvasBrush* brush, uint32_t argb1, uint32_t argb2) override {
-        gp::GdipSetLineColors(static_cast<Gdiplus::GpLineGradient*>(B(brush)), argb1, argb2);
+        gp::GdipSetLineColors(static_cast<Gdiplus::GpLineGradient*>(gdiplusBrush(brush)), argb1, argb2);
     }
     void deleteBrush(CanvasBrush* brush) override {
-        if (gp::GdipDeleteBrush(B(brush)) == Gdiplus::Ok) releasedOne(brush);
+        if (gp::GdipDeleteBrush(gdiplusBrush(brush)) == Gdiplus::Ok) releasedOne(brush);
     }
 
     void fillRectangle(CanvasGraphics* graphics, CanvasBrush* brush, int x, int y, int width, int height) override {
-        gp::GdipFillRectangleI(G(graphics), B(brush), x, y, width, height);
+        gp::GdipFillRectangleI(gdiplusGraphics(graphics), gdiplusBrush(brush), x, y, width, height);
     }
     void fillEllipse(CanvasGraphics* graphics, CanvasBrush* brush, int x, int y, int width, int height) override {
-        gp::GdipFillEllipseI(G(graphics), B(brush), x, y, width, height);
+        gp::GdipFillEllipseI(gdiplusGraphics(graphics), gdiplusBrush(brush), x, y, width, height);
     }
     void drawEllipse(CanvasGraphics* graphics, int x, int y, int width, int height, float lineWidth,
                      uint32_t argb) override {
-        gp::GdipDrawEllipseI(G(graphics), penFor(graphics, lineWidth, argb, LineCap::Flat, LineCap::Flat), x, y, width, height);
+        gp::GdipDrawEllipseI(gdiplusGraphics(graphics), penFor(graphics, lineWidth, argb, LineCap::Flat, LineCap::Flat), x, y, width, height);
     }
     void drawLine(CanvasGraphics* graphics, const LineStroke& s) override {
-        gp::GdipDrawLine(G(graphics), penFor(graphics, s.width, s.argb, s.startCap, s.endCap), s.x1, s.y1, s.x2, s.y2);
+        gp::GdipDrawLine(gdiplusGraphics(graphics), penFor(graphics, s.width, s.argb, s.startCap, s.endCap), s.x1, s.y1, s.x2, s.y2);
     }
 
     CanvasFontFamily* createFontFamily(const char16_t* name) override {
@@ -247,7 +247,7 @@ public:
         return reinterpret_cast<CanvasFontFamily*>(counted(family));
     }
     void deleteFontFamily(CanvasFontFamily* family) override {
-        if (gp::GdipDeleteFontFamily(F(family)) == Gdiplus::Ok) releasedOne(family);
+        if (gp::GdipDeleteFontFamily(gdiplusFamily(family)) == Gdiplus::Ok) releasedOne(family);
     }
     CanvasStringFormat* createStringFormat() override {
         Gdiplus::GpStringFormat* format = nullptr;
@@ -255,13 +255,13 @@ public:
         return reinterpret_cast<CanvasStringFormat*>(counted(format));
     }
     void setStringFormatAlign(CanvasStringFormat* format, TextAlignment align) override {
-        gp::GdipSetStringFormatAlign(S(format), alignment(align));
+        gp::GdipSetStringFormatAlign(gdiplusFormat(format), alignment(align));
     }
     void setStringFormatLineAlign(CanvasStringFormat* format, TextAlignment align) override {
-        gp::GdipSetStringFormatLineAlign(S(format), alignment(align));
+        gp::GdipSetStringFormatLineAlign(gdiplusFormat(format), alignment(align));
     }
     void deleteStringFormat(CanvasStringFormat* format) override {
-        if (gp::GdipDeleteStringFormat(S(format)) == Gdiplus::Ok) releasedOne(format);
+        if (gp::GdipDeleteStringFormat(gdiplusFormat(format)) == Gdiplus::Ok) releasedOne(format);
     }
     CanvasPath* createPath() override {
         Gdiplus::GpPath* path = nullptr;
@@ -271,17 +271,17 @@ public:
     void addPathString(CanvasPath* path, const char16_t* text, int length, CanvasFontFamily* family, float emSize,
                        IntRect layout, CanvasStringFormat* format) override {
         const Gdiplus::Rect rect(layout.x, layout.y, layout.width, layout.height);
-        gp::GdipAddPathStringI(Path(path), wide(text), length, F(family), Gdiplus::FontStyleRegular, emSize, &rect,
-                               S(format));
+        gp::GdipAddPathStringI(gdiplusPath(path), wide(text), length, gdiplusFamily(family), Gdiplus::FontStyleRegular, emSize, &rect,
+                               gdiplusFormat(format));
     }
     void fillPath(CanvasGraphics* graphics, CanvasBrush* brush, CanvasPath* path) override {
-        gp::GdipFillPath(G(graphics), B(brush), Path(path));
+        gp::GdipFillPath(gdiplusGraphics(graphics), gdiplusBrush(brush), gdiplusPath(path));
     }
     void drawPath(CanvasGraphics* graphics, CanvasPath* path, float lineWidth, uint32_t argb) override {
-        gp::GdipDrawPath(G(graphics), penFor(graphics, lineWidth, argb, LineCap::Flat, LineCap::Flat), Path(path));
+        gp::GdipDrawPath(gdiplusGraphics(graphics), penFor(graphics, lineWidth, argb, LineCap::Flat, LineCap::Flat), gdiplusPath(path));
     }
     void deletePath(CanvasPath* path) override {
-        if (gp::GdipDeletePath(Path(path)) == Gdiplus::Ok) releasedOne(path);
+        if (gp::GdipDeletePath(gdiplusPath(path)) == Gdiplus::Ok) releasedOne(path);
     }
 
     CanvasFont* createFont(const FontRequest& r) override {
@@ -295,12 +295,12 @@ public:
         return reinterpret_cast<CanvasFont*>(font);
     }
     void deleteFont(CanvasFont* font) override {
-        if (DeleteObject(Font(font))) ++counts.fontsReleased;
+        if (DeleteObject(fontHandle(font))) ++counts.fontsReleased;
     }
     std::u16string matchedFaceName(CanvasSurface* surface, CanvasFont* font) override {
         HDC dc = surfaceDC(surface);
         char16_t name[LF_FACESIZE] = {0};
-        const ScopedSelect selected(dc, Font(font));
+        const ScopedSelect selected(dc, fontHandle(font));
         if (GetTextFaceW(dc, LF_FACESIZE, wide(name)) <= 0) name[0] = 0;
         name[LF_FACESIZE - 1] = 0;
         return std::u16string(name);
@@ -327,7 +327,7 @@ private:
     // stays 0 (the thinnest line GDI+ draws, nothing under Wine).
     static Gdiplus::GpPen* penFor(CanvasGraphics* graphics, float width, uint32_t argb, LineCap startCap,
                                   LineCap endCap) {
-        GraphicsRec* g = Rec(graphics);
+        GraphicsRec* g = graphicsRec(graphics);
         if (!g) return nullptr;
         Gdiplus::GpPen*& pen = g->pen;
         if (!pen) {
@@ -367,25 +367,3 @@ Canvas& gdiplusCanvas() {
 }
 
 std::unique_ptr<Canvas> gdiplusCanvasFor(HDC reference) { return std::make_unique<GdiplusCanvas>(reference); }
-
-void formatShortDate(const ClockTime& time, char16_t* text, int capacity) {
-    SYSTEMTIME date{};
-    date.wYear = time.year;
-    date.wMonth = time.month;
-    date.wDayOfWeek = time.dayOfWeek;
-    date.wDay = time.day;
-    date.wHour = time.hour;
-    date.wMinute = time.minute;
-    date.wSecond = time.second;
-    date.wMilliseconds = time.milliseconds;
-    text[0] = 0;
-    // A date the system cannot format leaves the line empty.
-    if (GetDateFormatW(LOCALE_NEUTRAL, 0, &date, nullptr, wide(text), capacity) == 0) text[0] = 0;
-}
-
-ClockTime localClockTime() {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    return ClockTime{now.wYear, now.wMonth,  now.wDayOfWeek, now.wDay,
-                     now.wHour, now.wMinute, now.wSecond,    now.wMilliseconds};
-}

@@ -9,8 +9,6 @@
 
 #include "win32/scoped_gdi_win.h"
 #include "core/canvas.h"
-#include "core/picture/frame_time.h"
-#include "core/picture/system_clock.h"
 
 struct DrawingObjectCounts {
     long long gdiplusCreated;   // graphics, brushes, pens, paths, families, formats
@@ -38,7 +36,3 @@ HFONT pictureFont();
 Canvas& gdiplusCanvas();
 // One whose pictures are compatible with the given device context instead.
 std::unique_ptr<Canvas> gdiplusCanvasFor(HDC reference);
-
-// The host's side of a frame (core/picture/system_clock.h): the local time,
-// and the short date in the user's default form (GetDateFormatW,
-// LOCALE_NEUTRAL), defined with the canvas.

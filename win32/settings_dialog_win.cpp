@@ -130,8 +130,8 @@ void controlsToSettings(HWND dialog, SaverSettings& settings) {
     settings.markersColor = GetDlgItemInt(dialog, IDC_MARKERS_COLOR, nullptr, FALSE);
     settings.secondsMode = modeFromRadios(dialog, IDC_SECONDS_OFF);
     settings.logoMode = modeFromRadios(dialog, IDC_LOGO_OFF);
-    GetDlgItemTextW(dialog, IDC_FONT_NAME, wide(settings.fontName), settingsTextUnits);
-    GetDlgItemTextW(dialog, IDC_LOGO_TEXT_EDIT, wide(settings.logoText), settingsTextUnits);
+    GetDlgItemTextW(dialog, IDC_FONT_NAME, wide(settings.fontName), textFieldUnits);
+    GetDlgItemTextW(dialog, IDC_LOGO_TEXT_EDIT, wide(settings.logoText), textFieldUnits);
 }
 
 // The font name shows in the dialog's own typeface at the heaviest weight:

@@ -4,7 +4,7 @@
 
 void presentFrameTo(HDC target, const ClockSurfaces& clock, int x, int y, int clientWidth, int clientHeight) {
     HDC frame = surfaceDC(clock.frameSurface);
-    if (shownReduced(clock)) {
+    if (reducedForScreen(clock)) {
         SetStretchBltMode(target, HALFTONE);
         StretchBlt(target, x, y, clientWidth, clientHeight, frame, 0, 0, clock.surfaceWidth,
                    clock.surfaceHeight, SRCCOPY);

@@ -216,7 +216,7 @@ struct X11Port final : TickPort, FramePort {
     // the stripes before one that failed) is no frame of its: the next tick
     // sends it whole.
     bool present(ClockView& clock, const FramePlan& plan) override {
-        if (shownReduced(clock.surfaces)) {
+        if (reducedForScreen(clock.surfaces)) {
             if (!composeFrame(cairoCanvas(), clock.surfaces, plan)) return false;
             std::vector<IntRect> shown;
             shownParts(clock, IntRect{0, 0, clock.rect.width, clock.rect.height}, shown);

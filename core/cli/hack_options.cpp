@@ -206,7 +206,7 @@ bool takeLogo(Parse& parse, const std::string& label, const char* value) {
 bool takeLogoText(Parse& parse, const std::string& label, const char* value) {
     char16_t* field = parse.options().settings.logoText;
     takeText(parse, label, value, field, hackTextLimit, "at most 20 characters");
-    // The dial shows them as spaces (faceLineText): a line break or a tab
+    // The dial shows them as spaces (dialLineText): a line break or a tab
     // is most likely a slip of a script that wrote the command line.
     for (const char16_t* c = field; *c; ++c) {
         if (controlCharacter(*c)) {
@@ -219,7 +219,7 @@ bool takeLogoText(Parse& parse, const std::string& label, const char* value) {
 }
 
 bool takeFont(Parse& parse, const std::string& label, const char* value) {
-    takeText(parse, label, value, parse.options().settings.fontName, settingsTextUnits - 1,
+    takeText(parse, label, value, parse.options().settings.fontName, textFieldUnits - 1,
              "a family of at most 259 characters");
     parse.options().fontGiven = true;
     return true;

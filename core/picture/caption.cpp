@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/settings/dialog_rules.h"
+#include "core/density.h"
 
 namespace {
 
@@ -39,9 +39,9 @@ int captionDpiFor(double resourceDpi, int screenPixels, int screenMillimetres) {
     return static_cast<int>(dpi);
 }
 
-void drawHomePageCaption(Canvas& canvas, CanvasSurface* frameSurface, int surfaceWidth, bool fullScreen,
+void drawHomePageCaption(Canvas& canvas, CanvasSurface* frameSurface, int surfaceWidth, bool captionAllowed,
                          const char* address, CaptionSize size, ClipRects clip) {
-    if (!fullScreen) return;
+    if (!captionAllowed) return;
     const FontRequest request{u"Palatino Linotype", size.fontHeight, 0, false, 0.0, FontQuality::Antialiased};
     CanvasFont* font = canvas.createFont(request);
     const IntRect band{0, 0, surfaceWidth, size.bandHeight};

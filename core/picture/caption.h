@@ -31,7 +31,7 @@ CaptionSize captionSizeFor(int dpi, int shownHeight, int composedHeight);
 // rounded down. Either way at least 96 and at most 480 (500 %).
 int captionDpiFor(double resourceDpi, int screenPixels, int screenMillimetres);
 
-// Draws nothing unless fullScreen; the caller checks the minute. The text
+// Draws nothing unless captionAllowed; the caller checks the minute. The text
 // changes pixels inside clip only.
-void drawHomePageCaption(Canvas& canvas, CanvasSurface* frameSurface, int surfaceWidth, bool fullScreen,
+void drawHomePageCaption(Canvas& canvas, CanvasSurface* frameSurface, int surfaceWidth, bool captionAllowed,
                          const char* address, CaptionSize size = standardCaptionSize, ClipRects clip = {});

@@ -107,7 +107,7 @@ bool containsRect(const IntRect& outer, const IntRect& inner) {
            inner.y + inner.height <= outer.y + outer.height;
 }
 
-bool captionShownAt(const ClockTime& time, bool fullScreen) { return fullScreen && time.minute == 7; }
+bool captionInFrame(const ClockTime& time, bool captionAllowed) { return captionAllowed && time.minute == 7; }
 
 DamageRegion regionBetween(const FramePicture* previous, const FramePicture& next, const FrameGeometry& g,
                            bool whole) {

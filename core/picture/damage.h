@@ -29,7 +29,7 @@ bool containsRect(const IntRect& outer, const IntRect& inner);
 
 // The home-page caption is part of a frame only in minute 7 of the
 // full-screen saver.
-bool captionShownAt(const ClockTime& time, bool fullScreen);
+bool captionInFrame(const ClockTime& time, bool captionAllowed);
 
 // The part of the surface a tick recomposes, as y-x bands of rectangles the
 // way pixman and GDI keep regions: rows split into bands, each band a list of

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "build_config.h"
-#include "core/picture/face.h"
+#include "core/picture/dial.h"
 #include "core/picture/geometry.h"
 #include "core/picture/hands.h"
 #include "core/settings/saver_settings.h"
@@ -51,7 +51,7 @@ CanvasSurface* keptStartFor(Canvas& canvas, ClockSurfaces& clock, const FramePla
     if (isEmptyRect(area)) return nullptr;
     CanvasSurface* surface = canvas.createSurfaceAt(area);
     if (!surface) return nullptr;
-    drawKeptStart(canvas, clock.faceSurface, surface, area, plan.picture, fillBrush);
+    drawKeptStart(canvas, clock.dialSurface, surface, area, plan.picture, fillBrush);
     clock.start.surface = surface;
     clock.start.area = area;
     for (int i = 0; i < plan.picture.count; ++i)
@@ -76,62 +76,62 @@ void createClockSurfaces(Canvas& canvas, ClockSurfaces& clock, int clientWidth, 
     clock.surfaceHeight = size.height;
     clock.dialSquareOnly = picturesHoldDialSquare(clientWidth, clientHeight, rule);
     // New pictures hold nothing yet: the dial is drawn, the frame is whole.
-    clock.faceDirty = 1;
-    clock.shown = ShownClock{};
+    clock.dialDirty = true;
+    clock.sent = SentFrame{};
     clock.start = KeptStart{};
-    clock.frameSurface = kept == FrameKept::EveryClock || shownReduced(clock)
+    clock.frameSurface = kept == FrameKept::EveryClock || reducedForScreen(clock)
                              ? canvas.createSurface(clock.surfaceWidth, clock.surfaceHeight)
                              : nullptr;
-    clock.faceSurface = canvas.createSurface(clock.surfaceWidth, clock.surfaceHeight);
+    clock.dialSurface = canvas.createSurface(clock.surfaceWidth, clock.surfaceHeight);
 }
 
 void releaseClockSurfaces(Canvas& canvas, ClockSurfaces& clock) {
     releaseKeptStart(canvas, clock);
-    if (clock.faceSurface) canvas.deleteSurface(clock.faceSurface);
+    if (clock.dialSurface) canvas.deleteSurface(clock.dialSurface);
     if (clock.frameSurface) canvas.deleteSurface(clock.frameSurface);
-    clock.faceSurface = nullptr;
+    clock.dialSurface = nullptr;
     clock.frameSurface = nullptr;
 }
 
 FramePlan planFrame(const ClockSurfaces& clock, const SaverSettings& settings, const FrameServices& services,
-                    const ClockTime& time, bool caption, bool whole) {
+                    const ClockTime& time, bool captionAllowed, bool whole) {
     FramePlan plan;
     plan.settings = &settings;
     plan.time = time;
-    plan.caption = caption;
+    plan.captionAllowed = captionAllowed;
     plan.secondsMode = settings.secondsMode;
     plan.captionSize = captionSizeFor(clock.dpi, shownHeight(clock), clock.surfaceHeight);
     plan.captionText = ORLIVANE_HOME_PAGE;
     plan.geometry = computeFrameGeometry(clock.surfaceWidth, clock.surfaceHeight, settings.markersColor);
-    plan.picture = framePicture(plan.geometry, time, settings.secondsMode, caption, plan.captionSize.bandHeight);
-    const ShownClock& shown = clock.shown;
+    plan.picture = framePicture(plan.geometry, time, settings.secondsMode, captionAllowed, plan.captionSize.bandHeight);
+    const SentFrame& sent = clock.sent;
     const bool emptyPicture = clock.surfaceWidth <= 0 || clock.surfaceHeight <= 0;
-    plan.drawDial = clock.faceDirty != 0 && !emptyPicture;
+    plan.drawDial = clock.dialDirty && !emptyPicture;
     const bool allOfIt =
-        whole || plan.drawDial || !shown.any || shown.caption != captionShownAt(time, caption);
-    plan.region = regionBetween(shown.any ? &shown.picture : nullptr, plan.picture, plan.geometry, allOfIt);
-    if (shownReduced(clock) && !plan.region.rects.empty())
+        whole || plan.drawDial || !sent.any || sent.caption != captionInFrame(time, captionAllowed);
+    plan.region = regionBetween(sent.any ? &sent.picture : nullptr, plan.picture, plan.geometry, allOfIt);
+    if (reducedForScreen(clock) && !plan.region.rects.empty())
         plan.region.rects = {IntRect{0, 0, clock.surfaceWidth, clock.surfaceHeight}};
-    if (plan.drawDial && settings.logoMode == LogoDate) services.shortDate(time, plan.dateText, dateTextUnits);
+    if (plan.drawDial && settings.logoMode == LogoDate) services.shortDate(time, plan.dateText, textFieldUnits);
     return plan;
 }
 
 bool composeFrame(Canvas& canvas, ClockSurfaces& clock, const FramePlan& plan, CanvasSurface* target,
                   const IntRect* rects, int rectCount) {
-    if (!target || !clock.faceSurface || !plan.settings || rectCount <= 0) return false;
+    if (!target || !clock.dialSurface || !plan.settings || rectCount <= 0) return false;
     const FrameGeometry& g = plan.geometry;
     if (g.surfaceWidth <= 0 || g.surfaceHeight <= 0) return false;
     CanvasBrush* whiteBrush = canvas.createSolidFill(0xFFFFFFFFu);
     CanvasBrush* fillBrush = canvas.createSolidFill(0xFF000000u);
-    if (clock.faceDirty != 0) {
-        drawFace(canvas, clock.faceSurface, g, plan.dateText, FaceTools{whiteBrush, fillBrush}, *plan.settings);
-        clock.faceDirty = 0;
+    if (clock.dialDirty) {
+        drawDialPicture(canvas, clock.dialSurface, g, plan.dateText, DialTools{whiteBrush, fillBrush}, *plan.settings);
+        clock.dialDirty = false;
         releaseKeptStart(canvas, clock);  // made from the old dial
     }
     CanvasSurface* start = keptStartFor(canvas, clock, plan, fillBrush);
-    const HandsPass pass{clock.faceSurface, target,    fillBrush,      plan.caption, plan.captionText,
+    const FramePass pass{clock.dialSurface, target,    fillBrush,      plan.captionAllowed, plan.captionText,
                          rects,             rectCount, plan.captionSize, start,        clock.start.area};
-    drawHandsPass(canvas, pass, g, plan.picture);
+    drawFramePass(canvas, pass, g, plan.picture);
     canvas.deleteBrush(fillBrush);
     canvas.deleteBrush(whiteBrush);
     return true;
@@ -143,38 +143,38 @@ bool composeFrame(Canvas& canvas, ClockSurfaces& clock, const FramePlan& plan) {
 }
 
 void drawDialAhead(Canvas& canvas, ClockSurfaces& clock, const FramePlan& plan) {
-    if (clock.faceDirty == 0 || !plan.drawDial || !clock.faceSurface || !plan.settings) return;
+    if (!clock.dialDirty || !plan.drawDial || !clock.dialSurface || !plan.settings) return;
     CanvasBrush* whiteBrush = canvas.createSolidFill(0xFFFFFFFFu);
     CanvasBrush* fillBrush = canvas.createSolidFill(0xFF000000u);
-    drawFace(canvas, clock.faceSurface, plan.geometry, plan.dateText, FaceTools{whiteBrush, fillBrush},
+    drawDialPicture(canvas, clock.dialSurface, plan.geometry, plan.dateText, DialTools{whiteBrush, fillBrush},
              *plan.settings);
     canvas.deleteBrush(fillBrush);
     canvas.deleteBrush(whiteBrush);
-    clock.faceDirty = 0;
+    clock.dialDirty = false;
     releaseKeptStart(canvas, clock);  // made from the old dial
 }
 
 void frameSent(ClockSurfaces& clock, const FramePlan& plan) {
-    ShownClock& shown = clock.shown;
-    shown.any = true;
-    shown.time = plan.time;
-    shown.secondsMode = plan.secondsMode;
-    shown.caption = captionShownAt(plan.time, plan.caption);
-    shown.picture = plan.picture;
-    clock.faceDirty = 0;
+    SentFrame& sent = clock.sent;
+    sent.any = true;
+    sent.time = plan.time;
+    sent.secondsMode = plan.secondsMode;
+    sent.caption = captionInFrame(plan.time, plan.captionAllowed);
+    sent.picture = plan.picture;
+    clock.dialDirty = false;
 }
 
-void frameLost(ClockSurfaces& clock) { clock.shown = ShownClock{}; }
+void frameLost(ClockSurfaces& clock) { clock.sent = SentFrame{}; }
 
-bool planHolds(const FramePlan& plan, const ClockSurfaces& clock, const SaverSettings& settings, bool caption) {
+bool planHolds(const FramePlan& plan, const ClockSurfaces& clock, const SaverSettings& settings, bool captionAllowed) {
     const FrameGeometry& g = plan.geometry;
     if (g.surfaceWidth != clock.surfaceWidth || g.surfaceHeight != clock.surfaceHeight) return false;
     const CaptionSize size = captionSizeFor(clock.dpi, shownHeight(clock), clock.surfaceHeight);
     if (size.fontHeight != plan.captionSize.fontHeight || size.bandHeight != plan.captionSize.bandHeight) return false;
-    if (plan.caption != caption || plan.secondsMode != settings.secondsMode) return false;
+    if (plan.captionAllowed != captionAllowed || plan.secondsMode != settings.secondsMode) return false;
     if (g.markerArgb != markerArgbFromColor(settings.markersColor)) return false;
     // A dial dirtied since the tick is drawn with a date the plan does not hold.
-    return clock.faceDirty == 0 || plan.drawDial;
+    return !clock.dialDirty || plan.drawDial;
 }
 
 int partBufferRows(int width, int height) {

@@ -6,7 +6,7 @@
 
 #include "core/canvas.h"
 #include "core/picture/damage.h"
-#include "core/picture/face.h"
+#include "core/picture/dial.h"
 #include "core/picture/frame_time.h"
 #include "core/picture/geometry.h"
 #include "core/picture/picture.h"
@@ -47,7 +47,7 @@ struct HeldClock {
 // the tick plan asks what the next frame changes and the damage what it
 // must compose again. Written only when a frame of the clock reached the
 // screen (frameSent); new pictures start with nothing shown.
-struct ShownClock {
+struct SentFrame {
     bool any = false;          // a frame of these pictures reached the screen
     ClockTime time{};          // the time it was composed for
     int32_t secondsMode = 0;   // the second hand it was composed with
@@ -68,7 +68,7 @@ struct KeptStart {
 };
 
 struct ClockSurfaces {
-    CanvasSurface* faceSurface = nullptr;
+    CanvasSurface* dialSurface = nullptr;
     CanvasSurface* frameSurface = nullptr;
     int clientWidth = 0;  // the area the frame is shown in
     int clientHeight = 0;
@@ -81,10 +81,10 @@ struct ClockSurfaces {
     bool preview = false;
     // The screen's density: the home-page caption grows with it.
     int dpi = 96;
-    // 1 while the dial must be drawn again on the next frame; starts at 1.
-    int faceDirty = 1;
+    // Set while the dial must be drawn again on the next frame; set at first.
+    bool dialDirty = true;
     // What the screen shows of this clock: the one record of it.
-    ShownClock shown;
+    SentFrame sent;
     KeptStart start;
 };
 
@@ -101,7 +101,7 @@ void createClockSurfaces(Canvas& canvas, ClockSurfaces& clock, int clientWidth, 
                          PictureEnlargement rule = PictureEnlargement::PreviewByWholeFactor, FrameKept kept = FrameKept::EveryClock);
 // The frame reaches the screen reduced to the client size, with averaging:
 // in preview, and wherever the pictures are larger than the area.
-inline bool shownReduced(const ClockSurfaces& clock) {
+inline bool reducedForScreen(const ClockSurfaces& clock) {
     return clock.preview || clock.surfaceWidth != clock.clientWidth || clock.surfaceHeight != clock.clientHeight;
 }
 // Where the frame is shown in an area of the given size (the client area,
@@ -121,7 +121,7 @@ void releaseClockSurfaces(Canvas& canvas, ClockSurfaces& clock);
 struct FramePlan {
     const SaverSettings* settings = nullptr;  // what the dial is drawn from
     ClockTime time{};
-    bool caption = false;     // the clock's caption flag (the primary monitor's full-screen clock)
+    bool captionAllowed = false;  // the clock may show the caption (the primary monitor's full-screen clock)
     int32_t secondsMode = 0;  // the settings' second hand the picture was made with
     CaptionSize captionSize = standardCaptionSize;
     const char* captionText = nullptr;  // the home-page address
@@ -131,11 +131,11 @@ struct FramePlan {
     // The dial is drawn again first (it was dirty when the frame was
     // planned), with this date line in the Date mode.
     bool drawDial = false;
-    char16_t dateText[dateTextUnits] = {0};
+    char16_t dateText[textFieldUnits] = {0};
 };
 
 // The frame of the clock for `time`. Its region is what it changes against
-// what the screen shows (clock.shown): bands of rectangles around the items
+// what the screen shows (clock.sent): bands of rectangles around the items
 // that differ, old and new (regionBetween); the whole surface when nothing
 // is shown, the dial is drawn again, the caption appears or goes, or the
 // host shows the whole picture (whole: first shown, exposed, resized); and
@@ -144,7 +144,7 @@ struct FramePlan {
 // whose side cuts an item would not give Cairo's own pixels there. The date
 // is formatted (services) only for a dial to be drawn in the Date mode.
 FramePlan planFrame(const ClockSurfaces& clock, const SaverSettings& settings, const FrameServices& services,
-                    const ClockTime& time, bool caption, bool whole);
+                    const ClockTime& time, bool captionAllowed, bool whole);
 // The plan's frame over rects (pieces of plan.region: its rectangles, or
 // parts of them cut across their rows), composed into target, a picture of
 // part of the surface (canvas-made with an origin, or the frame surface):
@@ -175,7 +175,7 @@ void frameLost(ClockSurfaces& clock);
 // the same caption flag, second hand and markers' colour, and with the dial
 // when the dial is to be drawn again. New pictures, other settings or a
 // dial made dirty since the tick want a new plan.
-bool planHolds(const FramePlan& plan, const ClockSurfaces& clock, const SaverSettings& settings, bool caption);
+bool planHolds(const FramePlan& plan, const ClockSurfaces& clock, const SaverSettings& settings, bool captionAllowed);
 
 // The memory a host that composes in parts (composeFrame into a picture of
 // its own) gives the buffer it composes them in, and that buffer's rows for

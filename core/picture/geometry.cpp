@@ -19,12 +19,12 @@ FrameGeometry computeFrameGeometry(int surfaceWidth, int surfaceHeight, uint32_t
     g.centerX = surfaceWidth / 2;
     g.centerY = surfaceHeight / 2;
     const double s = (std::min)(g.centerX, g.centerY) * 0.95;
-    g.faceRadius = static_cast<int>(s);
+    g.dialRadius = static_cast<int>(s);
     g.numeralScale = (s + s) * 0.001953125 + 1.0;
-    g.tickBaseRadius = static_cast<int>(g.faceRadius * 0.87);
-    g.strokeUnit = (2 * g.faceRadius) / 512 + 1;
-    g.minuteHandLength = static_cast<int>(g.faceRadius * 0.71);
-    g.hourHandLength = static_cast<int>(g.faceRadius * 0.54);
+    g.tickBaseRadius = static_cast<int>(g.dialRadius * 0.87);
+    g.strokeUnit = (2 * g.dialRadius) / 512 + 1;
+    g.minuteHandLength = static_cast<int>(g.dialRadius * 0.71);
+    g.hourHandLength = static_cast<int>(g.dialRadius * 0.54);
     g.capRadius = 10 * g.strokeUnit;
     g.markerArgb = markerArgbFromColor(markersColor);
     return g;
@@ -34,12 +34,12 @@ DialGeometry computeDialGeometry(const FrameGeometry& g) {
     DialGeometry d{};
     d.tickOuterRadius = static_cast<int>(0.95 * g.tickBaseRadius);
     d.tickInnerRadius = static_cast<int>(0.92 * g.tickBaseRadius);
-    d.numeralRadius = static_cast<int>(g.faceRadius * 0.58);
+    d.numeralRadius = static_cast<int>(g.dialRadius * 0.58);
     d.numeralFontHeight = static_cast<int>(g.numeralScale * 40);
-    d.bezelRadius[0] = g.faceRadius;
-    d.bezelRadius[1] = static_cast<int>(g.faceRadius * 0.985);
-    d.bezelRadius[2] = static_cast<int>(g.faceRadius * 0.88);
-    d.bezelRadius[3] = static_cast<int>(g.faceRadius * 0.86);
+    d.bezelRadius[0] = g.dialRadius;
+    d.bezelRadius[1] = static_cast<int>(g.dialRadius * 0.985);
+    d.bezelRadius[2] = static_cast<int>(g.dialRadius * 0.88);
+    d.bezelRadius[3] = static_cast<int>(g.dialRadius * 0.86);
     return d;
 }
 

@@ -19,7 +19,7 @@ struct FrameGeometry {
     int surfaceHeight;
     int centerX;
     int centerY;
-    int faceRadius;
+    int dialRadius;
     double numeralScale;
     int tickBaseRadius;
     int strokeUnit;

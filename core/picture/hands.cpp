@@ -33,23 +33,23 @@ IntRect keptStartArea(const FrameGeometry& g, const FramePicture& picture) {
     return intersectRect(area, IntRect{0, 0, g.surfaceWidth, g.surfaceHeight});
 }
 
-void drawKeptStart(Canvas& canvas, CanvasSurface* faceSurface, CanvasSurface* target, IntRect area,
+void drawKeptStart(Canvas& canvas, CanvasSurface* dialSurface, CanvasSurface* target, IntRect area,
                    const FramePicture& picture, CanvasBrush* fillBrush) {
-    canvas.copySurfaceArea(target, faceSurface, area);
+    canvas.copySurfaceArea(target, dialSurface, area);
     CanvasGraphics* graphics = canvas.createGraphics(target);
     for (int i = 0; i < picture.count; ++i)
         if (keptStartPart(picture.items[i].part)) drawShape(canvas, graphics, fillBrush, picture.items[i]);
     canvas.deleteGraphics(graphics);
 }
 
-void drawHandsPass(Canvas& canvas, const HandsPass& pass, const FrameGeometry& g, const FramePicture& picture) {
+void drawFramePass(Canvas& canvas, const FramePass& pass, const FrameGeometry& g, const FramePicture& picture) {
     const IntRect surface{0, 0, g.surfaceWidth, g.surfaceHeight};
     const bool whole = pass.rectCount == 1 && containsRect(pass.rects[0], surface);
     if (whole) {
-        canvas.copySurface(pass.frameSurface, pass.faceSurface, g.surfaceWidth, g.surfaceHeight);
+        canvas.copySurface(pass.frameSurface, pass.dialSurface, g.surfaceWidth, g.surfaceHeight);
     } else {
         for (int i = 0; i < pass.rectCount; ++i)
-            if (!isEmptyRect(pass.rects[i])) canvas.copySurfaceArea(pass.frameSurface, pass.faceSurface, pass.rects[i]);
+            if (!isEmptyRect(pass.rects[i])) canvas.copySurfaceArea(pass.frameSurface, pass.dialSurface, pass.rects[i]);
     }
     // Over the dial, where the kept start lies: the shadows in it are those
     // a whole frame draws there, and they reach nowhere else.
@@ -72,7 +72,7 @@ void drawHandsPass(Canvas& canvas, const HandsPass& pass, const FrameGeometry& g
         if (!whole && !meetsAny(item, pass.rects, pass.rectCount)) continue;
         if (item.shape == ItemShape::Text) {
             // Text is not drawn through the graphics: it takes the clip along.
-            drawHomePageCaption(canvas, pass.frameSurface, g.surfaceWidth, pass.fullScreen, pass.captionText,
+            drawHomePageCaption(canvas, pass.frameSurface, g.surfaceWidth, pass.captionAllowed, pass.captionText,
                                 pass.captionSize, whole ? ClipRects{} : ClipRects{pass.rects, pass.rectCount});
         } else {
             drawShape(canvas, graphics, pass.fillBrush, item);

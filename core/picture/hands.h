@@ -11,11 +11,11 @@
 #include "core/picture/geometry.h"
 #include "core/picture/picture.h"
 
-struct HandsPass {
-    CanvasSurface* faceSurface;
+struct FramePass {
+    CanvasSurface* dialSurface;
     CanvasSurface* frameSurface;
     CanvasBrush* fillBrush;
-    bool fullScreen;          // the caption belongs to the full-screen saver only
+    bool captionAllowed;      // this clock may show the caption (the full-screen saver's first clock)
     const char* captionText;  // the home-page address
     // The part of the frame composed: disjoint rectangles, the dial copied
     // into each and the items that meet them drawn clipped to them. One
@@ -42,12 +42,12 @@ IntRect keptStartArea(const FrameGeometry& geometry, const FramePicture& picture
 // The dial's pixels over area copied into target (a picture of that area,
 // Canvas::createSurfaceAt) and keptStartPart's items drawn over them,
 // unclipped: the start of the frame's drawing order there.
-void drawKeptStart(Canvas& canvas, CanvasSurface* faceSurface, CanvasSurface* target, IntRect area,
+void drawKeptStart(Canvas& canvas, CanvasSurface* dialSurface, CanvasSurface* target, IntRect area,
                    const FramePicture& picture, CanvasBrush* fillBrush);
 
 // The frame's picture (framePicture's for the frame's time, seconds mode,
 // caption and band) over the dial. The frame surface may be a picture of
 // part of the surface only (a buffer with an origin): the rectangles, in the
 // surface's pixels, lie within it.
-void drawHandsPass(Canvas& canvas, const HandsPass& pass, const FrameGeometry& geometry,
+void drawFramePass(Canvas& canvas, const FramePass& pass, const FrameGeometry& geometry,
                    const FramePicture& picture);

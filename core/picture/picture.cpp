@@ -72,8 +72,8 @@ struct Builder {
         stroke(part, 0, PointD{double(x0), double(y0)}, pointAt(x0, y0, length, theta), 8 * u, LineCap::Flat,
                LineCap::Triangle, shadow ? shadowArgb : bodyArgb);
         if (shadow) return;
-        stroke(part, 1, pointAt(x0, y0, static_cast<int>(0.1 * g.faceRadius), theta),
-               pointAt(x0, y0, static_cast<int>(0.3 * g.faceRadius), theta), 6 * u, LineCap::Flat, LineCap::Flat,
+        stroke(part, 1, pointAt(x0, y0, static_cast<int>(0.1 * g.dialRadius), theta),
+               pointAt(x0, y0, static_cast<int>(0.3 * g.dialRadius), theta), 6 * u, LineCap::Flat, LineCap::Flat,
                g.markerArgb);
     }
 
@@ -88,12 +88,12 @@ struct Builder {
         const double tail = tailAngle(theta);
         const PointD tip = pointAt(x0, y0, length, theta);
         const PointD tailEnd = pointAt(x0, y0, static_cast<int>(0.15 * length), tail);
-        const int innerEnd = static_cast<int>(0.3 * g.faceRadius);
+        const int innerEnd = static_cast<int>(0.3 * g.dialRadius);
         const uint32_t colour = shadow ? shadowArgb : bodyArgb;
         stroke(part, 0, tip, tailEnd, 2 * u, LineCap::Round, LineCap::Round, colour);
         stroke(part, 1, pointAt(x0, y0, innerEnd, tail), tailEnd, 6 * u, LineCap::Flat, LineCap::Round, colour);
         if (shadow) return;
-        stroke(part, 2, pointAt(x0, y0, static_cast<int>(0.1 * g.faceRadius), theta),
+        stroke(part, 2, pointAt(x0, y0, static_cast<int>(0.1 * g.dialRadius), theta),
                pointAt(x0, y0, innerEnd, theta), u, LineCap::Flat, LineCap::Flat, g.markerArgb);
     }
 };
@@ -177,7 +177,7 @@ bool sameRect(const IntRect& a, const IntRect& b) {
 
 }  // namespace
 
-FramePicture framePicture(const FrameGeometry& g, const ClockTime& time, int32_t secondsMode, bool fullScreen,
+FramePicture framePicture(const FrameGeometry& g, const ClockTime& time, int32_t secondsMode, bool captionAllowed,
                           int captionBand) {
     Builder b;
     b.rect(PicturePart::Dial, ItemShape::Layer, IntRect{0, 0, g.surfaceWidth, g.surfaceHeight});
@@ -194,7 +194,7 @@ FramePicture framePicture(const FrameGeometry& g, const ClockTime& time, int32_t
     b.secondHand(PicturePart::Second, false, time, secondsMode, g.centerX, g.centerY, g);
     b.disc(PicturePart::Cap, IntRect{g.centerX - r, g.centerY - r, 2 * r, 2 * r}, bodyArgb);
     // The caption's text is drawn within its band only.
-    if (fullScreen && time.minute == 7)
+    if (captionAllowed && time.minute == 7)
         b.rect(PicturePart::Caption, ItemShape::Text, IntRect{0, 0, g.surfaceWidth, captionBand});
     return b.picture;
 }

@@ -80,7 +80,7 @@ struct FramePicture {
 // for the screen's density and the pictures' enlargement). No second
 // hand's items when secondsMode is Off.
 FramePicture framePicture(const FrameGeometry& geometry, const ClockTime& time, int32_t secondsMode,
-                          bool fullScreen, int captionBand = captionBandHeight);
+                          bool captionAllowed, int captionBand = captionBandHeight);
 
 // Two items that draw the same pixels.
 bool sameItem(const PictureItem& a, const PictureItem& b);

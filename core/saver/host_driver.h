@@ -98,7 +98,7 @@ ClockTime startTicking(SaverState& state, TickPort& port, const TickTimer& timer
 void runTick(SaverState& state, TickPort& port, const TickTimer& timer, int32_t& armedDelayMs);
 
 // One clock's frame for `time` planned, presented where it changes
-// anything, and recorded in the clock's ShownClock only once it reached the
+// anything, and recorded in the clock's SentFrame only once it reached the
 // screen: a frame the port could not present (no memory to compose in)
 // counts as lost, so the next tick sends the change again. Returns whether
 // anything was presented.

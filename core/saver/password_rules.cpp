@@ -30,14 +30,14 @@ int32_t askForPassword(PasswordCheckPlatform& platform) {
 
 }  // namespace
 
-int32_t decideCloseWithPassword(SaverMode mode, PasswordCheckPlatform& platform, int* verifying) {
+int32_t decideCloseWithPassword(SaverMode mode, PasswordCheckPlatform& platform, bool* verifying) {
     if (mode != SaverMode::FullScreen) return 1;
     if (platform.platformId() != windows95Family) return 1;
     // Set before the key is read: the password dialog deactivates the saver,
     // and that close request must find the check already running.
-    *verifying = 1;
+    *verifying = true;
     const int32_t result = askForPassword(platform);
-    *verifying = 0;
+    *verifying = false;
     return result;
 }
 

@@ -36,10 +36,10 @@ public:
     virtual void freeCheckLibrary() = 0;
 };
 
-// Nonzero when the saver may close, 0 when it must stay. *verifying is 1
+// Nonzero when the saver may close, 0 when it must stay. *verifying is set
 // from the moment the platform may run its password dialog until the
-// answer is in, and 0 again on every way out.
-int32_t decideCloseWithPassword(SaverMode mode, PasswordCheckPlatform& platform, int* verifying);
+// answer is in, and cleared again on every way out.
+int32_t decideCloseWithPassword(SaverMode mode, PasswordCheckPlatform& platform, bool* verifying);
 
 // What the change of password asks of the platform.
 class PasswordChangePlatform {

@@ -7,7 +7,7 @@
 
 bool SaverState::hasSurfaces() const {
     for (const ClockView& clock : clocks)
-        if (clock.surfaces.frameSurface || clock.surfaces.faceSurface) return true;
+        if (clock.surfaces.frameSurface || clock.surfaces.dialSurface) return true;
     return false;
 }
 
@@ -69,17 +69,17 @@ void releaseClocks(Canvas& canvas, SaverState& state) {
 }
 
 void markDialsDirty(SaverState& state) {
-    for (ClockView& clock : state.clocks) clock.surfaces.faceDirty = 1;
+    for (ClockView& clock : state.clocks) clock.surfaces.dialDirty = true;
 }
 
 TickPlan planSaverTick(const SaverState& state, const ClockTime& now, TickSize size, const TickTimer& timer) {
     const SaverSettings& settings = *state.settings;
     TickPlan plan{};
     // The rhythm is the clock's alone.
-    plan.delayMs = planTick(TickInput{ShownFrame{}, now, settings.secondsMode, settings.logoMode, size, timer}).delayMs;
+    plan.delayMs = planTick(TickInput{FrameMarks{}, now, settings.secondsMode, settings.logoMode, size, timer}).delayMs;
     const auto against = [&](const ClockTime& t, int32_t secondsMode) {
         const TickPlan p = planTick(
-            TickInput{shownFrame(t, secondsMode, size), now, settings.secondsMode, settings.logoMode, size, timer});
+            TickInput{frameMarksAt(t, secondsMode, size), now, settings.secondsMode, settings.logoMode, size, timer});
         plan.second = plan.second || p.second;
         plan.minute = plan.minute || p.minute;
         plan.hour = plan.hour || p.hour;
@@ -90,13 +90,13 @@ TickPlan planSaverTick(const SaverState& state, const ClockTime& now, TickSize s
     };
     for (const ClockView& clock : state.clocks) {
         const ClockSurfaces& surfaces = clock.surfaces;
-        if (!surfaces.faceSurface) continue;
-        const ShownClock& shown = surfaces.shown;
-        if (!shown.any) {
+        if (!surfaces.dialSurface) continue;
+        const SentFrame& sent = surfaces.sent;
+        if (!sent.any) {
             plan.second = plan.minute = plan.hour = plan.day = plan.repaint = true;
             continue;
         }
-        against(shown.time, shown.secondsMode);
+        against(sent.time, sent.secondsMode);
         // A kept plan's frame is what the paint to come will show: a clock
         // stepped back since its tick is planned again, so that the paint
         // draws the second the clock reads.

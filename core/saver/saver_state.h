@@ -35,7 +35,7 @@ struct SaverState {
     SaverMode saverMode = SaverMode::FullScreen;
     const SaverSettings* settings = nullptr;  // read-only, lives longer than the saver
     FrameServices services{};                 // the frame's clock and date
-    std::vector<ClockView> clocks;            // their pictures and faceDirty
+    std::vector<ClockView> clocks;            // their pictures and dialDirty
     PictureEnlargement enlargement = PictureEnlargement::PreviewByWholeFactor;  // whose rule sizes the pictures
     FrameKept framesKept = FrameKept::EveryClock;    // whether a frame shown as it is has a picture
     int dpi = 96;                                     // the screen's, for the caption
@@ -46,9 +46,9 @@ struct SaverState {
     // stretched to a new size counts as laid out for it.
     TickSize windowSize;
     PointerWatch pointer;  // for the full screen's pointer rule
-    // 1 while the password check runs, so that the close requests its own
+    // Set while the password check runs, so that the close requests its own
     // dialog causes do not start a second one.
-    int verifyingPassword = 0;
+    bool verifyingPassword = false;
 
     bool fullScreen() const { return saverMode == SaverMode::FullScreen; }
     bool hasSurfaces() const;
@@ -75,7 +75,7 @@ void markDialsDirty(SaverState& state);
 
 // The tick plan of the window at `now`, with the drawing area's size now:
 // what the frame for now changes on each clock against what that clock's
-// screen shows (its ShownClock), and, for a clock whose kept plan waits for
+// screen shows (its SentFrame), and, for a clock whose kept plan waits for
 // its paint (keepTickPlan), against that plan's frame too, which the paint
 // will show; taken together. A clock that shows nothing yet repaints (its
 // new pictures draw their dial anyway); a clock without pictures shows

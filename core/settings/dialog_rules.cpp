@@ -1,5 +1,7 @@
 #include "core/settings/dialog_rules.h"
 
+#include "core/density.h"
+
 const uint32_t pickerCustomColors[pickerCustomColorCount] = {
     0x0000FF, 0x0080FF, 0x00FFFF, 0x00FF80, 0x00FF00, 0x80FF00, 0xFFFF00, 0xFF8000,
     0xFF0000, 0xFF0080, 0xFF00FF, 0x8000FF, 0x646464, 0x969696, 0xAFAFAF, 0xC8C8C8,
@@ -31,13 +33,6 @@ size_t formatProductLine(char* buffer, size_t bufferSize, const char* name, cons
     at = append(buffer, bufferSize, at, version);
     buffer[at] = 0;
     return at;
-}
-
-int scaledForDpi(int pixels, int dpi) {
-    if (dpi <= 0) dpi = 96;
-    const int64_t scaled = static_cast<int64_t>(pixels) * dpi;
-    // Halves round away from zero, as MulDiv does.
-    return static_cast<int>(scaled >= 0 ? (scaled + 48) / 96 : (scaled - 48) / 96);
 }
 
 PixelSize scaledPictureSize(PixelSize picture, int dpi, PixelSize frame) {

@@ -1,7 +1,8 @@
 // The small decisions of the configure-mode dialogs that need no window:
 // how a stored mode maps onto a group of three radio buttons and back, the
 // colour picker's fixed custom colours, the About dialog's product line,
-// and how pictures and sample text drawn for 96 dpi grow on larger scales.
+// and how pictures drawn for 96 dpi grow on larger scales (by the one rule
+// of core/density.h).
 // Platform-free.
 #pragma once
 
@@ -25,10 +26,6 @@ extern const uint32_t pickerCustomColors[pickerCustomColorCount];
 // Writes "<name> version <version>" into buffer, cut to fit and always
 // terminated. Returns the length written.
 size_t formatProductLine(char* buffer, size_t bufferSize, const char* name, const char* version);
-
-// A length laid out for 96 dpi at the given dpi, to the nearest pixel (a
-// dpi of 0 or less counts as 96).
-int scaledForDpi(int pixels, int dpi);
 
 struct PixelSize {
     int width;

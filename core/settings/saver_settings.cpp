@@ -14,20 +14,20 @@ const char16_t fontValue[] = u"Name of font";
 const char16_t logoTextValue[] = u"Logo text";
 const char16_t installPathValue[] = u"Install path";
 
-constexpr uint32_t textBytes = settingsTextUnits * 2;
+constexpr uint32_t textBytes = textFieldUnits * 2;
 
-void copyText(char16_t (&field)[settingsTextUnits], const char16_t* text) {
+void copyText(char16_t (&field)[textFieldUnits], const char16_t* text) {
     int i = 0;
-    for (; i < settingsTextUnits - 1 && text[i] != 0; ++i) field[i] = text[i];
+    for (; i < textFieldUnits - 1 && text[i] != 0; ++i) field[i] = text[i];
     field[i] = 0;
 }
 
-int textLength(const char16_t (&field)[settingsTextUnits]) {
+int textLength(const char16_t (&field)[textFieldUnits]) {
     int n = 0;
-    while (n < settingsTextUnits && field[n] != 0) ++n;
+    while (n < textFieldUnits && field[n] != 0) ++n;
     // A field is always terminated by the code that fills it; should one
     // not be, its last unit is never stored.
-    return n < settingsTextUnits ? n : settingsTextUnits - 1;
+    return n < textFieldUnits ? n : textFieldUnits - 1;
 }
 
 void loadDword(Registry& registry, RegistryKey key, const char16_t* name, uint32_t* field) {
@@ -39,20 +39,20 @@ void loadDword(Registry& registry, RegistryKey key, const char16_t* name, uint32
     *field = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
 }
 
-void loadText(Registry& registry, RegistryKey key, const char16_t* name, char16_t (&field)[settingsTextUnits]) {
+void loadText(Registry& registry, RegistryKey key, const char16_t* name, char16_t (&field)[textFieldUnits]) {
     uint8_t bytes[textBytes];
     uint32_t size = textBytes;
     uint32_t type = 0;
     if (registry.queryValue(key, name, &type, bytes, &size) != regSuccess || type != regSz) return;
     if (size > textBytes) return;  // a seam that overstates the size is not trusted
-    char16_t units[settingsTextUnits];
+    char16_t units[textFieldUnits];
     const uint32_t count = size / 2;
     std::memcpy(units, bytes, count * 2);
     uint32_t n = 0;
     while (n < count && units[n] != 0) ++n;
     // 260 units without a zero leave no room for the terminator: keep the
     // default rather than cut the user's text silently.
-    if (n == settingsTextUnits) return;
+    if (n == textFieldUnits) return;
     for (uint32_t i = 0; i < n; ++i) field[i] = units[i];
     field[n] = 0;
 }
@@ -62,12 +62,12 @@ void saveDword(Registry& registry, RegistryKey key, const char16_t* name, uint32
     registry.setValue(key, name, regDword, bytes, sizeof bytes);
 }
 
-void saveText(Registry& registry, RegistryKey key, const char16_t* name, const char16_t (&field)[settingsTextUnits]) {
+void saveText(Registry& registry, RegistryKey key, const char16_t* name, const char16_t (&field)[textFieldUnits]) {
     const int n = textLength(field);
     // Windows adds the terminator to a REG_SZ whose count leaves it out when
     // the unit just past the count is zero; a nonzero unit there keeps the
     // stored form exactly the text.
-    char16_t units[settingsTextUnits + 1];
+    char16_t units[textFieldUnits + 1];
     std::memcpy(units, field, static_cast<size_t>(n) * 2);
     units[n] = u'?';
     registry.setValue(key, name, regSz, reinterpret_cast<const uint8_t*>(units), static_cast<uint32_t>(n) * 2);

@@ -5,8 +5,7 @@
 #include <cstdint>
 
 #include "core/settings/registry.h"
-
-constexpr int settingsTextUnits = 260;  // UTF-16 units including the terminator
+#include "core/text/text_units.h"
 
 enum SecondsMode : int32_t { SecondsOff = 0, SecondsNormal = 1, SecondsFullBack = 2 };
 enum LogoMode : int32_t { LogoOff = 0, LogoDate = 1, LogoText = 2 };
@@ -15,10 +14,10 @@ enum LogoMode : int32_t { LogoOff = 0, LogoDate = 1, LogoText = 2 };
 // unknown value means.
 struct SaverSettings {
     uint32_t markersColor;  // COLORREF 0x00BBGGRR
-    char16_t fontName[settingsTextUnits];
+    char16_t fontName[textFieldUnits];
     int32_t secondsMode;
     int32_t logoMode;
-    char16_t logoText[settingsTextUnits];
+    char16_t logoText[textFieldUnits];
 };
 
 extern const char16_t settingsKeyPath[];  // under both roots

@@ -2,8 +2,8 @@
 
 #include "core/settings/saver_settings.h"
 
-ShownFrame shownFrame(const ClockTime& t, int32_t secondsMode, TickSize size) {
-    ShownFrame frame;
+FrameMarks frameMarksAt(const ClockTime& t, int32_t secondsMode, TickSize size) {
+    FrameMarks frame;
     frame.any = true;
     // Any stored mode but Off shows a hand (shownSecond); the hand's place
     // follows the clock's second one to one, so the second itself is kept.
@@ -18,16 +18,16 @@ ShownFrame shownFrame(const ClockTime& t, int32_t secondsMode, TickSize size) {
 }
 
 TickPlan planTick(const TickInput& in) {
-    const ShownFrame next = shownFrame(in.now, in.secondsMode, in.size);
-    const ShownFrame& shown = in.shown;
-    const bool first = !shown.any;
+    const FrameMarks next = frameMarksAt(in.now, in.secondsMode, in.size);
+    const FrameMarks& onScreen = in.onScreen;
+    const bool first = !onScreen.any;
     TickPlan plan{};
-    plan.second = first || next.second != shown.second;
-    plan.minute = first || next.minute != shown.minute;
-    plan.hour = first || next.hour != shown.hour;
-    plan.day = first || next.year != shown.year || next.month != shown.month || next.day != shown.day;
+    plan.second = first || next.second != onScreen.second;
+    plan.minute = first || next.minute != onScreen.minute;
+    plan.hour = first || next.hour != onScreen.hour;
+    plan.day = first || next.year != onScreen.year || next.month != onScreen.month || next.day != onScreen.day;
     plan.text = plan.day && in.logoMode == LogoDate;
-    plan.size = first || next.size.width != shown.size.width || next.size.height != shown.size.height;
+    plan.size = first || next.size.width != onScreen.size.width || next.size.height != onScreen.size.height;
     plan.repaint = plan.second || plan.minute || plan.hour || plan.text || plan.size;
     plan.redrawDial = plan.text;
 

@@ -9,9 +9,9 @@
 // core/saver/saver_state.h asks it for every clock of a window):
 //
 //   on every timer tick, with now = the local time, read once:
-//     for each clock, shown = shownFrame(t, secondsMode, size) of the frame
-//     that last reached its screen (ShownClock), or ShownFrame{} for none:
-//     plan = planTick(TickInput{shown, now, settings.secondsMode,
+//     for each clock, onScreen = frameMarksAt(t, secondsMode, size) of the frame
+//     that last reached its screen (SentFrame), or FrameMarks{} for none:
+//     plan = planTick(TickInput{onScreen, now, settings.secondsMode,
 //                               settings.logoMode, {width, height}, hostTickTimer});
 //     if (plan.size)       lay the clocks out for the new size (and paint all);
 //     if (plan.redrawDial) markDialsDirty(state);
@@ -38,7 +38,7 @@ struct TickSize {
 };
 
 // What the frame on the screen shows, as far as a tick can change it.
-struct ShownFrame {
+struct FrameMarks {
     bool any = false;     // a frame has reached the screen
     int32_t second = -1;  // the second hand's second; -1 without a second hand
     int32_t minute = -1;  // the minute hand, the caption of minute 7
@@ -49,8 +49,8 @@ struct ShownFrame {
     TickSize size;
 };
 
-// The frame for time t at that size, as a ShownFrame.
-ShownFrame shownFrame(const ClockTime& t, int32_t secondsMode, TickSize size);
+// The frame for time t at that size, as a FrameMarks.
+FrameMarks frameMarksAt(const ClockTime& t, int32_t secondsMode, TickSize size);
 
 // A host's timer. Ticks aim marginMs after each whole second of the local
 // clock (tickDelayMs). A repeating timer (holdMs > 0) keeps its one-second
@@ -70,7 +70,7 @@ constexpr TickTimer oneShotTickTimer(int32_t marginMs) { return TickTimer{margin
 constexpr TickTimer repeatingTickTimer(int32_t marginMs, int32_t holdMs) { return TickTimer{marginMs, holdMs}; }
 
 struct TickInput {
-    ShownFrame shown;  // what the screen shows now
+    FrameMarks onScreen;  // what the screen shows now
     ClockTime now;     // the local time read at this tick
     int32_t secondsMode;
     int32_t logoMode;

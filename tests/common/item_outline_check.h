@@ -1,6 +1,6 @@
 // The check that a band may pass over an item wherever itemMeetsRect says
 // it does not meet the band, on a real drawing layer: over a run of ticks,
-// each stroke and disc of the frame is drawn alone, through the hands pass,
+// each stroke and disc of the frame is drawn alone, through the frame pass,
 // over a ground of one colour, once as it is (the translucent shadows as the
 // layer composites them) and once at full strength (every pixel its outline
 // covers at all); each pixel it changes must be one the predicate accepts.
@@ -50,10 +50,10 @@ inline OutlineCheckCounts expectItemsDrawOnlyWhereTheyMeet(Canvas& canvas, const
     SaverSettings settings{};
     setDefaultSettings(settings);
     const FrameGeometry g = computeFrameGeometry(width, height, settings.markersColor);
-    CanvasSurface* face = canvas.createSurface(width, height);
+    CanvasSurface* dial = canvas.createSurface(width, height);
     CanvasSurface* frame = canvas.createSurface(width, height);
     CanvasBrush* brush = canvas.createSolidFill(outlineCheckGround);
-    CanvasGraphics* ground = canvas.createGraphics(face);
+    CanvasGraphics* ground = canvas.createGraphics(dial);
     canvas.fillRectangle(ground, brush, 0, 0, width, height);
     canvas.deleteGraphics(ground);
 
@@ -70,8 +70,8 @@ inline OutlineCheckCounts expectItemsDrawOnlyWhereTheyMeet(Canvas& canvas, const
         // A few pixels beyond the bounds, where a stray pixel would show.
         const IntRect& b = item.bounds;
         const IntRect area = clampToSurface(IntRect{b.x - 4, b.y - 4, b.width + 8, b.height + 8}, width, height);
-        const HandsPass pass{face, frame, brush, false, nullptr, &area, 1, standardCaptionSize};
-        drawHandsPass(canvas, pass, g, alone);
+        const FramePass pass{dial, frame, brush, false, nullptr, &area, 1, standardCaptionSize};
+        drawFramePass(canvas, pass, g, alone);
         const std::vector<uint32_t> pixels = read(frame, area);
         long long changed = 0;
         for (int y = 0; y < area.height; ++y)
@@ -109,6 +109,6 @@ inline OutlineCheckCounts expectItemsDrawOnlyWhereTheyMeet(Canvas& canvas, const
     }
     canvas.deleteBrush(brush);
     canvas.deleteSurface(frame);
-    canvas.deleteSurface(face);
+    canvas.deleteSurface(dial);
     return counts;
 }

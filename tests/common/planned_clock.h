@@ -11,7 +11,7 @@
 #include "core/settings/saver_settings.h"
 
 struct PlannedClock {
-    static constexpr uintptr_t faceSurfaceId = 7;
+    static constexpr uintptr_t dialSurfaceId = 7;
     static constexpr uintptr_t frameSurfaceId = 8;
 
     SaverSettings settings{};
@@ -22,10 +22,10 @@ struct PlannedClock {
         setDefaultSettings(settings);
         settings.secondsMode = secondsMode;
         settings.markersColor = markersColor;
-        clock.faceSurface = RecordingCanvas::surface(faceSurfaceId);
+        clock.dialSurface = RecordingCanvas::surface(dialSurfaceId);
         clock.surfaceWidth = clock.clientWidth = width;
         clock.surfaceHeight = clock.clientHeight = height;
-        clock.faceDirty = 0;
+        clock.dialDirty = false;
     }
 
     // The frame for `time`, planned against what the screen shows.

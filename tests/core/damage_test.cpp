@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr uintptr_t faceSurfaceId = 7;
+constexpr uintptr_t dialSurfaceId = 7;
 constexpr uintptr_t frameSurfaceId = 8;
 
 ClockTime at(int hour, int minute, int second) {
@@ -86,18 +86,18 @@ std::vector<RecordedCall> linesAndEllipses(const RecordingCanvas& canvas, bool c
     return calls;
 }
 
-// What the hands pass draws of the frame's picture, at any size (also one
+// What the frame pass draws of the frame's picture, at any size (also one
 // without pixels, where no host composes).
 std::vector<RecordedCall> drawnCalls(const FrameGeometry& g, const ClockTime& time, int32_t secondsMode,
-                                     bool fullScreen) {
+                                     bool captionAllowed) {
     RecordingCanvas canvas;
     CanvasBrush* fillBrush = canvas.createSolidFill(0xFF000000u);
     canvas.clear();
     const IntRect whole{0, 0, g.surfaceWidth, g.surfaceHeight};
-    const HandsPass pass{RecordingCanvas::surface(faceSurfaceId), RecordingCanvas::surface(frameSurfaceId),
-                         fillBrush, fullScreen, "https://home.example", &whole, 1};
-    drawHandsPass(canvas, pass, g, framePicture(g, time, secondsMode, fullScreen));
-    return linesAndEllipses(canvas, captionShownAt(time, fullScreen));
+    const FramePass pass{RecordingCanvas::surface(dialSurfaceId), RecordingCanvas::surface(frameSurfaceId),
+                         fillBrush, captionAllowed, "https://home.example", &whole, 1};
+    drawFramePass(canvas, pass, g, framePicture(g, time, secondsMode, captionAllowed));
+    return linesAndEllipses(canvas, captionInFrame(time, captionAllowed));
 }
 
 // What a host draws of a plan's frame when it composes it whole.
@@ -106,15 +106,15 @@ std::vector<RecordedCall> composedCalls(const PlannedClock& planned, const Frame
     ClockSurfaces clock = planned.clock;
     const IntRect whole{0, 0, clock.surfaceWidth, clock.surfaceHeight};
     EXPECT_TRUE(composeFrame(canvas, clock, plan, RecordingCanvas::surface(frameSurfaceId), &whole, 1));
-    return linesAndEllipses(canvas, captionShownAt(plan.time, plan.caption));
+    return linesAndEllipses(canvas, captionInFrame(plan.time, plan.captionAllowed));
 }
 
 Box outlineOf(const RecordedCall& call) { return call.op == "drawLine" ? strokeExtent(call) : ellipseExtent(call); }
 
-// Every outline the hands pass draws.
-std::vector<Box> drawnOutlines(const FrameGeometry& g, const ClockTime& time, int32_t secondsMode, bool fullScreen) {
+// Every outline the frame pass draws.
+std::vector<Box> drawnOutlines(const FrameGeometry& g, const ClockTime& time, int32_t secondsMode, bool captionAllowed) {
     std::vector<Box> outlines;
-    for (const RecordedCall& call : drawnCalls(g, time, secondsMode, fullScreen)) outlines.push_back(outlineOf(call));
+    for (const RecordedCall& call : drawnCalls(g, time, secondsMode, captionAllowed)) outlines.push_back(outlineOf(call));
     return outlines;
 }
 
@@ -340,7 +340,7 @@ TEST(TickRegion, WholeClockOrTheTwoFramesHands) {
         const char* what;
         bool shown;          // a frame before this one reached the screen
         ClockTime before;    // that frame's time
-        bool faceDirty;
+        bool dialDirty;
         ClockTime now;
         bool whole;
     } cases[] = {
@@ -358,7 +358,7 @@ TEST(TickRegion, WholeClockOrTheTwoFramesHands) {
         SCOPED_TRACE(c.what);
         PlannedClock planned(1920, 1080, SecondsNormal);
         if (c.shown) planned.tick(c.before, true);
-        planned.clock.faceDirty = c.faceDirty;
+        planned.clock.dialDirty = c.dialDirty;
         const FramePlan plan = planned.plan(c.now, true);
         if (c.whole) {
             EXPECT_TRUE(wholeSurface(plan.region, 1920, 1080)) << show(regionBounds(plan.region));
@@ -374,12 +374,12 @@ TEST(TickRegion, WholeClockOrTheTwoFramesHands) {
         }
         // Once sent, the record describes the frame just planned.
         frameSent(planned.clock, plan);
-        const ShownClock& shown = planned.clock.shown;
-        EXPECT_TRUE(shown.any);
-        EXPECT_TRUE(samePicture(shown.picture, framePicture(plan.geometry, c.now, SecondsNormal, true)));
-        EXPECT_EQ(shown.caption, c.now.minute == 7);
-        EXPECT_EQ(shown.time.second, c.now.second);
-        EXPECT_EQ(planned.clock.faceDirty, 0);
+        const SentFrame& sent = planned.clock.sent;
+        EXPECT_TRUE(sent.any);
+        EXPECT_TRUE(samePicture(sent.picture, framePicture(plan.geometry, c.now, SecondsNormal, true)));
+        EXPECT_EQ(sent.caption, c.now.minute == 7);
+        EXPECT_EQ(sent.time.second, c.now.second);
+        EXPECT_FALSE(planned.clock.dialDirty);
     }
     ASSERT_GT(minuteTick, 0);
 
@@ -409,23 +409,23 @@ TEST(TickRegion, WholeClockOrTheTwoFramesHands) {
 }
 
 TEST(TickRegion, CaptionOnlyInMinuteSevenOfTheFullScreenSaver) {
-    EXPECT_TRUE(captionShownAt(at(0, 7, 0), true));
-    EXPECT_TRUE(captionShownAt(at(23, 7, 59), true));
-    EXPECT_FALSE(captionShownAt(at(5, 6, 59), true));
-    EXPECT_FALSE(captionShownAt(at(5, 8, 0), true));
-    EXPECT_FALSE(captionShownAt(at(0, 7, 30), false));
+    EXPECT_TRUE(captionInFrame(at(0, 7, 0), true));
+    EXPECT_TRUE(captionInFrame(at(23, 7, 59), true));
+    EXPECT_FALSE(captionInFrame(at(5, 6, 59), true));
+    EXPECT_FALSE(captionInFrame(at(5, 8, 0), true));
+    EXPECT_FALSE(captionInFrame(at(0, 7, 30), false));
 
     // Entering and leaving minute 7 in full screen repaints the whole clock;
     // the preview, which never shows the caption, keeps damaging the hands.
     const ClockTime ticks[] = {at(9, 6, 58), at(9, 6, 59), at(9, 7, 0), at(9, 7, 1), at(9, 7, 59), at(9, 8, 0),
                                at(9, 8, 1)};
     const bool wholeInFullScreen[] = {true, false, true, false, false, true, false};
-    for (const bool fullScreen : {true, false}) {
+    for (const bool captionAllowed : {true, false}) {
         PlannedClock planned(912, 672, SecondsNormal);
         for (size_t i = 0; i < std::size(ticks); ++i) {
-            SCOPED_TRACE(testing::Message() << "full screen " << fullScreen << ", tick " << i);
-            const DamageRegion region = planned.tick(ticks[i], fullScreen);
-            EXPECT_EQ(wholeSurface(region, 912, 672), i == 0 || (fullScreen && wholeInFullScreen[i]));
+            SCOPED_TRACE(testing::Message() << "caption allowed " << captionAllowed << ", tick " << i);
+            const DamageRegion region = planned.tick(ticks[i], captionAllowed);
+            EXPECT_EQ(wholeSurface(region, 912, 672), i == 0 || (captionAllowed && wholeInFullScreen[i]));
         }
     }
 }
@@ -452,7 +452,7 @@ TEST(TickRegion, ClampedWhereTheHandsOutgrowTheSurface) {
     // No surface at all: nothing to damage, also for a dial to be drawn.
     PlannedClock empty(0, 0, SecondsNormal);
     EXPECT_TRUE(empty.tick(at(1, 2, 3), false).rects.empty());
-    empty.clock.faceDirty = 1;
+    empty.clock.dialDirty = true;
     EXPECT_TRUE(empty.tick(at(1, 2, 4), false).rects.empty());
 }
 
@@ -501,8 +501,8 @@ TEST(TickRegion, CoversBothFramesStrokesOverRunsOfTicks) {
                 const ClockTime time = at(clock / 3600, clock / 60 % 60, clock % 60);
                 SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << " mode " << mode << " at "
                                                 << clock);
-                const bool caption = captionShownAt(time, true);
-                const bool captionChanged = planned.clock.shown.any && caption != planned.clock.shown.caption;
+                const bool caption = captionInFrame(time, true);
+                const bool captionChanged = planned.clock.sent.any && caption != planned.clock.sent.caption;
                 const FramePlan plan = planned.plan(time, true);
                 const DamageRegion& region = plan.region;
                 const std::vector<RecordedCall> drawn = composedCalls(planned, plan);

@@ -71,17 +71,6 @@ TEST(DialogRules, ProductLineIsCutToItsBuffer) {
     EXPECT_EQ(formatProductLine(big, sizeof big, longName.c_str(), "2.02"), 511u);
 }
 
-TEST(DialogRules, LengthsLaidOutFor96DpiGrowWithTheDpi) {
-    struct Case {
-        int pixels, dpi, scaled;
-    } cases[] = {
-        {40, 96, 40}, {40, 120, 50}, {40, 144, 60}, {40, 192, 80}, {40, 0, 40}, {40, -5, 40},
-        {203, 144, 305}, {61, 144, 92},  // halves round up, as MulDiv does
-        {0, 144, 0}, {1, 48, 1}, {-40, 144, -60},
-    };
-    for (const Case& c : cases) EXPECT_EQ(scaledForDpi(c.pixels, c.dpi), c.scaled) << c.pixels << " at " << c.dpi;
-}
-
 TEST(DialogRules, APictureGrowsWithTheDpiInsideItsFrame) {
     const PixelSize logo = {203, 61};
     struct Case {

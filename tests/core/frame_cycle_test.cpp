@@ -94,14 +94,14 @@ TEST_F(FrameCycle, PicturesAreTheClientSizeOrThePreviewEnlarged) {
         EXPECT_EQ(made.surfaceWidth, c.surfaceWidth);
         EXPECT_EQ(made.surfaceHeight, c.surfaceHeight);
         EXPECT_EQ(made.preview, c.preview);
-        EXPECT_EQ(made.faceDirty, 1) << "new pictures need the dial";
+        EXPECT_TRUE(made.dialDirty) << "new pictures need the dial";
         const auto asked = canvas.only("createSurface");
         ASSERT_EQ(asked.size(), 2u);
         for (const auto& call : asked)
             EXPECT_EQ(call.args, (std::vector<double>{double(c.surfaceWidth), double(c.surfaceHeight)}));
-        EXPECT_NE(made.faceSurface, made.frameSurface);
+        EXPECT_NE(made.dialSurface, made.frameSurface);
         releaseClockSurfaces(canvas, made);
-        EXPECT_EQ(made.faceSurface, nullptr);
+        EXPECT_EQ(made.dialSurface, nullptr);
         EXPECT_EQ(made.frameSurface, nullptr);
         releaseClockSurfaces(canvas, made);  // a second release has nothing left to do
         EXPECT_EQ(canvas.count("deleteSurface"), 2);
@@ -111,7 +111,7 @@ TEST_F(FrameCycle, PicturesAreTheClientSizeOrThePreviewEnlarged) {
 TEST_F(FrameCycle, APictureThatCouldNotBeMadeIsNotReleased) {
     canvas.failingSurfaceWidth = 640;
     createClockSurfaces(canvas, clock, 640, 480, false);
-    EXPECT_EQ(clock.faceSurface, nullptr);
+    EXPECT_EQ(clock.dialSurface, nullptr);
     EXPECT_EQ(clock.frameSurface, nullptr);
     EXPECT_FALSE(frame()) << "nothing to compose into";
     EXPECT_TRUE(canvas.live.empty()) << "and nothing made for it";
@@ -131,7 +131,7 @@ TEST_F(FrameCycle, TheDialIsDrawnWhileDirtyAndTheDateOnlyThen) {
     EXPECT_EQ(testClock.dateRequests[0].time.day, 31);
     EXPECT_EQ(testClock.dateRequests[0].capacity, 260);
     EXPECT_EQ(canvas.only("addPathString").at(0).wideText, u"31/12/2027");
-    EXPECT_EQ(clock.faceDirty, 0) << "a dial composed counts as drawn";
+    EXPECT_FALSE(clock.dialDirty) << "a dial composed counts as drawn";
 
     canvas.clear();
     frame();
@@ -153,7 +153,7 @@ TEST_F(FrameCycle, ADialDrawnAheadIsDrawnOnceWithItsDate) {
     ASSERT_EQ(testClock.dateRequests.size(), 1u);
     EXPECT_EQ(testClock.dateRequests[0].time.day, 31);
     EXPECT_EQ(canvas.only("addPathString").at(0).wideText, u"31/12/2027");
-    EXPECT_EQ(clock.faceDirty, 0);
+    EXPECT_FALSE(clock.dialDirty);
     EXPECT_EQ(testClock.reads, 0) << "the time is the host's";
 
     canvas.clear();
@@ -174,7 +174,7 @@ TEST_F(FrameCycle, ADialDrawnAheadIsDrawnOnceWithItsDate) {
     canvas.clear();
     drawDialAhead(canvas, empty, planFrame(empty, settings, services, testClock.time, true, true));
     EXPECT_TRUE(canvas.calls.empty()) << "an empty picture has no dial";
-    EXPECT_EQ(empty.faceDirty, 1);
+    EXPECT_TRUE(empty.dialDirty);
     releaseClockSurfaces(canvas, empty);
 }
 
@@ -240,7 +240,7 @@ TEST_F(FrameCycle, LinuxPicturesOfSmallWindowsAreEnlarged) {
         EXPECT_EQ(made.clientHeight, c.height);
         EXPECT_EQ(made.surfaceWidth, c.surfaceWidth);
         EXPECT_EQ(made.surfaceHeight, c.surfaceHeight);
-        EXPECT_EQ(shownReduced(made), c.reduced);
+        EXPECT_EQ(reducedForScreen(made), c.reduced);
         EXPECT_EQ(made.dialSquareOnly, c.square);
         for (const auto& call : canvas.only("createSurface"))
             EXPECT_EQ(call.args, (std::vector<double>{double(c.surfaceWidth), double(c.surfaceHeight)}));
@@ -248,7 +248,7 @@ TEST_F(FrameCycle, LinuxPicturesOfSmallWindowsAreEnlarged) {
     }
     ClockSurfaces windows;
     createClockSurfaces(canvas, windows, 640, 480, false);
-    EXPECT_FALSE(shownReduced(windows)) << "a Windows monitor is shown as it is";
+    EXPECT_FALSE(reducedForScreen(windows)) << "a Windows monitor is shown as it is";
     releaseClockSurfaces(canvas, windows);
 }
 
@@ -339,7 +339,7 @@ TEST_F(FrameCycle, AFrameInPartsKeepsNoWholeFrameAndDrawsTheDialOnce) {
     releaseClockSurfaces(canvas, preview);
     createClockSurfaces(canvas, clock, 1920, 1080, false, PictureEnlargement::ToShorterSide, FrameKept::WhenReduced);
     EXPECT_EQ(clock.frameSurface, nullptr);
-    ASSERT_NE(clock.faceSurface, nullptr);
+    ASSERT_NE(clock.dialSurface, nullptr);
 
     canvas.clear();
     const FramePlan first = planFrame(clock, settings, services, testClock.time, true, false);
@@ -352,11 +352,11 @@ TEST_F(FrameCycle, AFrameInPartsKeepsNoWholeFrameAndDrawsTheDialOnce) {
     EXPECT_EQ(testClock.dateRequests.size(), 1u);
     EXPECT_EQ(canvas.count("copySurfaceArea"), 2) << "the dial's pixels into each stripe";
     EXPECT_EQ(testClock.reads, 0) << "the plan carries the time the host read";
-    EXPECT_FALSE(clock.shown.any) << "nothing counts as shown before it is sent";
+    EXPECT_FALSE(clock.sent.any) << "nothing counts as shown before it is sent";
     const FramePlan resent = planFrame(clock, settings, services, testClock.time, true, false);
     EXPECT_EQ(rects(resent.region.rects), "{0,0,1920,1080}");
     frameSent(clock, first);
-    EXPECT_EQ(clock.faceDirty, 0);
+    EXPECT_FALSE(clock.dialDirty);
 
     testClock.time.second = 59;
     const FramePlan next = planFrame(clock, settings, services, testClock.time, true, false);
@@ -391,8 +391,8 @@ TEST_F(FrameCycle, ATickKeepsItsPlanForThePaintThatFollows) {
     EXPECT_EQ(view.planned->time.second, 30);
     planPainted(view, true);
     EXPECT_FALSE(view.planned) << "a paint takes the plan";
-    EXPECT_EQ(view.surfaces.faceDirty, 0);
-    EXPECT_TRUE(view.surfaces.shown.any);
+    EXPECT_FALSE(view.surfaces.dialDirty);
+    EXPECT_TRUE(view.surfaces.sent.any);
 
     // Two ticks before one paint: the later plan replaces the earlier, and
     // is made against the frame the screen still shows, so that it holds
@@ -413,7 +413,7 @@ TEST_F(FrameCycle, ATickKeepsItsPlanForThePaintThatFollows) {
     fromThirtyTwo.surfaceHeight = 1080;
     fromThirtyTwo.clientWidth = 1920;
     fromThirtyTwo.clientHeight = 1080;
-    fromThirtyTwo.faceDirty = 0;
+    fromThirtyTwo.dialDirty = false;
     frameSent(fromThirtyTwo,
               planFrame(fromThirtyTwo, settings, services, ClockTime{2026, 3, 3, 4, 10, 15, 32, 0}, true, false));
     EXPECT_EQ(rects(next.region.rects),
@@ -471,10 +471,10 @@ TEST_F(FrameCycle, AClockSteppedBackBeforeThePaintPaintsTheEarlierSecond) {
         state.windowSize = size;
         state.clocks.push_back(ClockView{ScreenRect{0, 0, size.width, size.height}, false, ClockSurfaces{}, {}});
         ClockView& view = state.clocks[0];
-        view.surfaces.faceSurface = RecordingCanvas::surface(7);
+        view.surfaces.dialSurface = RecordingCanvas::surface(7);
         view.surfaces.surfaceWidth = view.surfaces.clientWidth = size.width;
         view.surfaces.surfaceHeight = view.surfaces.clientHeight = size.height;
-        view.surfaces.faceDirty = 0;
+        view.surfaces.dialDirty = false;
         frameSent(view.surfaces, planFrame(view.surfaces, settings, services, earlier, false, false));
         const auto windowActsOn = [&](const ClockTime& now) {
             return planSaverTick(state, now, size, repeatingTickTimer(systemTickMarginMs, 10)).repaint;
@@ -531,7 +531,7 @@ TEST_F(FrameCycle, AKeptPlanHoldsOnlyForThePicturesAndSettingsItWasMadeFor) {
         {"another second hand", [](ClockView&, SaverSettings& s) { s.secondsMode = SecondsFullBack; }, false},
         {"other markers", [](ClockView&, SaverSettings& s) { s.markersColor ^= 0x00010000; }, false},
         {"other date line (drawn with the dial)", [](ClockView&, SaverSettings& s) { s.logoMode = LogoDate; }, true},
-        {"the dial made dirty", [](ClockView& v, SaverSettings&) { v.surfaces.faceDirty = 1; }, false},
+        {"the dial made dirty", [](ClockView& v, SaverSettings&) { v.surfaces.dialDirty = true; }, false},
         {"the caption flag", [](ClockView& v, SaverSettings&) { v.caption = !v.caption; }, false},
         {"a denser screen's caption", [](ClockView& v, SaverSettings&) { v.surfaces.dpi = 192; }, false},
         {"pictures of another size",
@@ -549,7 +549,7 @@ TEST_F(FrameCycle, AKeptPlanHoldsOnlyForThePicturesAndSettingsItWasMadeFor) {
             ClockView view{ScreenRect{0, 0, k.width, k.height}, true, ClockSurfaces{}, {}};
             view.surfaces.surfaceWidth = view.surfaces.clientWidth = k.width;
             view.surfaces.surfaceHeight = view.surfaces.clientHeight = k.height;
-            view.surfaces.faceDirty = 0;
+            view.surfaces.dialDirty = false;
             frameSent(view.surfaces, planFrame(view.surfaces, settings, services, k.shown, true, false));
             const DamageRegion region = keepTickPlan(view, settings, services, k.time);
             ASSERT_FALSE(region.rects.empty());
@@ -560,7 +560,7 @@ TEST_F(FrameCycle, AKeptPlanHoldsOnlyForThePicturesAndSettingsItWasMadeFor) {
             EXPECT_EQ(view.planned.has_value(), c.holds) << "a stale plan is dropped";
             const DamageRegion painted =
                 held ? held->region : planFrame(view.surfaces, settings, services, k.time, view.caption, false).region;
-            if (view.surfaces.faceDirty != 0) {
+            if (view.surfaces.dialDirty) {
                 EXPECT_EQ(regionArea(painted), static_cast<long long>(view.surfaces.surfaceWidth) *
                                                    view.surfaces.surfaceHeight)
                     << "a dial drawn again is painted whole, not as " << rects(painted.rects);
@@ -572,7 +572,7 @@ TEST_F(FrameCycle, AKeptPlanHoldsOnlyForThePicturesAndSettingsItWasMadeFor) {
     ClockView view{ScreenRect{0, 0, 1920, 1080}, true, ClockSurfaces{}, {}};
     view.surfaces.surfaceWidth = view.surfaces.clientWidth = 1920;
     view.surfaces.surfaceHeight = view.surfaces.clientHeight = 1080;
-    view.surfaces.faceDirty = 1;
+    view.surfaces.dialDirty = true;
     EXPECT_EQ(rects(keepTickPlan(view, settings, services, time).rects), "{0,0,1920,1080}");
     EXPECT_NE(heldPlan(view, settings), nullptr);
 }

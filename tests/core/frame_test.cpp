@@ -23,24 +23,24 @@ protected:
     ClockTime time{2026, 3, 3, 4, 10, 15, 30, 0};
     void SetUp() override { setDefaultSettings(settings); }
 
-    FrameGeometry compose(int dirty, int width = 1920, int height = 1080, bool fullScreen = true) {
+    FrameGeometry compose(bool dirty, int width = 1920, int height = 1080, bool captionAllowed = true) {
         HeldClock held{time, fixedDate};
         ClockSurfaces clock;
-        clock.faceSurface = RecordingCanvas::surface(7);
+        clock.dialSurface = RecordingCanvas::surface(7);
         clock.surfaceWidth = clock.clientWidth = width;
         clock.surfaceHeight = clock.clientHeight = height;
-        clock.faceDirty = dirty;
-        const FramePlan plan = planFrame(clock, settings, held.services(), time, fullScreen, true);
+        clock.dialDirty = dirty;
+        const FramePlan plan = planFrame(clock, settings, held.services(), time, captionAllowed, true);
         EXPECT_TRUE(composeFrame(canvas, clock, plan, RecordingCanvas::surface(8), plan.region.rects.data(),
                                  static_cast<int>(plan.region.rects.size())));
-        EXPECT_EQ(clock.faceDirty, 0);
+        EXPECT_FALSE(clock.dialDirty);
         return plan.geometry;
     }
 };
 
 TEST_F(Frame, PerFrameObjectsAroundTheDialAndTheHands) {
-    const FrameGeometry g = compose(1);
-    EXPECT_EQ(g.faceRadius, 513);
+    const FrameGeometry g = compose(true);
+    EXPECT_EQ(g.dialRadius, 513);
     ASSERT_GE(canvas.calls.size(), 3u);
     EXPECT_EQ(canvas.calls[0].op, "createSolidFill");
     EXPECT_EQ(canvas.calls[0].args[0], double(0xFFFFFFFFu));
@@ -64,7 +64,7 @@ TEST_F(Frame, PerFrameObjectsAroundTheDialAndTheHands) {
 }
 
 TEST_F(Frame, CleanDialIsOnlyCopied) {
-    compose(0);
+    compose(false);
     EXPECT_EQ(canvas.count("fillRectangle"), 0);
     EXPECT_EQ(canvas.count("createFont"), 0);
     EXPECT_EQ(canvas.count("copySurface"), 1);
@@ -77,7 +77,7 @@ TEST_F(Frame, ThousandFramesLeaveNothingAlive) {
     for (int i = 0; i < 1000; ++i) {
         time.second = static_cast<uint16_t>(i % 60);
         time.minute = static_cast<uint16_t>((i / 60) % 60);
-        compose(i % 97 == 0 ? 1 : 0);
+        compose(i % 97 == 0);
         canvas.clear();
     }
     EXPECT_TRUE(canvas.live.empty());
@@ -89,7 +89,7 @@ TEST_F(Frame, ThousandFramesLeaveNothingAlive) {
 
 TEST_F(Frame, MarkersColourReachesTheInlaysAndTheLine) {
     settings.markersColor = 0x00112233;
-    compose(1);
+    compose(true);
     EXPECT_EQ(canvas.only("fillPath").at(0).brushColor, 0xFF332211u);
     EXPECT_EQ(canvas.only("drawLine").at(60 + 5).penColor, 0xFF332211u) << "the hour inlay";
 }

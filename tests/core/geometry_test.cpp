@@ -13,7 +13,7 @@ namespace {
 
 struct GeometryRow {
     int width, height;
-    int centerX, centerY, faceRadius, strokeUnit;
+    int centerX, centerY, dialRadius, strokeUnit;
     double numeralScale;  // 0: not worked out for this size
     int tickBase, tickOuter, tickInner, numeralRadius, numeralFontHeight;  // -1: not worked out
     int hourHand, minuteHand, capRadius;
@@ -38,7 +38,7 @@ TEST(Geometry, WorkedRows) {
         EXPECT_EQ(g.surfaceHeight, row.height);
         EXPECT_EQ(g.centerX, row.centerX);
         EXPECT_EQ(g.centerY, row.centerY);
-        EXPECT_EQ(g.faceRadius, row.faceRadius);
+        EXPECT_EQ(g.dialRadius, row.dialRadius);
         EXPECT_EQ(g.strokeUnit, row.strokeUnit);
         EXPECT_EQ(g.capRadius, row.capRadius);
         if (row.numeralScale != 0) {
@@ -77,15 +77,15 @@ TEST(Geometry, BezelRadiiAt1920x1080) {
 }
 
 TEST(Geometry, StrokeUnitStepsAtRadius256And512) {
-    // faceRadius = trunc(0.95 * min half side); pick half sides around the steps.
+    // dialRadius = trunc(0.95 * min half side); pick half sides around the steps.
     struct Case {
         int height;
-        int faceRadius;
+        int dialRadius;
         int strokeUnit;
     } cases[] = {{536, 254, 1}, {538, 255, 1}, {540, 256, 2}, {1076, 511, 2}, {1078, 512, 3}};
     for (const Case& c : cases) {
         const FrameGeometry g = computeFrameGeometry(4000, c.height, 0);
-        EXPECT_EQ(g.faceRadius, c.faceRadius) << c.height;
+        EXPECT_EQ(g.dialRadius, c.dialRadius) << c.height;
         EXPECT_EQ(g.strokeUnit, c.strokeUnit) << c.height;
     }
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr uintptr_t faceSurfaceId = 7;
+constexpr uintptr_t dialSurfaceId = 7;
 constexpr uintptr_t frameSurfaceId = 8;
 
 struct Stroke {
@@ -32,15 +32,15 @@ protected:
     CanvasBrush* fillBrush = nullptr;
     FrameGeometry g{};
 
-    void run(const ClockTime& time, int32_t secondsMode, bool fullScreen = true, int width = 1920,
+    void run(const ClockTime& time, int32_t secondsMode, bool captionAllowed = true, int width = 1920,
              int height = 1080) {
         fillBrush = canvas.createSolidFill(0xFF000000);
         canvas.clear();
         g = computeFrameGeometry(width, height, 0x00112233);
         const IntRect whole{0, 0, g.surfaceWidth, g.surfaceHeight};
-        const HandsPass pass{RecordingCanvas::surface(faceSurfaceId), RecordingCanvas::surface(frameSurfaceId),
-                             fillBrush, fullScreen, "https://home.example", &whole, 1};
-        drawHandsPass(canvas, pass, g, framePicture(g, time, secondsMode, fullScreen));
+        const FramePass pass{RecordingCanvas::surface(dialSurfaceId), RecordingCanvas::surface(frameSurfaceId),
+                             fillBrush, captionAllowed, "https://home.example", &whole, 1};
+        drawFramePass(canvas, pass, g, framePicture(g, time, secondsMode, captionAllowed));
     }
 
     void expectStroke(const RecordedCall& line, const Stroke& e) {
@@ -120,7 +120,7 @@ TEST_F(Hands, CopiesTheDialFirstAndReleasesItsOwnObjects) {
     const RecordedCall& copy = canvas.calls.at(0);
     EXPECT_EQ(copy.op, "copySurface");
     EXPECT_EQ(copy.target, frameSurfaceId);
-    EXPECT_EQ(copy.object, faceSurfaceId);
+    EXPECT_EQ(copy.object, dialSurfaceId);
     EXPECT_EQ(copy.args, (std::vector<double>{1920, 1080}));
     EXPECT_EQ(canvas.calls.at(1).op, "createGraphics");
     EXPECT_EQ(canvas.calls.at(1).target, frameSurfaceId);
@@ -203,16 +203,16 @@ TEST_F(Hands, ShadowsAreSixPixelsOffAtEverySize) {
 TEST_F(Hands, CaptionOnlyInFullScreenDuringMinuteSeven) {
     struct Case {
         int hour, minute, second;
-        bool fullScreen;
+        bool captionAllowed;
         bool shown;
     } cases[] = {
         {0, 7, 0, true, true},   {0, 7, 59, true, true}, {13, 7, 30, true, true}, {23, 7, 59, true, true},
         {5, 6, 59, true, false}, {5, 8, 0, true, false}, {0, 7, 30, false, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.hour << ":" << c.minute << ":" << c.second << " " << c.fullScreen);
+        SCOPED_TRACE(testing::Message() << c.hour << ":" << c.minute << ":" << c.second << " " << c.captionAllowed);
         canvas.calls.clear();
-        run(at(c.hour, c.minute, c.second), SecondsNormal, c.fullScreen);
+        run(at(c.hour, c.minute, c.second), SecondsNormal, c.captionAllowed);
         ASSERT_EQ(canvas.count("drawText"), c.shown ? 1 : 0);
         if (!c.shown) continue;
         // Over everything, before the pass's own objects go.
@@ -230,9 +230,9 @@ TEST_F(Hands, APartialPassGivesTheCaptionItsRectangles) {
     canvas.clear();
     g = computeFrameGeometry(1920, 1080, 0x00112233);
     const IntRect rects[2] = {{1700, 0, 100, 20}, {1800, 10, 120, 30}};
-    const HandsPass pass{RecordingCanvas::surface(faceSurfaceId), RecordingCanvas::surface(frameSurfaceId),
+    const FramePass pass{RecordingCanvas::surface(dialSurfaceId), RecordingCanvas::surface(frameSurfaceId),
                          fillBrush, true, "https://home.example", rects, 2};
-    drawHandsPass(canvas, pass, g, framePicture(g, at(13, 7, 30), SecondsNormal, true));
+    drawFramePass(canvas, pass, g, framePicture(g, at(13, 7, 30), SecondsNormal, true));
     const auto texts = canvas.only("drawText");
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_TRUE(texts[0].clipped);

@@ -153,8 +153,8 @@ TEST_F(DriverTick, ATickPresentsEveryClockAndRecordsWhatItsScreenShows) {
     EXPECT_EQ(host.layouts, 0);
     EXPECT_EQ(host.presents, 2);
     for (const ClockView& clock : state.clocks) {
-        EXPECT_TRUE(clock.surfaces.shown.any);
-        EXPECT_EQ(clock.surfaces.shown.time.minute, 15);
+        EXPECT_TRUE(clock.surfaces.sent.any);
+        EXPECT_EQ(clock.surfaces.sent.time.minute, 15);
     }
     // Later in the same minute, the second hand off: nothing to show.
     tickAt(at(15, 55));
@@ -176,14 +176,14 @@ TEST_F(DriverTick, APresentThatFailsLeavesTheChangeForTheNextTick) {
     host.reaches = false;
     tickAt(at(16, 1));  // a new minute, which does not reach the screen
     for (const ClockView& clock : state.clocks)
-        EXPECT_FALSE(clock.surfaces.shown.any && clock.surfaces.shown.time.minute == 16);
+        EXPECT_FALSE(clock.surfaces.sent.any && clock.surfaces.sent.time.minute == 16);
     host.reaches = true;
     const int before = host.presents;
     tickAt(at(16, 30));
     EXPECT_EQ(host.presents, before + 2) << "the change is sent on the next tick";
     for (const ClockView& clock : state.clocks) {
-        EXPECT_TRUE(clock.surfaces.shown.any);
-        EXPECT_EQ(clock.surfaces.shown.time.minute, 16);
+        EXPECT_TRUE(clock.surfaces.sent.any);
+        EXPECT_EQ(clock.surfaces.sent.time.minute, 16);
     }
 }
 

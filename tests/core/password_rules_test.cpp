@@ -19,7 +19,7 @@ struct FakeCheckPlatform final : PasswordCheckPlatform {
     bool entryExists = true;
     int32_t checkAnswer = 1;
 
-    const int* verifying = nullptr;  // the flag under test, watched during the calls
+    const bool* verifying = nullptr;  // the flag under test, watched during the calls
     std::vector<std::string> calls;
     std::vector<int> flagDuringCall;
     uint32_t valueOnEntry = 0xDEADBEEF;
@@ -62,11 +62,11 @@ using Calls = std::vector<std::string>;
 
 struct CheckRun {
     int32_t result;
-    int flagAfter;
+    bool flagAfter;
 };
 
 CheckRun runCheck(FakeCheckPlatform& platform, SaverMode mode = SaverMode::FullScreen) {
-    int verifying = 0;
+    bool verifying = false;
     platform.verifying = &verifying;
     const int32_t result = decideCloseWithPassword(mode, platform, &verifying);
     return CheckRun{result, verifying};
@@ -77,7 +77,7 @@ TEST(PasswordCheck, OnlyTheFullScreenSaverAsksAtAll) {
         FakeCheckPlatform platform;
         const CheckRun run = runCheck(platform, mode);
         EXPECT_EQ(run.result, 1);
-        EXPECT_EQ(run.flagAfter, 0);
+        EXPECT_FALSE(run.flagAfter);
         EXPECT_EQ(platform.calls, Calls{}) << static_cast<int>(mode);
     }
 }
@@ -88,7 +88,7 @@ TEST(PasswordCheck, OutsideTheWindows95FamilyTheRegistryIsNeverRead) {
         platform.answerPlatformId = id;
         const CheckRun run = runCheck(platform);
         EXPECT_EQ(run.result, 1) << id;
-        EXPECT_EQ(run.flagAfter, 0) << id;
+        EXPECT_FALSE(run.flagAfter) << id;
         EXPECT_EQ(platform.calls, Calls{"platformId"}) << id;
         EXPECT_EQ(platform.flagDuringCall, std::vector<int>{0}) << "set before the platform test, id " << id;
     }
@@ -114,7 +114,7 @@ TEST(PasswordCheck, WithoutAPasswordTheSaverClosesAndNoLibraryIsLoaded) {
         platform.storedValue = c.value;
         const CheckRun run = runCheck(platform);
         EXPECT_EQ(run.result, 1) << c.what;
-        EXPECT_EQ(run.flagAfter, 0) << c.what;
+        EXPECT_FALSE(run.flagAfter) << c.what;
         EXPECT_EQ(platform.calls, c.calls) << c.what;
     }
 }
@@ -135,7 +135,7 @@ TEST(PasswordCheck, AnyNonzeroValueAsksTheSystemAndItsAnswerDecides) {
             platform.checkAnswer = answer;
             const CheckRun run = runCheck(platform);
             EXPECT_EQ(run.result, answer) << value;
-            EXPECT_EQ(run.flagAfter, 0) << value << " " << answer;
+            EXPECT_FALSE(run.flagAfter) << value << " " << answer;
             EXPECT_EQ(platform.calls, asked) << value;
         }
     }
@@ -145,7 +145,7 @@ TEST(PasswordCheck, TheFlagIsSetFromTheKeyToTheAnswer) {
     FakeCheckPlatform platform;
     platform.checkAnswer = 0;
     const CheckRun run = runCheck(platform);
-    EXPECT_EQ(run.flagAfter, 0);
+    EXPECT_FALSE(run.flagAfter);
     // platformId, openKey, readValue, load, find, closeKey, call, free
     EXPECT_EQ(platform.flagDuringCall, (std::vector<int>{0, 1, 1, 1, 1, 1, 1, 1}));
 }
@@ -171,7 +171,7 @@ TEST(PasswordCheck, AnUncheckablePasswordLetsTheSaverClose) {
         platform.checkAnswer = 0;  // would keep the saver if it were asked
         const CheckRun run = runCheck(platform);
         EXPECT_EQ(run.result, 1) << c.what;
-        EXPECT_EQ(run.flagAfter, 0) << c.what;
+        EXPECT_FALSE(run.flagAfter) << c.what;
         EXPECT_EQ(platform.calls, c.calls) << c.what;
     }
 }

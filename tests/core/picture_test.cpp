@@ -39,7 +39,7 @@ TEST(Picture, ItemsInDrawingOrder) {
     const FrameGeometry g = computeFrameGeometry(1920, 1080, 0x00112233);
     struct Case {
         int32_t mode;
-        bool fullScreen;
+        bool captionAllowed;
         ClockTime time;
         std::vector<PicturePart> parts;
     } cases[] = {
@@ -56,7 +56,7 @@ TEST(Picture, ItemsInDrawingOrder) {
           P::Minute, P::Minute, P::Second, P::Second, P::Second, P::Cap}},
     };
     for (const Case& c : cases) {
-        const FramePicture picture = framePicture(g, c.time, c.mode, c.fullScreen);
+        const FramePicture picture = framePicture(g, c.time, c.mode, c.captionAllowed);
         ASSERT_EQ(picture.count, static_cast<int>(c.parts.size()));
         for (int i = 0; i < picture.count; ++i) EXPECT_EQ(picture.items[i].part, c.parts[i]) << i;
         EXPECT_EQ(picture.items[0].shape, ItemShape::Layer);
@@ -124,7 +124,7 @@ TEST(Picture, TickRegionsAreBandsAroundWhatChanged) {
         const FrameGeometry g = computeFrameGeometry(size.first, size.second, 0x00C8C8C8);
         for (const int32_t mode : {SecondsNormal, SecondsFullBack, SecondsOff}) {
             PlannedClock planned(size.first, size.second, mode);
-            const ShownClock& state = planned.clock.shown;
+            const SentFrame& state = planned.clock.sent;
             for (int s = 0; s < 150; ++s) {
                 const int clock = 10 * 3600 + 9 * 60 + 30 + s;
                 const ClockTime time = at(clock / 3600, clock / 60 % 60, clock % 60);

@@ -95,7 +95,7 @@ TEST_F(SaverTick, ANewSizeAndClocksWithoutPictures) {
     canvas.failingSurfaceWidth = 960;
     layOutWindow(canvas, state, window.width, window.height,
                  {Viewport{ScreenRect{0, 0, 960, 1080}, true}, Viewport{ScreenRect{960, 0, 640, 1080}, false}});
-    ASSERT_EQ(state.clocks[0].surfaces.faceSurface, nullptr) << "the premise: no pictures for the first clock";
+    ASSERT_EQ(state.clocks[0].surfaces.dialSurface, nullptr) << "the premise: no pictures for the first clock";
     paint(state.clocks[1], at(10, 15, 0), true);
     EXPECT_FALSE(tick(at(10, 15, 40)).repaint) << "the clock without pictures is left out";
 }

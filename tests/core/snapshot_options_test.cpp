@@ -60,7 +60,7 @@ TEST(SnapshotOptions, NothingGivenKeepsTheDefaults) {
 }
 
 TEST(SnapshotOptions, BadWordsAreRefused) {
-    const std::string longText(settingsTextUnits, 'x');  // one unit more than the field holds with its end
+    const std::string longText(textFieldUnits, 'x');  // one unit more than the field holds with its end
     const std::vector<std::vector<const char*>> bad = {
         {"--size"},  // a value missing
         {"--size", "0x600"},

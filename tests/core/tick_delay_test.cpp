@@ -113,8 +113,8 @@ struct DayReport {
     int64_t wentBack = 0;                   // changes to an earlier unit
     int64_t maxLatency = 0;                 // ms after the unit began until its picture came
     int64_t maxOnScreen = 0;                // ms one picture stayed
-    int64_t faceDirtyTicks = 0;
-    int64_t lastFaceDirtyAt = -1;
+    int64_t dialDirtyTicks = 0;
+    int64_t lastDialDirtyAt = -1;
 };
 
 // The local time at ms of the simulated clock.
@@ -136,7 +136,7 @@ DayReport simulateDay(int32_t secondsMode, bool rearmFromClock, const TimerProfi
     const TickSize size{1920, 1080};
     SplitMix64 random{seed};
     DayReport report;
-    ShownFrame onScreen = shownFrame(clockAt(dayStart), secondsMode, size);
+    FrameMarks onScreen = frameMarksAt(clockAt(dayStart), secondsMode, size);
     auto planAt = [&](int64_t ms) {
         return planTick(TickInput{onScreen, clockAt(ms), secondsMode, LogoDate, size, timer});
     };
@@ -159,11 +159,11 @@ DayReport simulateDay(int32_t secondsMode, bool rearmFromClock, const TimerProfi
 
         const TickPlan plan = planAt(now);
         if (plan.redrawDial) {
-            ++report.faceDirtyTicks;
-            report.lastFaceDirtyAt = now;
+            ++report.dialDirtyTicks;
+            report.lastDialDirtyAt = now;
         }
         if (plan.repaint) {
-            onScreen = shownFrame(clockAt(now), secondsMode, size);
+            onScreen = frameMarksAt(clockAt(now), secondsMode, size);
             const int64_t painted = now / unit;
             if (painted != shown) {
                 if (painted > shown + 1) report.skipped += painted - shown - 1;
@@ -214,9 +214,9 @@ void checkDay(const DayReport& r, int64_t unit, const TimerProfile& p, const cha
     EXPECT_LE(r.maxOnScreen, onScreenBound(unit, p));
     // The date on the dial: drawn with the first frame, and again once, at
     // midnight, by the first tick of the new day.
-    EXPECT_EQ(r.faceDirtyTicks, 1);
-    EXPECT_GE(r.lastFaceDirtyAt, midnight);
-    EXPECT_LE(r.lastFaceDirtyAt, midnight + p.margin + p.jitter.maxLate);
+    EXPECT_EQ(r.dialDirtyTicks, 1);
+    EXPECT_GE(r.lastDialDirtyAt, midnight);
+    EXPECT_LE(r.lastDialDirtyAt, midnight + p.margin + p.jitter.maxLate);
 }
 
 TEST(TimerOverADay, SecondHandShowsEverySecondOnce) {

@@ -38,9 +38,9 @@ TEST(LocalClock, TheCalendarOfTheTestsIsRight) {
     EXPECT_EQ(clockAt(localMs(2026, 12, 31, 23, 59, 59) + 1000).year, 2027);
 }
 
-TickPlan plan(const ShownFrame& shown, const ClockTime& now, int32_t secondsMode, int32_t logoMode,
+TickPlan plan(const FrameMarks& onScreen, const ClockTime& now, int32_t secondsMode, int32_t logoMode,
               TickTimer timer = oneShotTickTimer(pollMarginMs), TickSize size = screen) {
-    return planTick(TickInput{shown, now, secondsMode, logoMode, size, timer});
+    return planTick(TickInput{onScreen, now, secondsMode, logoMode, size, timer});
 }
 
 // --- what a tick finds changed ---------------------------------------------------
@@ -53,14 +53,14 @@ struct Tick {
 };
 
 void runScript(const char* what, int32_t secondsMode, int32_t logoMode, std::initializer_list<Tick> ticks) {
-    ShownFrame shown;
+    FrameMarks onScreen;
     int n = 0;
     for (const Tick& t : ticks) {
         const ClockTime now = clockAt(t.at);
-        const TickPlan p = plan(shown, now, secondsMode, logoMode);
+        const TickPlan p = plan(onScreen, now, secondsMode, logoMode);
         EXPECT_EQ(p.repaint, t.repaint) << what << " tick " << n;
         EXPECT_EQ(p.redrawDial, t.redrawDial) << what << " tick " << n;
-        if (p.repaint) shown = shownFrame(now, secondsMode, screen);
+        if (p.repaint) onScreen = frameMarksAt(now, secondsMode, screen);
         ++n;
     }
 }
@@ -69,7 +69,7 @@ const int64_t t0 = localMs(2026, 3, 4, 23, 58, 30);
 
 TEST(TickPlan, WithoutASecondHandOnlyANewMinuteRepaints) {
     runScript("off", SecondsOff, LogoText,
-              {{t0, true, false},  // nothing shown yet
+              {{t0, true, false},  // nothing onScreen yet
                {t0 + 1000, false, false},
                {t0 + 29020, false, false},
                {t0 + 30020, true, false},  // 23:59:00
@@ -102,14 +102,14 @@ TEST(TickPlan, ANewDayRedrawsTheDialOnlyWhenTheDateIsShown) {
 
 TEST(TickPlan, ANewSizeRepaintsAndSaysSo) {
     const ClockTime now = clockAt(t0);
-    const ShownFrame shown = shownFrame(now, SecondsOff, screen);
+    const FrameMarks onScreen = frameMarksAt(now, SecondsOff, screen);
     for (const TickSize size : {TickSize{1920, 1200}, TickSize{1280, 1080}, TickSize{0, 0}}) {
-        const TickPlan p = plan(shown, now, SecondsOff, LogoDate, oneShotTickTimer(pollMarginMs), size);
+        const TickPlan p = plan(onScreen, now, SecondsOff, LogoDate, oneShotTickTimer(pollMarginMs), size);
         EXPECT_TRUE(p.size);
         EXPECT_TRUE(p.repaint);
         EXPECT_FALSE(p.text || p.second || p.minute || p.hour || p.day);
     }
-    const TickPlan same = plan(shown, now, SecondsOff, LogoDate);
+    const TickPlan same = plan(onScreen, now, SecondsOff, LogoDate);
     EXPECT_FALSE(same.size || same.repaint);
 }
 
@@ -159,8 +159,8 @@ const Jump jumps[] = {
 TEST(TickPlan, AfterAJumpTheFirstTickFindsWhatChanged) {
     for (const Jump& j : jumps) {
         SCOPED_TRACE(j.what);
-        const ShownFrame shown = shownFrame(clockAt(j.from), j.secondsMode, screen);
-        const TickPlan p = plan(shown, clockAt(j.to), j.secondsMode, LogoDate);
+        const FrameMarks onScreen = frameMarksAt(clockAt(j.from), j.secondsMode, screen);
+        const TickPlan p = plan(onScreen, clockAt(j.to), j.secondsMode, LogoDate);
         EXPECT_EQ(p.second, j.changes.second);
         EXPECT_EQ(p.minute, j.changes.minute);
         EXPECT_EQ(p.hour, j.changes.hour);
@@ -170,14 +170,14 @@ TEST(TickPlan, AfterAJumpTheFirstTickFindsWhatChanged) {
         EXPECT_EQ(p.repaint, j.changes.repaint);
         EXPECT_FALSE(p.size);
         // Without the date on the dial a new day changes nothing it shows.
-        const TickPlan noDate = plan(shown, clockAt(j.to), j.secondsMode, LogoText);
+        const TickPlan noDate = plan(onScreen, clockAt(j.to), j.secondsMode, LogoText);
         EXPECT_FALSE(noDate.text);
         EXPECT_EQ(noDate.repaint, j.changes.second || j.changes.minute || j.changes.hour);
     }
 }
 
 // What the screen shows, as far as the settings make it visible.
-bool sameFrame(const ShownFrame& a, const ShownFrame& b) {
+bool sameFrame(const FrameMarks& a, const FrameMarks& b) {
     return a.second == b.second && a.minute == b.minute && a.hour == b.hour && a.year == b.year &&
            a.month == b.month && a.day == b.day;
 }
@@ -199,7 +199,7 @@ JumpRun runThroughJump(const Jump& j, int64_t jumpPhaseMs, TickTimer timer, int6
     const int64_t jumpAt = 10000 + jumpPhaseMs;
     const int64_t end = jumpAt + 6000;
     auto local = [&](int64_t mono) { return start + mono + (mono >= jumpAt ? j.to - j.from : 0); };
-    ShownFrame shown = shownFrame(clockAt(local(0)), j.secondsMode, screen);  // painted at creation
+    FrameMarks onScreen = frameMarksAt(clockAt(local(0)), j.secondsMode, screen);  // painted at creation
     int64_t due = tickDelayMs(clockAt(local(0)).milliseconds, timer.marginMs);
     int32_t armed = 0;
     JumpRun run{0, 0, 0, 0};
@@ -207,8 +207,8 @@ JumpRun runThroughJump(const Jump& j, int64_t jumpPhaseMs, TickTimer timer, int6
     for (int64_t mono = 1; mono < end; ++mono) {
         if (mono == due + lateMs) {
             const ClockTime now = clockAt(local(mono));
-            const TickPlan p = plan(shown, now, j.secondsMode, LogoDate, timer);
-            if (p.repaint) shown = shownFrame(now, j.secondsMode, screen);
+            const TickPlan p = plan(onScreen, now, j.secondsMode, LogoDate, timer);
+            if (p.repaint) onScreen = frameMarksAt(now, j.secondsMode, screen);
             ++run.ticks;
             if (timer.holdMs == 0 || p.delayMs != armed) {
                 due = mono + p.delayMs;  // armed anew from this tick
@@ -218,7 +218,7 @@ JumpRun runThroughJump(const Jump& j, int64_t jumpPhaseMs, TickTimer timer, int6
                 due += armed;  // the repeating timer keeps its period
             }
         }
-        const bool right = sameFrame(shown, shownFrame(clockAt(local(mono)), j.secondsMode, screen));
+        const bool right = sameFrame(onScreen, frameMarksAt(clockAt(local(mono)), j.secondsMode, screen));
         if (!right && wrongSince < 0) wrongSince = mono;
         if (right && wrongSince >= 0) {
             // A wrong picture that lasted over the jump counts from the jump.
@@ -266,17 +266,17 @@ TEST(TickPlan, AfterAnyJumpThePictureIsRightWithinOneTick) {
 // --- when the next tick comes ------------------------------------------------------
 
 TEST(TickPlan, AOneShotTimerAimsAtTheMarginAfterTheNextSecond) {
-    const ShownFrame shown = shownFrame(clockAt(t0), SecondsNormal, screen);
+    const FrameMarks onScreen = frameMarksAt(clockAt(t0), SecondsNormal, screen);
     for (int32_t ms = 0; ms < 1000; ++ms) {
-        const TickPlan p = plan(shown, clockAt(t0 + ms), SecondsNormal, LogoText, oneShotTickTimer(pollMarginMs));
+        const TickPlan p = plan(onScreen, clockAt(t0 + ms), SecondsNormal, LogoText, oneShotTickTimer(pollMarginMs));
         ASSERT_EQ(p.delayMs, tickDelayMs(ms, pollMarginMs)) << ms;
     }
     // The settings do not change the rhythm: a jump is seen within a second.
-    EXPECT_EQ(plan(shown, clockAt(t0 + 300), SecondsOff, LogoOff).delayMs, 705);
+    EXPECT_EQ(plan(onScreen, clockAt(t0 + 300), SecondsOff, LogoOff).delayMs, 705);
 }
 
 TEST(TickPlan, ARepeatingTimerKeepsItsPeriodNearTheAim) {
-    const ShownFrame shown = shownFrame(clockAt(t0), SecondsNormal, screen);
+    const FrameMarks onScreen = frameMarksAt(clockAt(t0), SecondsNormal, screen);
     const TickTimer timer = repeatingTickTimer(systemTickMarginMs, 10);
     struct Case {
         int32_t ms, delay;
@@ -289,7 +289,7 @@ TEST(TickPlan, ARepeatingTimerKeepsItsPeriodNearTheAim) {
                  {999, 1 + timer.marginMs},  // early: before the second it aimed at
                  {500, 500 + timer.marginMs}};
     for (const Case& c : cases) {
-        EXPECT_EQ(plan(shown, clockAt(t0 + c.ms), SecondsNormal, LogoText, timer).delayMs, c.delay) << c.ms;
+        EXPECT_EQ(plan(onScreen, clockAt(t0 + c.ms), SecondsNormal, LogoText, timer).delayMs, c.delay) << c.ms;
     }
 }
 

@@ -149,10 +149,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         const HackOptions& o = command.options;
         const SaverSettings& s = o.settings;
-        const int text = wholeText(s.logoText, settingsTextUnits);
+        const int text = wholeText(s.logoText, textFieldUnits);
         FUZZ_CHECK(text >= 0 && text <= hackTextLimit, "a text of %d units", text);
-        const int font = wholeText(s.fontName, settingsTextUnits);
-        FUZZ_CHECK(font >= 0 && font < settingsTextUnits, "a font of %d units", font);
+        const int font = wholeText(s.fontName, textFieldUnits);
+        FUZZ_CHECK(font >= 0 && font < textFieldUnits, "a font of %d units", font);
         FUZZ_CHECK(s.secondsMode >= SecondsOff && s.secondsMode <= SecondsFullBack, "seconds mode %d", s.secondsMode);
         FUZZ_CHECK(s.logoMode >= LogoOff && s.logoMode <= LogoText, "logo mode %d", s.logoMode);
         FUZZ_CHECK(s.markersColor <= 0xFFFFFFu, "colour 0x%x", s.markersColor);

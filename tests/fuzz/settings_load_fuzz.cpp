@@ -142,10 +142,10 @@ void modelText(const ModelValue& v, std::u16string* field) {
     *field = text;
 }
 
-size_t terminatedLength(const char16_t (&field)[settingsTextUnits], const char* name) {
+size_t terminatedLength(const char16_t (&field)[textFieldUnits], const char* name) {
     size_t n = 0;
-    while (n < settingsTextUnits && field[n] != 0) ++n;
-    FUZZ_CHECK(n < settingsTextUnits, "%s has no terminator within its %d units", name, settingsTextUnits);
+    while (n < textFieldUnits && field[n] != 0) ++n;
+    FUZZ_CHECK(n < textFieldUnits, "%s has no terminator within its %d units", name, textFieldUnits);
     return n;
 }
 

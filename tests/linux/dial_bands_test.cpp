@@ -9,7 +9,7 @@
 #include <string>
 
 #include "cairo/cairo_canvas_cairo.h"
-#include "core/picture/face.h"
+#include "core/picture/dial.h"
 #include "core/settings/saver_settings.h"
 
 namespace {
@@ -24,7 +24,7 @@ struct Dial {
         CanvasBrush* white = canvas->createSolidFill(0xFFFFFFFFu);
         CanvasBrush* fill = canvas->createSolidFill(0xFF000000u);
         const FrameGeometry g = computeFrameGeometry(width, height, settings.markersColor);
-        drawFace(*canvas, surface, g, u"12/19/2026", FaceTools{white, fill}, settings);
+        drawDialPicture(*canvas, surface, g, u"12/19/2026", DialTools{white, fill}, settings);
         canvas->deleteBrush(fill);
         canvas->deleteBrush(white);
     }

@@ -171,7 +171,7 @@ TEST(FrameAreas, TicksFromTheKeptStartAreTheWholeFrameAfterANewMinuteOrDial) {
             held.time = tick.time;
             if (tick.logoMode != settings.logoMode) {
                 settings.logoMode = tick.logoMode;
-                clock.faceDirty = 1;  // as a host does for new settings
+                clock.dialDirty = true;  // as a host does for new settings
             }
             const FramePlan plan = planFrame(clock, settings, services, tick.time, false, false);
             ASSERT_TRUE(composeFrame(canvas, clock, plan));

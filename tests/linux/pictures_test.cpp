@@ -140,14 +140,14 @@ struct Agreement {
 // placement instead. Preview frames are reduced from a larger picture;
 // their dial and band are those of the client size.
 bool inTextBand(const FrameGeometry& g, int x, int y) {
-    return x >= g.centerX - g.faceRadius && x < g.centerX + g.faceRadius && y >= g.centerY &&
-           y < g.centerY + (2 * g.faceRadius) / 3;
+    return x >= g.centerX - g.dialRadius && x < g.centerX + g.dialRadius && y >= g.centerY &&
+           y < g.centerY + (2 * g.dialRadius) / 3;
 }
 
 Agreement agreement(const Picture& a, const Picture& b) {
     const Picture x = blurred(a), y = blurred(b);
     const FrameGeometry g = computeFrameGeometry(a.width, a.height, 0);
-    const double dial = 0.86 * g.faceRadius;
+    const double dial = 0.86 * g.dialRadius;
     long long differ = 0, inkPixels = 0, inkDiffer = 0;
     for (int row = 0; row < x.height; ++row) {
         for (int col = 0; col < x.width; ++col) {
@@ -211,12 +211,12 @@ TEST(Pictures, TheComparisonFailsForAnotherTime) {
 
 constexpr double pi = 3.14159265358979323846;
 
-// A point at a share of faceRadius from the centre, in true degrees (0 at
+// A point at a share of dialRadius from the centre, in true degrees (0 at
 // 12 o'clock, clockwise), moved by (dx, dy) pixels.
 PointD at(const FrameGeometry& g, double radiusShare, double degrees, double dx = 0, double dy = 0) {
     const double theta = degrees * pi / 180.0;
-    return PointD{g.centerX + radiusShare * g.faceRadius * std::sin(theta) + dx,
-                  g.centerY - radiusShare * g.faceRadius * std::cos(theta) + dy};
+    return PointD{g.centerX + radiusShare * g.dialRadius * std::sin(theta) + dx,
+                  g.centerY - radiusShare * g.dialRadius * std::cos(theta) + dy};
 }
 
 uint32_t pixelAt(const Picture& picture, const PointD& p) {
@@ -270,7 +270,7 @@ bool clearAt(const Frame& frame, const FrameGeometry& g, const PointD& p, Hand e
     const SaverSettings& s = frame.options.settings;
     if (!clearOfHands(frame, g, p, except)) return false;
     // The numerals' ring, near each numeral's angle.
-    const double r = std::hypot(p.x - g.centerX, p.y - g.centerY) / g.faceRadius;
+    const double r = std::hypot(p.x - g.centerX, p.y - g.centerY) / g.dialRadius;
     if (r > 0.48 && r < 0.84) {
         double deg = std::fmod(degreesOf(std::atan2(p.x - g.centerX, g.centerY - p.y)) + 360.0, 30.0);
         if (deg < 14 || deg > 16) return false;
@@ -283,8 +283,8 @@ bool clearAt(const Frame& frame, const FrameGeometry& g, const PointD& p, Hand e
 int bezelGrey(const FrameGeometry& g, const PointD& p, int alphaTopLeft, int alphaBottomRight) {
     // Black of an alpha that runs from the top-left corner of the clock's
     // square to its bottom-right one, over white.
-    const double x0 = g.centerX - g.faceRadius, y0 = g.centerY - g.faceRadius;
-    const double t = ((p.x - x0) + (p.y - y0)) / (4.0 * g.faceRadius);
+    const double x0 = g.centerX - g.dialRadius, y0 = g.centerY - g.dialRadius;
+    const double t = ((p.x - x0) + (p.y - y0)) / (4.0 * g.dialRadius);
     const double alpha = (alphaTopLeft + t * (alphaBottomRight - alphaTopLeft)) / 255.0;
     return static_cast<int>(std::lround(255 * (1 - alpha)));
 }
@@ -438,8 +438,8 @@ TEST(Pictures, TheTextLineIsCentredInItsBand) {
             };
             double sum = 0;
             long long n = 0;
-            for (int y = g.centerY; y < g.centerY + (2 * g.faceRadius) / 3; ++y)
-                for (int x = g.centerX - g.faceRadius / 2; x < g.centerX + g.faceRadius / 2; ++x) {
+            for (int y = g.centerY; y < g.centerY + (2 * g.dialRadius) / 3; ++y)
+                for (int x = g.centerX - g.dialRadius / 2; x < g.centerX + g.dialRadius / 2; ++x) {
                     if (!isFill(x - 1, y) || !isFill(x, y) || !isFill(x + 1, y)) continue;
                     if (!clearOfHands(frame, g, PointD{double(x), double(y)}, Hand::Nothing)) continue;
                     sum += y;
@@ -450,10 +450,10 @@ TEST(Pictures, TheTextLineIsCentredInItsBand) {
         };
         double middle = 0;
         ASSERT_GT(fillMiddle(cairo, &middle), 100) << "no text line";
-        const double bandMiddle = g.centerY + g.faceRadius / 3.0;
-        EXPECT_NEAR(middle, bandMiddle, 0.04 * g.faceRadius) << "centred";
+        const double bandMiddle = g.centerY + g.dialRadius / 3.0;
+        EXPECT_NEAR(middle, bandMiddle, 0.04 * g.dialRadius) << "centred";
         ASSERT_GT(fillMiddle(windows, &middle), 100) << "no text line in the Windows picture";
-        EXPECT_LT(middle, bandMiddle - 0.15 * g.faceRadius) << "Wine sets it near the top";
+        EXPECT_LT(middle, bandMiddle - 0.15 * g.dialRadius) << "Wine sets it near the top";
     }
 }
 

@@ -34,7 +34,7 @@ screen_pixel() {
   convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:
 }
 
-# The 1024 x 768 clock: faceRadius 364 around (512, 384). Dial white
+# The 1024 x 768 clock: dialRadius 364 around (512, 384). Dial white
 # between the tick circle and the bezel (radius 0.845), the bezel's middle
 # ring grey (radius 0.93), at the angles given.
 screen_dial_point() {

@@ -255,7 +255,7 @@ def screen_pixels():
 
 
 def shows_dial():
-    """The 640 x 480 clock: faceRadius 228 around (320, 240); the dial
+    """The 640 x 480 clock: dialRadius 228 around (320, 240); the dial
     white in the band between the tick marks and the bezel (0.845 of the
     radius), the bezel's middle ring grey (0.93)."""
     import math

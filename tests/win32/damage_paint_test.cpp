@@ -116,7 +116,7 @@ protected:
         }
         for (size_t i = 0; i < reference.size(); ++i) {
             const ClockView& clock = saver->state.clocks[i];
-            if (simulated.day != referenceDay) reference[i].faceDirty = 1;
+            if (simulated.day != referenceDay) reference[i].dialDirty = true;
             // Its start of the drawing order made again for every frame: a
             // kept one gone stale in the window then shows as a difference.
             if (reference[i].start.surface) gdiplusCanvas().deleteSurface(reference[i].start.surface);

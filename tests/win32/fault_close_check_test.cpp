@@ -61,7 +61,7 @@ public:
     int32_t callCheck() override {
         ++calls;
         insideCheck = true;
-        verifyingDuringCheck = saver->state.verifyingPassword != 0;
+        verifyingDuringCheck = saver->state.verifyingPassword;
         // The dialog appears and takes the activation.
         HWND dialog = CreateWindowExA(WS_EX_TOPMOST, "FaultPasswordDialog", "Password", WS_POPUP | WS_VISIBLE, 100,
                                       100, 200, 100, nullptr, nullptr, app.instance, nullptr);
@@ -148,7 +148,7 @@ TEST_F(FaultCloseCheck, ARefusedPasswordWithCloseRequestsDuringTheCheckKeepsTheS
     EXPECT_FALSE(deactivationsDuringCheck.empty()) << "the dialog did deactivate the saver during the check";
     EXPECT_FALSE(check.quitDuringCheck);
     EXPECT_FALSE(takeQuit()) << "the saver stays";
-    EXPECT_EQ(saver->state.verifyingPassword, 0);
+    EXPECT_FALSE(saver->state.verifyingPassword);
     EXPECT_TRUE(IsWindow(saverWindow));
     EXPECT_NE(frameSurface(), nullptr) << "the surfaces are intact";
 
@@ -166,7 +166,7 @@ TEST_F(FaultCloseCheck, AnAcceptedPasswordEndsTheSaverOnceAfterTheCheck) {
     EXPECT_EQ(check.calls, 1);
     EXPECT_FALSE(check.quitDuringCheck) << "no request during the check ended the saver early";
     EXPECT_TRUE(takeQuit());
-    EXPECT_EQ(saver->state.verifyingPassword, 0);
+    EXPECT_FALSE(saver->state.verifyingPassword);
     EXPECT_EQ(frameSurface(), nullptr);
 }
 

@@ -110,7 +110,7 @@ TEST_F(FaultFrame, AnEmptyPreviewAreaGivesEmptySurfacesAndNoPicture) {
         Target target(152, 112);
         const long long made = createdObjects();
         paint(gdiplusCanvas(), clock, target.dc, c.width, c.height);
-        EXPECT_EQ(clock.faceDirty, 0) << "the paint completed";
+        EXPECT_FALSE(clock.dialDirty) << "the paint completed";
         EXPECT_EQ(createdObjects(), made) << "nothing is drawn on an empty surface";
         EXPECT_TRUE(target.untouched());
         releaseClockSurfaces(gdiplusCanvas(), clock);
@@ -129,9 +129,9 @@ TEST_F(FaultFrame, SurfacesWhoseDeviceContextsCouldNotBeMade) {
         ASSERT_EQ(clock.frameSurface, nullptr) << "the premise: no surface could be made";
         Target target(152, 112);
         for (int frame = 0; frame < 3; ++frame) {
-            clock.faceDirty = frame == 0;
+            clock.dialDirty = frame == 0;
             paint(*canvas, clock, target.dc, 152, 112);
-            EXPECT_EQ(clock.faceDirty, 0);
+            EXPECT_FALSE(clock.dialDirty);
         }
         EXPECT_TRUE(target.untouched()) << "nothing was copied from surfaces that do not exist";
         releaseClockSurfaces(*canvas, clock);
@@ -151,9 +151,9 @@ TEST_F(FaultFrame, SurfacesWhoseBitmapsCouldNotBeMade) {
     ASSERT_EQ(selected.cx, 1) << "the premise: the bitmap could not be made";
     Target target(64, 48);
     for (int frame = 0; frame < 3; ++frame) {
-        clock.faceDirty = frame == 0;
+        clock.dialDirty = frame == 0;
         paint(gdiplusCanvas(), clock, target.dc, side, side);
-        EXPECT_EQ(clock.faceDirty, 0);
+        EXPECT_FALSE(clock.dialDirty);
     }
     releaseClockSurfaces(gdiplusCanvas(), clock);
 }
@@ -194,7 +194,7 @@ TEST_F(FaultFrame, PreviewParentDestroyedWhileAFrameIsPainted) {
 
         DestroyingClock destroying{parent, 1};
         saver.state.services = FrameServices{&destroying, destroyingClock, systemDate};
-        saver.state.clocks.at(0).surfaces.faceDirty = dial;
+        saver.state.clocks.at(0).surfaces.dialDirty = dial;
         InvalidateRect(window, nullptr, FALSE);
         UpdateWindow(window);
         saver.state.services = services;

@@ -126,7 +126,7 @@ protected:
         SetDllDirectoryA(nullptr);
         currentSaver = nullptr;
     }
-    int verifyingPassword() const { return saver->state.verifyingPassword; }
+    bool verifyingPassword() const { return saver->state.verifyingPassword; }
 
     // The folder searched for PASSWORD.CPL and MPR.DLL after this
     // executable's own folder, which holds neither.
@@ -169,7 +169,7 @@ TEST_F(Windows95Family, WithoutAPasswordTheSaverClosesAndNoLibraryIsLoaded) {
             UsePasswordValue::remove();
         }
         EXPECT_NE(verifyPasswordOnClose(*saver), 0) << c.what;
-        EXPECT_EQ(verifyingPassword(), 0) << c.what;
+        EXPECT_FALSE(verifyingPassword()) << c.what;
         EXPECT_EQ(record->checkAttaches, 0) << c.what;
         EXPECT_EQ(record->checkCalls, 0) << c.what;
         EXPECT_EQ(GetModuleHandleA("PASSWORD.CPL"), nullptr) << c.what;
@@ -205,7 +205,7 @@ TEST_F(Windows95Family, ThePasswordCheckDecidesAndIsReleasedAfterwards) {
             } else {
                 EXPECT_NE(result, 0) << value.what << ", answer " << answer;
             }
-            EXPECT_EQ(verifyingPassword(), 0) << value.what;
+            EXPECT_FALSE(verifyingPassword()) << value.what;
             EXPECT_EQ(record->checkCalls, calls) << value.what;
             EXPECT_EQ(record->checkWindow, 0u) << "full screen has no parent window";
             EXPECT_EQ(record->checkDetaches, record->checkAttaches) << value.what;
@@ -226,7 +226,7 @@ TEST_F(Windows95Family, APasswordThatCannotBeCheckedLetsTheSaverClose) {
         record->checkAttaches = 0;
         record->checkDetaches = 0;
         EXPECT_NE(verifyPasswordOnClose(*saver), 0) << c.folder;
-        EXPECT_EQ(verifyingPassword(), 0) << c.folder;
+        EXPECT_FALSE(verifyingPassword()) << c.folder;
         EXPECT_EQ(record->checkAttaches, c.attaches) << c.folder;
         EXPECT_EQ(record->checkDetaches, c.attaches) << c.folder;
         EXPECT_EQ(GetModuleHandleA("PASSWORD.CPL"), nullptr) << c.folder;
@@ -238,7 +238,7 @@ TEST_F(Windows95Family, ThePreviewNeverAsks) {
     UsePasswordValue::setNumber(1);
     record->checkAnswer = 0;
     EXPECT_NE(verifyPasswordOnClose(*saver), 0);
-    EXPECT_EQ(verifyingPassword(), 0);
+    EXPECT_FALSE(verifyingPassword());
     EXPECT_EQ(record->checkAttaches, 0);
     EXPECT_EQ(record->checkCalls, 0);
 }
@@ -267,7 +267,7 @@ TEST_F(Windows95Family, TheFlagIsSetWhileTheSystemChecks) {
     EXPECT_EQ(verifyPasswordOnClose(*saver), 0);
     EXPECT_EQ(record->messageSent, 1);
     EXPECT_EQ(flagSeenByProbe, std::vector<int>{1});
-    EXPECT_EQ(verifyingPassword(), 0);
+    EXPECT_FALSE(verifyingPassword());
 
     DestroyWindow(probe);
     UnregisterClassA("PasswordFlagProbe", GetModuleHandleA(nullptr));
@@ -281,7 +281,7 @@ TEST_F(NtFamily, EveryCloseIsGrantedWithoutAsking) {
     for (SaverMode mode : {SaverMode::FullScreen, SaverMode::Preview}) {
         saver->state.saverMode = mode;
         EXPECT_NE(verifyPasswordOnClose(*saver), 0);
-        EXPECT_EQ(verifyingPassword(), 0);
+        EXPECT_FALSE(verifyingPassword());
     }
     EXPECT_EQ(record->checkAttaches, 0);
     EXPECT_EQ(record->checkCalls, 0);
@@ -356,7 +356,7 @@ protected:
         EXPECT_FALSE(takeQuit()) << when;
         EXPECT_TRUE(IsWindow(window)) << when;
         EXPECT_NE(saver->state.clocks.at(0).surfaces.frameSurface, nullptr) << "surfaces released " << when;
-        EXPECT_EQ(verifyingPassword(), 0) << when;
+        EXPECT_FALSE(verifyingPassword()) << when;
     }
 
     std::unique_ptr<ScopedGdiplus> gdiplus;
@@ -378,7 +378,7 @@ TEST_F(SaverWindowOnWindows95, AWrongPasswordKeepsTheSaverAndTheNextKeyAsksAgain
     EXPECT_EQ(record->checkCalls, 3);
     EXPECT_TRUE(takeQuit()) << "a right password ends the saver";
     EXPECT_EQ(saver->state.clocks.at(0).surfaces.frameSurface, nullptr) << "the surfaces go with the accepted close";
-    EXPECT_EQ(verifyingPassword(), 0);
+    EXPECT_FALSE(verifyingPassword());
 }
 
 TEST_F(SaverWindowOnWindows95, CloseRequestsDuringTheCheckAreIgnored) {

@@ -258,7 +258,7 @@ TEST_F(RenderPixels, PreviewSurfaceSizes) {
         } else {
             EXPECT_GT(after.gdiplusCreated, before.gdiplusCreated);
         }
-        EXPECT_EQ(clock.faceDirty, 0);
+        EXPECT_FALSE(clock.dialDirty);
         releaseClockSurfaces(gdiplusCanvas(), clock);
     }
     ReleaseDC(nullptr, screen);
@@ -361,7 +361,7 @@ TEST_F(RenderPixels, ThousandFramesLeaveNoDrawingObjectAlive) {
     for (int i = 0; i < 1000; ++i) {
         frameNow.second = static_cast<uint16_t>(i % 60);
         frameNow.minute = static_cast<uint16_t>(i / 60);  // passes minute 7: the caption's font too
-        clock.faceDirty = i % 100 == 0;
+        clock.dialDirty = i % 100 == 0;
         const FramePlan plan = planFrame(clock, settings, testServices, frameNow, true, true);
         ASSERT_TRUE(composeFrame(gdiplusCanvas(), clock, plan));
         frameSent(clock, plan);

@@ -38,7 +38,7 @@ TEST_F(Snapshot, WritesAFullScreenPng) {
     EXPECT_EQ(image.height, 600);
     EXPECT_EQ(image.at(2, 2), 0xFFFFFFu);
     EXPECT_EQ(image.at(400, 300), 0x000000u) << "the cap";
-    // faceRadius 285: the hour hand (153 long) points right at 3:00, its red
+    // dialRadius 285: the hour hand (153 long) points right at 3:00, its red
     // inlay from 28 to 85 pixels out.
     EXPECT_EQ(image.at(400 + 60, 300), 0xFF0000u);
     EXPECT_EQ(image.at(400 + 130, 300), 0x000000u);

@@ -392,10 +392,10 @@ TEST_F(SaverWindowMessages, TheTimerAimsJustAfterEachSecondAndIsArmedAgainOnlyWh
 
 TEST_F(SaverWindowMessages, CloseRequestsWhileVerifyingAreIgnored) {
     open(SaverMode::FullScreen);
-    saver->state.verifyingPassword = 1;
+    saver->state.verifyingPassword = true;
     EXPECT_FALSE(closesOn(WM_CLOSE));
     EXPECT_EQ(closeCheck.checks, 0);
-    saver->state.verifyingPassword = 0;
+    saver->state.verifyingPassword = false;
     EXPECT_TRUE(closesOn(WM_CLOSE));
 }
 

@@ -30,8 +30,8 @@ bool parseMode(const char* text, const char* const names[3], int32_t* mode) {
 
 bool parseText(const char* text, char16_t* field) {
     std::u16string units;
-    if (!utf16FromUtf8(text, -1, &units) || units.size() + 1 > static_cast<size_t>(settingsTextUnits)) return false;
-    copyUtf16Field(units.c_str(), static_cast<int>(units.size()), field, settingsTextUnits);
+    if (!utf16FromUtf8(text, -1, &units) || units.size() + 1 > static_cast<size_t>(textFieldUnits)) return false;
+    copyUtf16Field(units.c_str(), static_cast<int>(units.size()), field, textFieldUnits);
     return true;
 }
 

@@ -70,11 +70,11 @@ Figures frameFigures(CairoCanvas& canvas, int width, int height, int runs, const
     for (int i = 0; i < runs; ++i) {
         bench.time.second = static_cast<uint16_t>(i % 60);
         double t0 = nowMs();
-        canvas.copySurface(clock.frameSurface, clock.faceSurface, width, height);
+        canvas.copySurface(clock.frameSurface, clock.dialSurface, width, height);
         cairo_surface_flush(cairoImageOf(clock.frameSurface));
         bare.push_back(nowMs() - t0);
         const bool withDial = i % 3 == 0;
-        clock.faceDirty = withDial ? 1 : 0;
+        clock.dialDirty = withDial;
         t0 = nowMs();
         wholeFrame(canvas, clock, settings, services, bench.time);
         cairo_surface_flush(cairoImageOf(clock.frameSurface));
@@ -197,7 +197,7 @@ int main(int argc, char** argv) {
         cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 152, 112);
         std::vector<double> frame, withDial;
         for (int i = 0; i < runs; ++i) {
-            clock.faceDirty = i % 3 == 0 ? 1 : 0;
+            clock.dialDirty = i % 3 == 0;
             const double t0 = nowMs();
             paintClock(canvas, window, clock, settings, services, false, 0, 0, 152, 112);
             ((i % 3 == 0) ? withDial : frame).push_back(nowMs() - t0);
@@ -216,7 +216,7 @@ int main(int argc, char** argv) {
         ClockSurfaces clock;
         createClockSurfaces(canvas, clock, 1920, 1080, false);
         for (int i = 0; i < 1000; ++i) {
-            clock.faceDirty = i % 100 == 0 ? 1 : 0;
+            clock.dialDirty = i % 100 == 0;
             bench.time.second = static_cast<uint16_t>(i % 60);
             wholeFrame(canvas, clock, settings, services, bench.time);
         }

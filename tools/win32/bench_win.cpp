@@ -80,7 +80,7 @@ SIZE_T privateBytes() {
 // A whole frame into the frame surface, as the preview composes one:
 // planned whole, composed, counted as shown. With the dial when dial is set.
 void frame(Bench& bench, ClockSurfaces& clock, bool dial = false) {
-    if (dial) clock.faceDirty = 1;
+    if (dial) clock.dialDirty = true;
     const FramePlan plan = planFrame(clock, bench.settings, bench.services, bench.clock.time, true, true);
     composeFrame(gdiplusCanvas(), clock, plan);
     frameSent(clock, plan);
@@ -185,12 +185,12 @@ void preview(Bench& bench, HDC screen, int runs) {
     ClockSurfaces clock;
     createClockSurfaces(gdiplusCanvas(), clock, clientWidth, clientHeight, true);
     MemoryBitmap target(screen, clientWidth, clientHeight);
-    clock.faceDirty = 1;
+    clock.dialDirty = true;
     present(bench, clock, target.dc, clientWidth, clientHeight);
     const double frame = measure(bench, runs, [&] { present(bench, clock, target.dc, clientWidth, clientHeight); });
-    clock.faceDirty = 1;
+    clock.dialDirty = true;
     const double dial = measure(bench, (std::max)(runs / 3, 11), [&] {
-        clock.faceDirty = 1;
+        clock.dialDirty = true;
         present(bench, clock, target.dc, clientWidth, clientHeight);
     });
     std::printf("preview %dx%d reduced to %dx%d  frame %.3f ms  with dial %.3f ms\n", clock.surfaceWidth,
@@ -237,7 +237,7 @@ int main(int argc, char** argv) {
             runs = (std::max)(std::atoi(argv[i + 1]), 3);
         } else if (std::strcmp(argv[i], "--font") == 0) {
             int k = 0;
-            for (; k + 1 < settingsTextUnits && argv[i + 1][k]; ++k)
+            for (; k + 1 < textFieldUnits && argv[i + 1][k]; ++k)
                 bench.settings.fontName[k] = static_cast<unsigned char>(argv[i + 1][k]);
             bench.settings.fontName[k] = 0;
         } else if (std::strcmp(argv[i], "--logo") == 0) {

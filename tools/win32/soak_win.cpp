@@ -214,7 +214,7 @@ int main(int argc, char** argv) {
     for (long frame = 0; frame < frames; ++frame) {
         clock.time = clockTimeOf(simulated);
         SendMessageA(window, WM_TIMER, 1, 0);
-        if (saver.state.clocks.at(0).surfaces.faceDirty) ++dialFrames;
+        if (saver.state.clocks.at(0).surfaces.dialDirty) ++dialFrames;
         if (simulated.wMinute == 7) ++captionFrames;
         UpdateWindow(window);
         if (!pump()) {

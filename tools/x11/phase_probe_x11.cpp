@@ -90,14 +90,14 @@ double realNow() {
 // counterweight lies comes from the same list the saver draws from.
 struct Dial {
     FrameGeometry geometry;
-    int centerX, centerY, faceRadius, strokeUnit;
+    int centerX, centerY, dialRadius, strokeUnit;
 };
 Dial dialFor(int width, int height) {
     Dial d{};
     d.geometry = computeFrameGeometry(width, height, 0);
     d.centerX = d.geometry.centerX;
     d.centerY = d.geometry.centerY;
-    d.faceRadius = d.geometry.faceRadius;
+    d.dialRadius = d.geometry.dialRadius;
     d.strokeUnit = d.geometry.strokeUnit;
     return d;
 }
@@ -106,7 +106,7 @@ struct Sample {
     int x, y;  // in the square read from the screen
 };
 
-// The counterweight on the tail runs from 0.3 face radii to 0.15 of the
+// The counterweight on the tail runs from 0.3 dial radii to 0.15 of the
 // minute hand's length (0.1065 radii) out. For each second: points across
 // it (its middle and a quarter of its width to each side) at five distances
 // along it; the points of the neighbouring seconds fall beside it, at least
@@ -134,7 +134,7 @@ std::vector<Sample> tailSamples(const Dial& d, int offsetX, int offsetY, int squ
         const double ux = dx / length, uy = dy / length;
         const double side = std::max(1, static_cast<int>(bar->stroke.width) / 4);
         for (double radius : tailRadii) {
-            const double r = radius * d.faceRadius;
+            const double r = radius * d.dialRadius;
             const double x = offsetX + d.centerX + r * ux, y = offsetY + d.centerY + r * uy;
             for (int k = -1; k <= 1; ++k)
                 samples.push_back(Sample{static_cast<int>(std::floor(x - k * side * uy)) - squareX,
@@ -296,7 +296,7 @@ int watch(Display* display, Options options) {
         options.monitorHeight = DisplayHeight(display, DefaultScreen(display));
     }
     const Dial dial = dialFor(options.monitorWidth, options.monitorHeight);
-    const int half = static_cast<int>(outerTailRadius * dial.faceRadius) + 3 * dial.strokeUnit + 4;
+    const int half = static_cast<int>(outerTailRadius * dial.dialRadius) + 3 * dial.strokeUnit + 4;
     const int squareX = options.monitorX + dial.centerX - half, squareY = options.monitorY + dial.centerY - half;
     Dial local = dial;
     local.centerX += options.monitorX;
@@ -353,7 +353,7 @@ int watch(Display* display, Options options) {
     if (log != stdout) std::fclose(log);
     std::printf("monitor %dx%d+%d+%d, dial centre %d,%d radius %d; %d reads of %dx%d pixels at %.0f Hz asked\n",
                 options.monitorWidth, options.monitorHeight, options.monitorX, options.monitorY, local.centerX,
-                local.centerY, dial.faceRadius, reads, 2 * half + 1, 2 * half + 1, options.rate);
+                local.centerY, dial.dialRadius, reads, 2 * half + 1, 2 * half + 1, options.rate);
     summarise(changes, options.seconds, stdout);
     return 0;
 }

@@ -1,4 +1,4 @@
-#include "core/picture/face.h"
+#include "core/picture/dial.h"
 
 #include <cmath>
 #include <cstring>
@@ -67,7 +67,7 @@ void drawTicks(Canvas& canvas, CanvasGraphics* graphics, const FrameGeometry& g,
 
 }  // namespace
 
-bool faceLineText(const SaverSettings& settings, const char16_t* dateText, char16_t* text, int capacity) {
+bool dialLineText(const SaverSettings& settings, const char16_t* dateText, char16_t* text, int capacity) {
     text[0] = 0;
     if (settings.logoMode == LogoOff) return false;
     copyText(text, capacity, settings.logoMode == LogoDate ? (dateText ? dateText : u"") : settings.logoText);
@@ -78,15 +78,15 @@ bool faceLineText(const SaverSettings& settings, const char16_t* dateText, char1
     return true;
 }
 
-void drawFace(Canvas& canvas, CanvasSurface* faceSurface, const FrameGeometry& g, const char16_t* dateText,
-              const FaceTools& tools, const SaverSettings& settings) {
+void drawDialPicture(Canvas& canvas, CanvasSurface* dialSurface, const FrameGeometry& g, const char16_t* dateText,
+              const DialTools& tools, const SaverSettings& settings) {
     const DialGeometry d = computeDialGeometry(g);
 
-    CanvasGraphics* graphics = canvas.createGraphics(faceSurface);
+    CanvasGraphics* graphics = canvas.createGraphics(dialSurface);
     canvas.fillRectangle(graphics, tools.whiteBrush, 0, 0, g.surfaceWidth, g.surfaceHeight);
 
-    CanvasBrush* bezelBrush = canvas.createLineBrush(g.centerX - g.faceRadius, g.centerY - g.faceRadius,
-                                                     g.centerX + g.faceRadius, g.centerY + g.faceRadius,
+    CanvasBrush* bezelBrush = canvas.createLineBrush(g.centerX - g.dialRadius, g.centerY - g.dialRadius,
+                                                     g.centerX + g.dialRadius, g.centerY + g.dialRadius,
                                                      0xFF000000u, 0xFF000000u);
     drawBezel(canvas, graphics, g, d, tools.whiteBrush, bezelBrush);
     drawTicks(canvas, graphics, g, d);
@@ -96,7 +96,7 @@ void drawFace(Canvas& canvas, CanvasSurface* faceSurface, const FrameGeometry& g
         numeralFonts[k] = canvas.createFont(numeralFontRequest(settings.fontName, d.numeralFontHeight, k));
     // The face the system matched for the numerals; the text line falls back
     // on it when the named family is not installed, so the line is not lost.
-    const std::u16string matchedFace = canvas.matchedFaceName(faceSurface, numeralFonts[0]);
+    const std::u16string matchedFace = canvas.matchedFaceName(dialSurface, numeralFonts[0]);
 
     for (int h = 0; h < 12; ++h) {
         const double theta = degreesToAngle(6 * (5 * h));
@@ -104,7 +104,7 @@ void drawFace(Canvas& canvas, CanvasSurface* faceSurface, const FrameGeometry& g
         const int y = g.centerY - static_cast<int>(std::cos(theta) * d.numeralRadius);
         const TextStyle style{numeralFonts[h], 0xFF000000u, TextBackground::Transparent, ClipRects{}};
         const char* numeral = numeralTable[h == 0 ? 12 : h];
-        canvas.textOut(faceSurface, style, TextAnchor::BaselineCenter, x, y, numeral,
+        canvas.textOut(dialSurface, style, TextAnchor::BaselineCenter, x, y, numeral,
                        static_cast<int>(std::strlen(numeral)));
     }
 
@@ -115,9 +115,9 @@ void drawFace(Canvas& canvas, CanvasSurface* faceSurface, const FrameGeometry& g
     canvas.setStringFormatLineAlign(format, TextAlignment::Center);
     CanvasPath* logoPath = canvas.createPath();
 
-    char16_t text[dateTextUnits];
-    if (faceLineText(settings, dateText, text, dateTextUnits)) {
-        const IntRect logoRect{g.centerX - g.faceRadius, g.centerY, 2 * g.faceRadius, (2 * g.faceRadius) / 3};
+    char16_t text[textFieldUnits];
+    if (dialLineText(settings, dateText, text, textFieldUnits)) {
+        const IntRect logoRect{g.centerX - g.dialRadius, g.centerY, 2 * g.dialRadius, (2 * g.dialRadius) / 3};
         canvas.addPathString(logoPath, text, -1, family, static_cast<float>(25 * g.strokeUnit), logoRect, format);
         canvas.setSolidFillColor(tools.fillBrush, g.markerArgb);
         canvas.fillPath(graphics, tools.fillBrush, logoPath);

@@ -1,4 +1,4 @@
-#include "core/picture/face.h"
+#include "core/picture/dial.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr uintptr_t faceSurfaceId = 7;
+constexpr uintptr_t dialSurfaceId = 7;
 
-class Face : public testing::Test {
+class Dial : public testing::Test {
 protected:
     RecordingCanvas canvas;
     SaverSettings settings{};
@@ -30,16 +30,16 @@ protected:
         fillBrush = canvas.createSolidFill(0xFF000000);
         canvas.clear();
         const FrameGeometry g = computeFrameGeometry(width, height, settings.markersColor);
-        drawFace(canvas, RecordingCanvas::surface(faceSurfaceId), g, dateText.c_str(),
-                 FaceTools{whiteBrush, fillBrush}, settings);
+        drawDialPicture(canvas, RecordingCanvas::surface(dialSurfaceId), g, dateText.c_str(),
+                 DialTools{whiteBrush, fillBrush}, settings);
         return g;
     }
 };
 
-TEST_F(Face, GroundAndBezelAt1920x1080) {
+TEST_F(Dial, GroundAndBezelAt1920x1080) {
     draw(1920, 1080);
     const RecordedCall graphics = canvas.only("createGraphics").at(0);
-    EXPECT_EQ(graphics.target, faceSurfaceId);
+    EXPECT_EQ(graphics.target, dialSurfaceId);
 
     const auto rects = canvas.only("fillRectangle");
     ASSERT_EQ(rects.size(), 1u);
@@ -76,7 +76,7 @@ TEST_F(Face, GroundAndBezelAt1920x1080) {
     }
 }
 
-TEST_F(Face, SixtyTicksBetweenTwoCircles) {
+TEST_F(Dial, SixtyTicksBetweenTwoCircles) {
     draw(1920, 1080);
     const auto lines = canvas.only("drawLine");
     ASSERT_EQ(lines.size(), 60u);
@@ -103,7 +103,7 @@ TEST_F(Face, SixtyTicksBetweenTwoCircles) {
     for (const auto& c : circles) EXPECT_FLOAT_EQ(c.penWidth, 3.0f);
 }
 
-TEST_F(Face, StrokeUnitOneAsksForWidthZeroMinuteTicks) {
+TEST_F(Dial, StrokeUnitOneAsksForWidthZeroMinuteTicks) {
     draw(640, 480);
     const auto lines = canvas.only("drawLine");
     ASSERT_EQ(lines.size(), 60u);
@@ -112,7 +112,7 @@ TEST_F(Face, StrokeUnitOneAsksForWidthZeroMinuteTicks) {
     EXPECT_FLOAT_EQ(static_cast<float>(canvas.only("addPathString").at(0).args[1]), 25.0f);
 }
 
-TEST_F(Face, NumeralsTurnedAlongTheRim) {
+TEST_F(Dial, NumeralsTurnedAlongTheRim) {
     draw(1920, 1080);
     const auto fonts = canvas.only("createFont");
     ASSERT_EQ(fonts.size(), 12u);
@@ -133,9 +133,9 @@ TEST_F(Face, NumeralsTurnedAlongTheRim) {
                   (std::vector<double>{double(points[h][0]), double(points[h][1]), double(std::strlen(texts[h]))}));
         EXPECT_EQ(numerals[h].text, texts[h]);
         EXPECT_EQ(numerals[h].object, fonts[h].object) << "numeral h in font h";
-        EXPECT_EQ(numerals[h].target, faceSurfaceId);
+        EXPECT_EQ(numerals[h].target, dialSurfaceId);
         // Each anchored at its baseline centre, in opaque black over the
-        // dial, over the whole face.
+        // dial, over the whole dial picture.
         EXPECT_EQ(numerals[h].textAnchor, int(TextAnchor::BaselineCenter));
         EXPECT_EQ(numerals[h].textColor, 0xFF000000u);
         EXPECT_EQ(numerals[h].textBackground, int(TextBackground::Transparent));
@@ -143,14 +143,14 @@ TEST_F(Face, NumeralsTurnedAlongTheRim) {
     }
 }
 
-TEST_F(Face, NumeralTableUsesFourStrokes) {
+TEST_F(Dial, NumeralTableUsesFourStrokes) {
     EXPECT_STREQ(numeralTable[0], "");
     EXPECT_STREQ(numeralTable[4], "IIII");
     EXPECT_STREQ(numeralTable[9], "IX");
     EXPECT_STREQ(numeralTable[12], "XII");
 }
 
-TEST_F(Face, TextLineInTheMarkersColourWithAThinOutline) {
+TEST_F(Dial, TextLineInTheMarkersColourWithAThinOutline) {
     settings.markersColor = 0x00112233;
     draw(1920, 1080);
     const auto format = canvas.only("createStringFormat").at(0);
@@ -177,7 +177,7 @@ TEST_F(Face, TextLineInTheMarkersColourWithAThinOutline) {
     EXPECT_LT(canvas.indexOf("fillPath"), canvas.indexOf("drawPath"));
 }
 
-TEST_F(Face, PreviewSurfaceValues) {
+TEST_F(Dial, PreviewSurfaceValues) {
     draw(912, 672);
     EXPECT_EQ(canvas.only("createFont").at(0).args[0], 89);
     const auto text = canvas.only("addPathString").at(0);
@@ -189,7 +189,7 @@ TEST_F(Face, PreviewSurfaceValues) {
     EXPECT_EQ(canvas.only("textOut").at(0).args[1], 336 - 185);
 }
 
-TEST_F(Face, LineTextByMode) {
+TEST_F(Dial, LineTextByMode) {
     struct Case {
         int32_t mode;
         const char16_t* logoText;
@@ -224,7 +224,7 @@ TEST_F(Face, LineTextByMode) {
     }
 }
 
-TEST_F(Face, DateLineShowsTheDateTheHostFormatted) {
+TEST_F(Dial, DateLineShowsTheDateTheHostFormatted) {
     settings.logoMode = LogoDate;
     dateText = u"31/12/2027";
     draw(1920, 1080);
@@ -239,7 +239,7 @@ TEST_F(Face, DateLineShowsTheDateTheHostFormatted) {
 // A control character would break the line (a line feed) or draw a box:
 // C0, DEL and C1 are shown as spaces, in the user's text and in the date,
 // and the characters next to them are not.
-TEST_F(Face, ControlCharactersInTheLineAreShownAsSpaces) {
+TEST_F(Dial, ControlCharactersInTheLineAreShownAsSpaces) {
     struct Case {
         int32_t mode;
         std::u16string text;  // the user's text, or the date
@@ -266,7 +266,7 @@ TEST_F(Face, ControlCharactersInTheLineAreShownAsSpaces) {
     }
 }
 
-TEST_F(Face, MissingFamilyFallsBackOnTheFaceTheNumeralsGot) {
+TEST_F(Dial, MissingFamilyFallsBackOnTheFaceTheNumeralsGot) {
     canvas.anyFamilyInstalled = false;
     canvas.installedFamilies = {u"Matched Face"};
     draw(1920, 1080);
@@ -280,11 +280,11 @@ TEST_F(Face, MissingFamilyFallsBackOnTheFaceTheNumeralsGot) {
     const auto asked = canvas.only("matchedFaceName");
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].object, canvas.only("createFont").at(0).object);
-    EXPECT_EQ(asked[0].target, faceSurfaceId);
+    EXPECT_EQ(asked[0].target, dialSurfaceId);
     EXPECT_EQ(canvas.live.size(), 2u) << "only the frame cycle's two brushes remain";
 }
 
-TEST_F(Face, NoFamilyAtAllLeavesTheLineEmptyAndTheRestDrawn) {
+TEST_F(Dial, NoFamilyAtAllLeavesTheLineEmptyAndTheRestDrawn) {
     canvas.anyFamilyInstalled = false;
     draw(1920, 1080);
     EXPECT_EQ(canvas.only("addPathString").at(0).object, 0u) << "no family: the path stays empty";
@@ -294,7 +294,7 @@ TEST_F(Face, NoFamilyAtAllLeavesTheLineEmptyAndTheRestDrawn) {
     EXPECT_EQ(canvas.live.size(), 2u);
 }
 
-TEST_F(Face, ReleasesEverythingInReverseOrder) {
+TEST_F(Dial, ReleasesEverythingInReverseOrder) {
     draw(1920, 1080);
     EXPECT_EQ(canvas.releaseErrors, "");
     EXPECT_EQ(canvas.live.size(), 2u) << "only the frame cycle's two brushes remain";
@@ -313,7 +313,7 @@ TEST_F(Face, ReleasesEverythingInReverseOrder) {
     EXPECT_EQ(canvas.only("deleteBrush").at(0).object, canvas.only("createLineBrush").at(0).object);
 }
 
-TEST_F(Face, StepsRunInOrder) {
+TEST_F(Dial, StepsRunInOrder) {
     draw(1920, 1080);
     const char* order[] = {"createGraphics", "fillRectangle",    "createLineBrush",
                            "fillEllipse",    "drawLine",         "drawEllipse",    "createFont",
