@@ -2,7 +2,7 @@
 
 #include "cairo/cairo_canvas_cairo.h"
 #include "core/picture/damage.h"
-#include "core/picture/face.h"
+#include "core/picture/dial.h"
 
 namespace {
 
@@ -71,8 +71,8 @@ void fillAroundSquare(cairo_surface_t* target, int x, int y, int width, int heig
 
 void presentFrameTo(cairo_surface_t* target, const ClockSurfaces& clock, int x, int y, int clientWidth,
                     int clientHeight) {
-    const int width = shownReduced(clock) ? clientWidth : clock.surfaceWidth;
-    const int height = shownReduced(clock) ? clientHeight : clock.surfaceHeight;
+    const int width = reducedForScreen(clock) ? clientWidth : clock.surfaceWidth;
+    const int height = reducedForScreen(clock) ? clientHeight : clock.surfaceHeight;
     presentFrameParts(target, clock, x, y, clientWidth, clientHeight, {IntRect{0, 0, width, height}});
 }
 
@@ -80,7 +80,7 @@ void presentFrameParts(cairo_surface_t* target, const ClockSurfaces& clock, int 
                        int clientHeight, const std::vector<IntRect>& parts) {
     cairo_surface_t* frame = cairoImageOf(clock.frameSurface);
     if (!target || !frame || clock.surfaceWidth <= 0 || clock.surfaceHeight <= 0) return;
-    if (shownReduced(clock)) {
+    if (reducedForScreen(clock)) {
         if (clientWidth <= 0 || clientHeight <= 0) return;
         const IntRect place = picturesPlace(clock, clientWidth, clientHeight);
         cairo_surface_t* reduced = reducedFrame(frame, clock.surfaceWidth, clock.surfaceHeight, place.width,
