@@ -25,22 +25,30 @@ ShmBuffer* freeBuffer(Pane& pane) {
     return nullptr;
 }
 
-// One paint of a pane, as the driver's FramePort: each clock's frame is
-// composed straight into the free buffer to be attached, where it changes
-// against what the screen shows (the bands of rectangles the changed
-// items cross, as the X11 host composes them). The buffer is first brought
-// up to the frame the screen shows, where it missed it, by copies from the
-// buffer attached last; with none attached since the layout its frames
-// are planned whole (wantsWhole). No whole frame is kept besides the
-// buffers, except for a picture shown reduced, which is composed whole
-// (its plan's region) and reduced into the buffer. A clock whose frame
-// cannot be composed leaves the screen as it was (the buffer is not
-// attached for it), so its record stays and the next tick sends the
-// change.
+// One paint of a pane, as the driver's FramePort: each of its clocks'
+// frames is composed where it changes against what the screen shows (the
+// bands of rectangles the changed items cross, as the X11 host composes
+// them). The buffer is first brought up to the frame the screen shows,
+// where it missed it, by copies from the buffer attached last; with none
+// attached since the layout its frames are planned whole (wantsWhole). No
+// whole frame is kept besides the buffers, except for a picture shown
+// reduced, which is composed whole (its plan's region) and reduced into
+// the buffer where it is shown. A clock whose frame cannot be composed
+// leaves the screen as it was (the buffer is not attached for it), so its
+// record stays and the next tick sends the change.
+//
+// A clock that fills the buffer is composed straight into it. One that
+// does not (the clock of an output this one lies inside or overlaps, or
+// its own with overlaid parts) is composed as the X11 host composes its
+// clocks, a stripe of bands at a time in a picture of the stripe's
+// bounds, and only its shown parts inside the buffer are copied in: a
+// band cut where it crosses an item, by the buffer's edge or an overlaid
+// part, would not give that item's pixels.
 struct PaneFrame final : FramePort {
     PaneFrame(Pane& p, ShmBuffer& b) : pane(p), buffer(b) {}
     Pane& pane;
     ShmBuffer& buffer;
+    const PanePart* part = nullptr;  // the clock's place in the pane, for the present to come
     // Set once a clock's change is in the buffer: it is to be attached.
     bool composed = false;
     // Where the buffer differs from the frame the screen shows, in its
@@ -56,36 +64,39 @@ struct PaneFrame final : FramePort {
 
     Presented present(ClockView& clock, const FramePlan& plan) override {
         ClockSurfaces& surfaces = clock.surfaces;
+        const int x = part->originX, y = part->originY;
         const IntRect whole{0, 0, buffer.width(), buffer.height()};
+        const bool fills = x == 0 && y == 0 && clock.overlaid.empty() && surfaces.clientWidth == buffer.width() &&
+                           surfaces.clientHeight == buffer.height();
+        // Its parts in the buffer, in the clock's pixels.
+        std::vector<IntRect> shown;
+        shownParts(clock, intersectRect(IntRect{0, 0, surfaces.clientWidth, surfaces.clientHeight},
+                                        IntRect{-x, -y, buffer.width(), buffer.height()}),
+                   shown);
         if (shownReduced(surfaces)) {
             if (!composeFrame(cairoCanvas(), surfaces, plan)) return Presented::Untouched;
-            presentFrameTo(buffer.image(), surfaces, pane.originX, pane.originY, surfaces.clientWidth,
-                           surfaces.clientHeight);
+            if (fills) {
+                presentFrameTo(buffer.image(), surfaces, 0, 0, surfaces.clientWidth, surfaces.clientHeight);
+                change = {whole};
+            } else {
+                // The reduced frame is whole: its parts are copied as they are.
+                bringUp();
+                presentFrameParts(buffer.image(), surfaces, x, y, surfaces.clientWidth, surfaces.clientHeight, shown);
+                changed(shown);
+            }
             composed = true;
-            change = {whole};
             return Presented::Shown;
         }
         bringUp();
-        CanvasSurface* target = cairoCanvas().surfaceOver(buffer.image(), -pane.originX, -pane.originY);
+        if (!fills) return presentInStripes(clock, plan, shown);
+        CanvasSurface* target = cairoCanvas().surfaceOver(buffer.image(), 0, 0);
         const bool drawn = composeFrame(cairoCanvas(), surfaces, plan, target, plan.region.rects.data(),
                                         static_cast<int>(plan.region.rects.size()));
         cairoCanvas().deleteSurface(target);
         cairo_surface_flush(buffer.image());
-        // The plan's rectangles are the clock's; the buffer holds the part
-        // of it that its output shows.
-        std::vector<IntRect> parts;
-        for (const IntRect& r : plan.region.rects) {
-            const IntRect part =
-                intersectRect(IntRect{r.x + pane.originX, r.y + pane.originY, r.width, r.height}, whole);
-            if (!isEmptyRect(part)) parts.push_back(part);
-        }
-        if (!drawn) {
-            // Whatever a failed compose left there is no frame's.
-            buffer.miss(parts);
-            return Presented::Untouched;
-        }
+        if (!drawn) return Presented::Untouched;
         composed = true;
-        change.insert(change.end(), parts.begin(), parts.end());
+        changed(plan.region.rects);
         return Presented::Shown;
     }
 
@@ -95,7 +106,56 @@ private:
         if (broughtUp_) return;
         broughtUp_ = true;
         if (ShmBuffer* from = source())
-            for (const IntRect& part : buffer.missed) presentImagePart(buffer.image(), from->image(), 0, 0, part);
+            for (const IntRect& missed : buffer.missed) presentImagePart(buffer.image(), from->image(), 0, 0, missed);
+    }
+    // Rectangles of the clock's in the buffer's pixels, as the change.
+    void changed(const std::vector<IntRect>& rects) {
+        const IntRect whole{0, 0, buffer.width(), buffer.height()};
+        for (const IntRect& r : rects) {
+            const IntRect moved =
+                intersectRect(IntRect{r.x + part->originX, r.y + part->originY, r.width, r.height}, whole);
+            if (!isEmptyRect(moved)) change.push_back(moved);
+        }
+    }
+    // The plan's stripes that meet the clock's parts in the buffer
+    // (`inBuffer`), composed and copied in where they meet them. A stripe
+    // without memory to compose in, after others were copied, leaves part
+    // of the frame in the buffer: no frame a record describes.
+    Presented presentInStripes(ClockView& clock, const FramePlan& plan, const std::vector<IntRect>& inBuffer) {
+        ClockSurfaces& surfaces = clock.surfaces;
+        // Drawn now, so that a dial due goes on in the frames after, which
+        // copy it, even where no stripe meets the buffer.
+        drawDialAhead(cairoCanvas(), surfaces, plan);
+        const IntRect bounds = regionBounds(plan.region);
+        bool copied = false;
+        std::vector<IntRect> parts;
+        for (const DamageRegion& stripe : regionStripes(plan.region, partBufferRows(bounds.width, bounds.height))) {
+            parts.clear();
+            for (const IntRect& band : stripe.rects)
+                for (const IntRect& r : inBuffer) {
+                    const IntRect piece = intersectRect(band, r);
+                    if (!isEmptyRect(piece)) parts.push_back(piece);
+                }
+            if (parts.empty()) continue;
+            const IntRect area = regionBounds(stripe);
+            cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, area.width, area.height);
+            CanvasSurface* target = cairo_surface_status(image) == CAIRO_STATUS_SUCCESS
+                                        ? cairoCanvas().surfaceOver(image, area.x, area.y)
+                                        : nullptr;
+            const bool drawn = composeFrame(cairoCanvas(), surfaces, plan, target, stripe.rects.data(),
+                                            static_cast<int>(stripe.rects.size()));
+            if (target) cairoCanvas().deleteSurface(target);
+            cairo_surface_flush(image);
+            if (drawn)
+                for (const IntRect& piece : parts)
+                    presentImagePart(buffer.image(), image, part->originX, part->originY, piece);
+            cairo_surface_destroy(image);
+            if (!drawn) return copied ? Presented::Lost : Presented::Untouched;
+            copied = true;
+            composed = true;
+            changed(parts);
+        }
+        return Presented::Shown;
     }
 };
 
@@ -109,13 +169,12 @@ const wl_callback_listener frameListener = {onFrameDone};
 
 }  // namespace
 
-// The driver presents the clock's frame into a free buffer, and the
-// buffer goes to the compositor, damaged where it changed, before this
-// returns: a clock's record, which the driver writes as its present
-// succeeds, says what the screen shows from this commit on.
+// The driver presents each of the pane's clocks' frames into a free
+// buffer, and the buffer goes to the compositor, damaged where it changed,
+// before this returns: a clock's record, which the driver writes as its
+// present succeeds, says what the screen shows from this commit on.
 void paintPane(WaylandSaver& saver, Pane& pane, const ClockTime* tickTime) {
-    const size_t index = indexOf(saver, &pane);
-    if (saver.end.ended || !pane.configured || index >= saver.state.clocks.size()) return;
+    if (saver.end.ended || !pane.configured) return;
     if (pane.frameCallback) {
         pane.paintWanted = true;
         return;
@@ -126,14 +185,20 @@ void paintPane(WaylandSaver& saver, Pane& pane, const ClockTime* tickTime) {
         return;
     }
     pane.paintWanted = false;
-    ClockView& clock = saver.state.clocks[index];
-    if (!clock.surfaces.faceSurface) return;
+    if (pane.parts.empty()) return;
     const ClockTime time = tickTime ? *tickTime : saver.state.services.now();
     PaneFrame frame(pane, *buffer);
-    // Nothing changed: the buffer on the screen holds this frame already.
-    // A free buffer that missed something is brought up to date with the
-    // next change, when it is attached.
-    presentClock(saver.state, frame, clock, time, frame.wantsWhole());
+    const bool whole = frame.wantsWhole();
+    for (const PanePart& part : pane.parts) {
+        if (part.clock >= saver.state.clocks.size()) continue;
+        ClockView& clock = saver.state.clocks[part.clock];
+        if (!clock.surfaces.faceSurface) continue;
+        frame.part = &part;
+        // Nothing changed: the buffer on the screen holds this frame
+        // already. A free buffer that missed something is brought up to
+        // date with the next change, when it is attached.
+        presentClock(saver.state, frame, clock, time, whole);
+    }
     if (!frame.composed) return;
     buffer->missed.clear();
     for (auto& other : pane.buffers)

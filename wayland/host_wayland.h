@@ -1,6 +1,6 @@
 // The Wayland host's saver, which its parts share: the globals bound from
-// the registry, the outputs, seats and panes, the saver state with a clock
-// per pane, and the tick's timer. The pictures are released first (in the
+// the registry, the outputs, seats and panes, the saver state with the
+// panes' clocks, and the tick's timer. The pictures are released first (in the
 // destructor), then the panes, outputs and seats, then the globals, the
 // registry last: the members end in the reverse of their order.
 #pragma once
@@ -38,7 +38,7 @@ struct WaylandSaver {
     Held<xkb_context> xkb;                    // for the seats' keymaps, in --window
     std::vector<std::unique_ptr<Seat>> seats;  // every seat the compositor offers
     std::vector<std::unique_ptr<Output>> outputs;  // in the order the compositor announced them
-    std::vector<std::unique_ptr<Pane>> panes;      // state.clocks[i] is panes[i]'s clock
+    std::vector<std::unique_ptr<Pane>> panes;      // each with its clocks of state.clocks (Pane::parts)
     WaylandTarget target = WaylandTarget::EveryOutput;
     bool started = false;  // the globals are known and the panes may be made
     SaverSettings settings{};

@@ -34,24 +34,39 @@ int inBuffer(const Pane& pane, int logical) {
     return logical * (scale > 0 ? scale : 1);
 }
 
-// Outputs that mirror part of a larger one (a smaller mode at the same
-// place, as a projector cloning a corner of the screen) show the part of
-// that one's clock they cover, as the X11 and Windows hosts show one clock
-// across such monitors: each pane whose output lies wholly inside another's
-// gets a clock of that one's size in its own pixels, with its caption, put
-// where the other's lies. Needs every output's place (xdg-output); without
-// it each output shows a clock of its own. Outputs that overlap in part
-// keep their own clocks. viewports holds one per pane, at its buffer's
-// size, and is changed in place.
-void mirrorContainedOutputs(WaylandSaver& saver, std::vector<Viewport>& viewports) {
-    if (!saver.xdgOutputs || saver.target != WaylandTarget::EveryOutput || saver.panes.size() < 2) return;
+// A length or place in the pane's logical pixels in its buffer's, as
+// inBuffer scales it, the same to either side of 0.
+int placeInBuffer(const Pane& pane, int logical) {
+    return logical < 0 ? -inBuffer(pane, -logical) : inBuffer(pane, logical);
+}
+
+// A rectangle in the pane's logical pixels in its buffer's, by its edges.
+ScreenRect rectInBuffer(const Pane& pane, const ScreenRect& r) {
+    const int left = placeInBuffer(pane, r.x), top = placeInBuffer(pane, r.y);
+    return ScreenRect{left, top, placeInBuffer(pane, r.x + r.width) - left, placeInBuffer(pane, r.y + r.height) - top};
+}
+
+// Every pane's clocks (Pane::parts), one viewport for each, at its size in
+// its pane's buffer pixels. The outputs show what the one window over the
+// virtual screen shows on X11 and Windows, each output being a surface of
+// its own: by their places (xdg-output) and the shared layout (paneClocks),
+// an output inside a larger one shows the part of that one's clock it
+// covers, caption and all (a projector cloning a corner of the screen),
+// and one that overlaps another in part shows its own clock but where
+// the other's clock lies whole (the first output's, which has the caption,
+// else the first in their order), which it shows there at that one's
+// place. Without every output's place, and for --window, each pane shows
+// a clock of its own, the first with the caption.
+std::vector<Viewport> clocksOfPanes(WaylandSaver& saver) {
+    std::vector<Viewport> clocks;
+    bool placed = saver.xdgOutputs && saver.target == WaylandTarget::EveryOutput && saver.panes.size() >= 2;
     std::vector<MonitorInfo> monitors;
     int32_t left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
-    for (size_t i = 0; i < saver.panes.size(); ++i) {
+    for (size_t i = 0; i < saver.panes.size() && placed; ++i) {
         const Pane& pane = *saver.panes[i];
-        if (!pane.configured || !pane.output || !pane.output->positioned || !pane.output->sized) return;
-        const ScreenRect r = pane.output->logical;
-        if (r.width <= 0 || r.height <= 0) return;
+        if (!pane.configured || !pane.output || !pane.output->positioned || !pane.output->sized) placed = false;
+        const ScreenRect r = pane.output ? pane.output->logical : ScreenRect{};
+        if (r.width <= 0 || r.height <= 0) placed = false;
         // The first output has the caption, as it has without places.
         monitors.push_back(MonitorInfo{r, i == 0});
         left = std::min(left, r.x);
@@ -59,29 +74,34 @@ void mirrorContainedOutputs(WaylandSaver& saver, std::vector<Viewport>& viewport
         right = std::max(right, r.x + r.width);
         bottom = std::max(bottom, r.y + r.height);
     }
+    if (!placed) {
+        for (size_t i = 0; i < saver.panes.size(); ++i) {
+            Pane& pane = *saver.panes[i];
+            pane.parts = {PanePart{clocks.size(), 0, 0}};
+            clocks.push_back(Viewport{ScreenRect{0, 0, pane.bufferWidth, pane.bufferHeight}, i == 0});
+        }
+        return clocks;
+    }
     const std::vector<Viewport> layout = layoutViewports(ScreenRect{left, top, right - left, bottom - top}, monitors);
     for (size_t i = 0; i < saver.panes.size(); ++i) {
-        const Pane& pane = *saver.panes[i];
+        Pane& pane = *saver.panes[i];
         const ScreenRect own{monitors[i].rect.x - left, monitors[i].rect.y - top, monitors[i].rect.width,
                              monitors[i].rect.height};
-        // The largest viewport around this output: its own, or the one
-        // it mirrors.
-        const Viewport* around = nullptr;
-        for (const Viewport& v : layout) {
-            const bool inside = own.x >= v.rect.x && own.y >= v.rect.y && own.x + own.width <= v.rect.x + v.rect.width &&
-                                own.y + own.height <= v.rect.y + v.rect.height;
-            if (inside && (!around || int64_t(v.rect.width) * v.rect.height >
-                                          int64_t(around->rect.width) * around->rect.height))
-                around = &v;
+        pane.parts.clear();
+        for (const PaneClock& shown : paneClocks(layout, own)) {
+            const Viewport& v = layout[shown.viewport];
+            // The output's own clock is as large as its buffer.
+            const bool itsOwn = shown.place == ScreenRect{0, 0, own.width, own.height};
+            Viewport clock{ScreenRect{0, 0, itsOwn ? pane.bufferWidth : inBuffer(pane, v.rect.width),
+                                      itsOwn ? pane.bufferHeight : inBuffer(pane, v.rect.height)},
+                           v.caption};
+            for (const ScreenRect& hidden : shown.hidden) clock.overlaid.push_back(rectInBuffer(pane, hidden));
+            pane.parts.push_back(
+                PanePart{clocks.size(), placeInBuffer(pane, shown.place.x), placeInBuffer(pane, shown.place.y)});
+            clocks.push_back(clock);
         }
-        if (!around) continue;
-        viewports[i].caption = around->caption;
-        if (around->rect == own) continue;
-        viewports[i].rect.width = inBuffer(pane, around->rect.width);
-        viewports[i].rect.height = inBuffer(pane, around->rect.height);
-        saver.panes[i]->originX = -inBuffer(pane, own.x - around->rect.x);
-        saver.panes[i]->originY = -inBuffer(pane, own.y - around->rect.y);
     }
+    return clocks;
 }
 
 // --- the panes -----------------------------------------------------------------
@@ -199,15 +219,11 @@ void followScale(Pane& pane) {
     pane.saver->layoutWanted = true;
 }
 
-
-// Every pane's clock made again at its size (or at the size of the output
-// it mirrors), the caption of minute 7 on the first output's (or on the
-// window's), and every picture repainted.
+// The buffers at the panes' sizes, then their clocks (clocksOfPanes).
 void layOut(WaylandSaver& saver) {
     saver.layoutWanted = false;
-    std::vector<Viewport> viewports;
-    for (size_t i = 0; i < saver.panes.size(); ++i) {
-        Pane& pane = *saver.panes[i];
+    for (auto& made : saver.panes) {
+        Pane& pane = *made;
         int width = 0, height = 0, wholeScale = 1;
         if (pane.configured) bufferSize(pane, &width, &height, &wholeScale);
         if (width != pane.bufferWidth || height != pane.bufferHeight) {
@@ -221,12 +237,8 @@ void layOut(WaylandSaver& saver) {
             wl_surface_set_buffer_scale(pane.surface, wholeScale);
             if (pane.viewport) wp_viewport_set_destination(pane.viewport, pane.logicalWidth, pane.logicalHeight);
         }
-        viewports.push_back(Viewport{ScreenRect{0, 0, width, height}, i == 0});
-        pane.originX = 0;
-        pane.originY = 0;
     }
-    mirrorContainedOutputs(saver, viewports);
-    layOutClocks(cairoCanvas(), saver.state, viewports);
+    layOutClocks(cairoCanvas(), saver.state, clocksOfPanes(saver));
     for (auto& pane : saver.panes) {
         pane->shown = nullptr;
         for (auto& buffer : pane->buffers)

@@ -6,6 +6,7 @@
 
 #include <wayland-client.h>
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -16,7 +17,17 @@
 struct WaylandSaver;
 struct Output;
 
-// Its clock is the saver state's clock of the same index.
+// One clock a pane shows (paneClocks): the saver state's clock of this
+// index, whose pixel (0, 0) lies at the origin in the pane's buffer
+// (above and left of it for the clock of an output this one lies inside
+// or overlaps from below or the right), drawn but for its overlaid parts,
+// which another of the pane's clocks shows.
+struct PanePart {
+    size_t clock = 0;
+    int originX = 0;
+    int originY = 0;
+};
+
 struct Pane {
     WaylandSaver* saver = nullptr;
     Output* output = nullptr;  // null for --window
@@ -48,11 +59,8 @@ struct Pane {
     // a frame of the present layout is attached.
     ShmBuffer* shown = nullptr;
     bool paintWanted = false;  // a tick came while the compositor was not ready for a frame
-    // Where the clock's pixel (0, 0) lies in the buffer: above and left of
-    // it for an output that mirrors part of a larger one, whose clock it
-    // shows at that one's place.
-    int originX = 0;
-    int originY = 0;
+    // Its clocks, as laid out last: its own alone, nearly always.
+    std::vector<PanePart> parts;
 };
 
 // A surface for the output (null: the one window), with its role; its
@@ -64,9 +72,10 @@ size_t indexOf(const WaylandSaver& saver, const Pane* pane);
 // An output changes its scale without a new enter: each change of the
 // outputs or of their scales comes here.
 void followScale(Pane& pane);
-// Every pane's clock made again at its size (or at the size of the output
-// it mirrors), the caption of minute 7 on the first output's (or on the
-// window's), and every picture repainted.
+// Every pane's clocks made again at their sizes in its pixels (its own, or
+// those of the outputs it lies inside or overlaps), the caption of minute
+// 7 on the first output's (or on the window's), and every picture
+// repainted.
 void layOut(WaylandSaver& saver);
 
 // Brings the pane's picture to the clock's time (the tick's, or read now

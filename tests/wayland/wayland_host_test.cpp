@@ -9,7 +9,8 @@
 // that goes does not; swayidle starts and ends it, the compositor's end
 // ends it with 1; weston without a layer shell gets a full-screen window;
 // a window follows its output's scale; an output inside another shows
-// that one's clock for its area; SIGTERM, SIGINT and SIGHUP end it
+// that one's clock for its area, and one overlapping another in part
+// shows the first one's clock in the overlap; SIGTERM, SIGINT and SIGHUP end it
 // cleanly; one clock runs on each display; the swayidle lines the usage,
 // the manual page and the README show let the locker come while the clock
 // runs; and the command lines it refuses, each with one line of its own.
@@ -30,6 +31,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/settings/saver_settings.h"
@@ -204,6 +206,113 @@ TEST_F(WaylandHost, AnOutputInsideAnotherShowsThatOnesClockForItsArea) {
         });
         EXPECT_TRUE(shown) << differingPixels(last(1024), part) << " pixels of the clone's buffer and "
                            << differingPixels(last(1600), whole) << " of the container's differ";
+        EXPECT_TRUE(running(pid));
+        stopProcess(pid);
+        pid = -1;
+    }
+}
+
+// Two outputs that overlap in part show what the one window over both
+// shows on X11: the first output (with the caption) its clock exactly as
+// when it is alone, the second its own clock but in the overlap, where it
+// shows the pixels of the first one's clock lying there, at that one's
+// place: the first output right and below of the second's corner, or left
+// and above it; and on a running clock every buffer either attaches holds
+// one second's such frame, the partial redraws of each clock included.
+// Read from the buffers (a tap), as grim shows only one of two outputs
+// where they overlap.
+TEST_F(WaylandHost, OutputsOverlappingInPartShowTheFirstOnesClockInTheOverlap) {
+    const struct {
+        int firstX, firstY, firstWidth, firstHeight;
+        int secondX, secondY, secondWidth, secondHeight;
+        bool runs;
+    } cases[] = {
+        {0, 0, 1024, 768, 600, 400, 1280, 800, false},
+        {500, 300, 1280, 800, 0, 0, 1024, 768, false},
+        {0, 0, 1024, 768, 600, 400, 1280, 800, true},
+    };
+    for (const auto& c : cases) {
+        const std::string first = std::to_string(c.firstWidth) + "x" + std::to_string(c.firstHeight);
+        const std::string second = std::to_string(c.secondWidth) + "x" + std::to_string(c.secondHeight);
+        SCOPED_TRACE("HEADLESS-1 at " + first + "+" + std::to_string(c.firstX) + "+" + std::to_string(c.firstY) +
+                     ", HEADLESS-2 at " + second + "+" + std::to_string(c.secondX) + "+" + std::to_string(c.secondY) +
+                     (c.runs ? ", running" : ""));
+        HeadlessSway sway({"output HEADLESS-1 mode " + first + " pos " + std::to_string(c.firstX) + " " +
+                           std::to_string(c.firstY)});
+        REQUIRE_SWAY(sway);
+        ASSERT_EQ(sway.swaymsg({"create_output"}).exitCode, 0);
+        ASSERT_EQ(sway.swaymsg({"output", "HEADLESS-2", "mode", second, "pos", std::to_string(c.secondX),
+                                std::to_string(c.secondY)})
+                      .exitCode,
+                  0);
+        WaylandTap tap(sway.runtimeDir(), "orlivane-tap", sway.socketName());
+        ASSERT_TRUE(tap.ready());
+        start(sway, {}, c.runs ? std::string("@") + frozenAt : std::string(frozenInMinute7), -1, &tap);
+        // Each second's pair of frames: the first's alone, and the
+        // second's own clock with the first's pixels over the overlap.
+        const int left = std::max(c.firstX, c.secondX), top = std::max(c.firstY, c.secondY);
+        const int right = std::min(c.firstX + c.firstWidth, c.secondX + c.secondWidth);
+        const int bottom = std::min(c.firstY + c.firstHeight, c.secondY + c.secondHeight);
+        const auto framesAt = [&](const ClockTime& time) {
+            std::pair<Picture, Picture> frames{expectedFrame(c.firstWidth, c.firstHeight, time, true),
+                                               expectedFrame(c.secondWidth, c.secondHeight, time, false)};
+            for (int y = top; y < bottom; ++y)
+                for (int x = left; x < right; ++x)
+                    frames.second.pixels[static_cast<size_t>(y - c.secondY) * c.secondWidth + (x - c.secondX)] =
+                        frames.first.at(x - c.firstX, y - c.firstY);
+            return frames;
+        };
+        // The buffers of each size: the first's and the second's.
+        const auto attached = [&](int width) {
+            std::vector<Picture> seen;
+            for (const WaylandTap::Commit& commit : tap.commits())
+                if (commit.picture.width == width) seen.push_back(commit.picture);
+            return seen;
+        };
+        if (!c.runs) {
+            const std::pair<Picture, Picture> expected = framesAt(clockAt(10, 7, 30));
+            const auto last = [&](int width) {
+                const std::vector<Picture> seen = attached(width);
+                return seen.empty() ? Picture{} : seen.back();
+            };
+            const bool shown = eventually(3000, [&] {
+                return last(c.firstWidth).pixels == expected.first.pixels &&
+                       last(c.secondWidth).pixels == expected.second.pixels;
+            });
+            if (!shown) {
+                savePng(last(c.secondWidth), "/tmp/orlivane-wayland-overlap-seen.png");
+                savePng(expected.second, "/tmp/orlivane-wayland-overlap-expected.png");
+            }
+            EXPECT_TRUE(shown) << differingPixels(last(c.firstWidth), expected.first)
+                               << " pixels of the first's buffer and "
+                               << differingPixels(last(c.secondWidth), expected.second)
+                               << " of the second's differ (its pictures in /tmp/orlivane-wayland-overlap-*.png)";
+        } else {
+            // The whole first frames, then at least two partial ones each.
+            ASSERT_TRUE(eventually(6000, [&] {
+                return attached(c.firstWidth).size() >= 3 && attached(c.secondWidth).size() >= 3;
+            })) << "fewer than three frames on each output";
+            std::vector<std::pair<Picture, Picture>> seconds;
+            for (int s = 36; s < 44; ++s) seconds.push_back(framesAt(clockAt(10, 9, s)));
+            for (const bool isFirst : {true, false}) {
+                int previous = -1;
+                for (const Picture& buffer : attached(isFirst ? c.firstWidth : c.secondWidth)) {
+                    int which = -1;
+                    for (size_t i = 0; i < seconds.size() && which < 0; ++i)
+                        if (buffer.pixels == (isFirst ? seconds[i].first : seconds[i].second).pixels)
+                            which = static_cast<int>(i);
+                    if (which < 0) {
+                        savePng(buffer, "/tmp/orlivane-wayland-overlap-seen.png");
+                        ADD_FAILURE() << "a buffer of the " << (isFirst ? "first" : "second")
+                                      << " output is no second's frame (it is in "
+                                         "/tmp/orlivane-wayland-overlap-seen.png)";
+                        break;
+                    }
+                    EXPECT_GT(which, previous) << "a frame of an earlier second came again";
+                    previous = which;
+                }
+            }
+        }
         EXPECT_TRUE(running(pid));
         stopProcess(pid);
         pid = -1;
