@@ -10,7 +10,7 @@
 // ends it with 1; weston without a layer shell gets a full-screen window;
 // a window follows its output's scale; an output inside another shows
 // that one's clock for its area, and one overlapping another in part
-// shows the first one's clock in the overlap; SIGTERM, SIGINT and SIGHUP end it
+// shows the first one's clock in the overlap, frozen and running; SIGTERM, SIGINT and SIGHUP end it
 // cleanly; one clock runs on each display; the swayidle lines the usage,
 // the manual page and the README show let the locker come while the clock
 // runs; and the command lines it refuses, each with one line of its own.
@@ -103,6 +103,26 @@ bool goneEventually(const HeadlessSway& sway, const std::string& output, const P
     });
 }
 
+// Each buffer holds one of the frames (one second's each, in order) whole,
+// and none comes before the one before it: what a running clock attaches.
+void expectEverySecondsFrame(const std::vector<Picture>& buffers, const std::vector<Picture>& frames,
+                             const std::string& what) {
+    int previous = -1;
+    for (const Picture& buffer : buffers) {
+        int which = -1;
+        for (size_t i = 0; i < frames.size() && which < 0; ++i)
+            if (buffer.width == frames[i].width && buffer.pixels == frames[i].pixels) which = static_cast<int>(i);
+        if (which < 0) {
+            const std::string path = "/tmp/orlivane-wayland-" + what + "-seen.png";
+            savePng(buffer, path);
+            ADD_FAILURE() << "a buffer of the " << what << " is no second's frame (it is in " << path << ")";
+            return;
+        }
+        EXPECT_GT(which, previous) << "a frame of an earlier second came again on the " << what;
+        previous = which;
+    }
+}
+
 // A process that is no child of the test's: there and not a zombie.
 bool alive(pid_t pid) {
     const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
@@ -177,35 +197,58 @@ TEST_F(WaylandHost, EveryOutputShowsTheClockOfItsSizeAndTheCaptionOnTheFirstOnly
 
 // A smaller output at the place of a larger one mirrors it: it shows the
 // part of the larger one's clock it covers, caption and all, whether it
-// comes first or second, and the larger one shows its clock as alone. The
+// comes first or second, and the larger one shows its clock as alone; on
+// a running clock too, where hands cross the smaller one's edges. The
 // buffers are read on the way (a tap): grim puts the outputs of a region
 // together, the first one's pixels over the other's, so its screenshot
 // of either shows only one of them where they overlap.
 TEST_F(WaylandHost, AnOutputInsideAnotherShowsThatOnesClockForItsArea) {
-    const char* const cases[][2] = {{"1600x900", "1024x768"}, {"1024x768", "1600x900"}};
+    const struct {
+        const char* first;
+        const char* second;
+        bool runs;
+    } cases[] = {{"1600x900", "1024x768", false}, {"1024x768", "1600x900", false}, {"1600x900", "1024x768", true}};
     const Picture whole = expectedFrame(1600, 900, clockAt(10, 7, 30), true);
     const Picture part = cropped(whole, 0, 0, 1024, 768);
-    for (const auto& modes : cases) {
-        SCOPED_TRACE(std::string("HEADLESS-1 at ") + modes[0] + ", HEADLESS-2 at " + modes[1]);
-        HeadlessSway sway({std::string("output HEADLESS-1 mode ") + modes[0] + " pos 0 0"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("HEADLESS-1 at ") + c.first + ", HEADLESS-2 at " + c.second +
+                     (c.runs ? ", running" : ""));
+        HeadlessSway sway({std::string("output HEADLESS-1 mode ") + c.first + " pos 0 0"});
         REQUIRE_SWAY(sway);
         ASSERT_EQ(sway.swaymsg({"create_output"}).exitCode, 0);
-        ASSERT_EQ(sway.swaymsg({"output", "HEADLESS-2", "mode", modes[1], "pos", "0", "0"}).exitCode, 0);
+        ASSERT_EQ(sway.swaymsg({"output", "HEADLESS-2", "mode", c.second, "pos", "0", "0"}).exitCode, 0);
         WaylandTap tap(sway.runtimeDir(), "orlivane-tap", sway.socketName());
         ASSERT_TRUE(tap.ready());
-        start(sway, {}, frozenInMinute7, -1, &tap);
-        // The last buffer of each size: the clone's and the container's.
-        const auto last = [&](int width) {
-            Picture seen;
+        start(sway, {}, c.runs ? std::string("@") + frozenAt : std::string(frozenInMinute7), -1, &tap);
+        // The buffers of each size: the clone's and the container's.
+        const auto attached = [&](int width) {
+            std::vector<Picture> seen;
             for (const WaylandTap::Commit& commit : tap.commits())
-                if (commit.picture.width == width) seen = commit.picture;
+                if (commit.picture.width == width) seen.push_back(commit.picture);
             return seen;
         };
-        const bool shown = eventually(3000, [&] {
-            return last(1024).pixels == part.pixels && last(1600).pixels == whole.pixels;
-        });
-        EXPECT_TRUE(shown) << differingPixels(last(1024), part) << " pixels of the clone's buffer and "
-                           << differingPixels(last(1600), whole) << " of the container's differ";
+        if (c.runs) {
+            // The whole first frames, then at least two partial ones each.
+            ASSERT_TRUE(eventually(6000, [&] { return attached(1024).size() >= 3 && attached(1600).size() >= 3; }))
+                << "fewer than three frames on each output";
+            std::vector<Picture> wholes, parts;
+            for (int s = 36; s < 44; ++s) {
+                wholes.push_back(expectedFrame(1600, 900, clockAt(10, 9, s), true));
+                parts.push_back(cropped(wholes.back(), 0, 0, 1024, 768));
+            }
+            expectEverySecondsFrame(attached(1600), wholes, "container");
+            expectEverySecondsFrame(attached(1024), parts, "clone");
+        } else {
+            const auto last = [&](int width) {
+                const std::vector<Picture> seen = attached(width);
+                return seen.empty() ? Picture{} : seen.back();
+            };
+            const bool shown = eventually(3000, [&] {
+                return last(1024).pixels == part.pixels && last(1600).pixels == whole.pixels;
+            });
+            EXPECT_TRUE(shown) << differingPixels(last(1024), part) << " pixels of the clone's buffer and "
+                               << differingPixels(last(1600), whole) << " of the container's differ";
+        }
         EXPECT_TRUE(running(pid));
         stopProcess(pid);
         pid = -1;
@@ -292,26 +335,14 @@ TEST_F(WaylandHost, OutputsOverlappingInPartShowTheFirstOnesClockInTheOverlap) {
             ASSERT_TRUE(eventually(6000, [&] {
                 return attached(c.firstWidth).size() >= 3 && attached(c.secondWidth).size() >= 3;
             })) << "fewer than three frames on each output";
-            std::vector<std::pair<Picture, Picture>> seconds;
-            for (int s = 36; s < 44; ++s) seconds.push_back(framesAt(clockAt(10, 9, s)));
-            for (const bool isFirst : {true, false}) {
-                int previous = -1;
-                for (const Picture& buffer : attached(isFirst ? c.firstWidth : c.secondWidth)) {
-                    int which = -1;
-                    for (size_t i = 0; i < seconds.size() && which < 0; ++i)
-                        if (buffer.pixels == (isFirst ? seconds[i].first : seconds[i].second).pixels)
-                            which = static_cast<int>(i);
-                    if (which < 0) {
-                        savePng(buffer, "/tmp/orlivane-wayland-overlap-seen.png");
-                        ADD_FAILURE() << "a buffer of the " << (isFirst ? "first" : "second")
-                                      << " output is no second's frame (it is in "
-                                         "/tmp/orlivane-wayland-overlap-seen.png)";
-                        break;
-                    }
-                    EXPECT_GT(which, previous) << "a frame of an earlier second came again";
-                    previous = which;
-                }
+            std::vector<Picture> firsts, seconds;
+            for (int s = 36; s < 44; ++s) {
+                const std::pair<Picture, Picture> frames = framesAt(clockAt(10, 9, s));
+                firsts.push_back(frames.first);
+                seconds.push_back(frames.second);
             }
+            expectEverySecondsFrame(attached(c.firstWidth), firsts, "first-output");
+            expectEverySecondsFrame(attached(c.secondWidth), seconds, "second-output");
         }
         EXPECT_TRUE(running(pid));
         stopProcess(pid);
