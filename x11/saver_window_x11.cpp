@@ -215,23 +215,23 @@ struct X11Port final : TickPort, FramePort {
     // What the screen shows of a clock not sent (an exposure left black,
     // the stripes before one that failed) is no frame of its: the next tick
     // sends it whole.
-    bool present(ClockView& clock, const FramePlan& plan) override {
+    Presented present(ClockView& clock, const FramePlan& plan) override {
         if (reducedForScreen(clock.surfaces)) {
-            if (!composeFrame(cairoCanvas(), clock.surfaces, plan)) return false;
+            if (!composeFrame(cairoCanvas(), clock.surfaces, plan)) return Presented::Lost;
             std::vector<IntRect> shown;
             shownParts(clock, IntRect{0, 0, clock.rect.width, clock.rect.height}, shown);
             presentFrameParts(saver.surface, clock.surfaces, clock.rect.x, clock.rect.y, clock.rect.width,
                               clock.rect.height, shown);
             fpsCovered = true;
-            return true;
+            return Presented::Shown;
         }
-        if (!partBufferReady(saver)) return false;
+        if (!partBufferReady(saver)) return Presented::Lost;
         const bool sent = sendFrameParts(cairoCanvas(), saver.parts, partTarget(saver), clock, plan);
         for (const IntRect& part : plan.region.rects) {
             const IntRect shown{clock.rect.x + part.x, clock.rect.y + part.y, part.width, part.height};
             fpsCovered = fpsCovered || !isEmptyRect(intersectRect(shown, fpsBox));
         }
-        return sent;
+        return sent ? Presented::Shown : Presented::Lost;
     }
 };
 

@@ -53,10 +53,11 @@ bool presentClock(SaverState& state, FramePort& port, ClockView& clock, const Cl
         frameSent(clock.surfaces, plan);
         return false;
     }
-    const bool sent = port.present(clock, plan);
-    if (sent)
-        frameSent(clock.surfaces, plan);
-    else
-        frameLost(clock.surfaces);
-    return sent;
+    const Presented outcome = port.present(clock, plan);
+    switch (outcome) {
+    case Presented::Shown: frameSent(clock.surfaces, plan); break;
+    case Presented::Lost: frameLost(clock.surfaces); break;
+    case Presented::Untouched: break;
+    }
+    return outcome == Presented::Shown;
 }

@@ -71,6 +71,13 @@ public:
     virtual void paint(bool whole, const ClockTime& now) = 0;
 };
 
+// What became of one clock's frame that a host was asked to present.
+enum class Presented {
+    Shown,      // it reached the screen
+    Lost,       // part of it may have: the screen shows no frame a record describes
+    Untouched,  // none of it did: the screen still shows the frame recorded
+};
+
 // What the driver asks of a host that sends each clock's frame as it is
 // composed (presentClock).
 class FramePort {
@@ -78,8 +85,11 @@ public:
     virtual ~FramePort() = default;
     // One clock's frame for its plan, composed and sent through the host's
     // buffers (its region's rectangles, but for the parts another clock
-    // shows): whether it reached the screen.
-    virtual bool present(ClockView& clock, const FramePlan& plan) = 0;
+    // shows): what became of it. A host that composes into a buffer of
+    // its own and shows it only once it holds the frame (Wayland's shm
+    // buffers) leaves the screen untouched when the compose fails; one
+    // that sends the frame in stripes may have sent some.
+    virtual Presented present(ClockView& clock, const FramePlan& plan) = 0;
 };
 
 // Arms the host's timer for a tick's delay, as its kind asks: a one-shot
@@ -99,7 +109,10 @@ void runTick(SaverState& state, TickPort& port, const TickTimer& timer, int32_t&
 
 // One clock's frame for `time` planned, presented where it changes
 // anything, and recorded in the clock's SentFrame only once it reached the
-// screen: a frame the port could not present (no memory to compose in)
-// counts as lost, so the next tick sends the change again. Returns whether
-// anything was presented.
+// screen. A frame the port could not present (no memory to compose in)
+// leaves the record as it was where the screen was untouched, so that the
+// next tick sends the change again, and empties it where part of the frame
+// may be on the screen, so that the next tick sends the whole frame.
+// `whole`: the frame is planned whole (a new layout, or a buffer that holds
+// no frame the record describes). Returns whether anything was presented.
 bool presentClock(SaverState& state, FramePort& port, ClockView& clock, const ClockTime& time, bool whole);

@@ -21,6 +21,31 @@ Edges intersect(Edges a, Edges b) {
                  a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
 }
 
+// Whether anything of `part` is left once every hole is cut out of it:
+// each hole cut from every piece left, what is above it, below it and
+// beside it within its rows.
+bool remainsAfter(Edges part, const std::vector<Edges>& holes) {
+    std::vector<Edges> pieces{part}, next;
+    for (const Edges& hole : holes) {
+        next.clear();
+        for (const Edges& p : pieces) {
+            const Edges cut = intersect(p, hole);
+            if (isEmpty(cut)) {
+                next.push_back(p);
+                continue;
+            }
+            const Edges around[] = {{p.left, p.top, p.right, cut.top},
+                                    {p.left, cut.top, cut.left, cut.bottom},
+                                    {cut.right, cut.top, p.right, cut.bottom},
+                                    {p.left, cut.bottom, p.right, p.bottom}};
+            for (const Edges& a : around)
+                if (!isEmpty(a)) next.push_back(a);
+        }
+        pieces.swap(next);
+    }
+    return !pieces.empty();
+}
+
 bool holdsScreenOrigin(Edges e) { return e.left <= 0 && 0 < e.right && e.top <= 0 && 0 < e.bottom; }
 
 bool holds(Edges outer, Edges inner) {
@@ -127,6 +152,32 @@ std::vector<Viewport> layoutViewports(ScreenRect virtualScreen, const std::vecto
         }
     }
     return viewports;
+}
+
+std::vector<PaneClock> paneClocks(const std::vector<Viewport>& layout, ScreenRect monitor) {
+    std::vector<PaneClock> clocks;
+    const Edges own = edgesOf(monitor);
+    if (isEmpty(own)) return clocks;
+    for (size_t i = 0; i < layout.size(); ++i) {
+        const Viewport& v = layout[i];
+        const Edges there = edgesOf(v.rect);
+        if (isEmpty(intersect(there, own))) continue;
+        // Monitor and viewport lie in the virtual screen: their offsets fit.
+        PaneClock clock{i, ScreenRect{int32_t(there.left - own.left), int32_t(there.top - own.top), v.rect.width,
+                                      v.rect.height}};
+        std::vector<Edges> holes;
+        for (const ScreenRect& part : v.overlaid) {
+            const Edges onScreen{there.left + part.x, there.top + part.y, there.left + part.x + part.width,
+                                 there.top + part.y + part.height};
+            if (isEmpty(intersect(onScreen, own))) continue;
+            clock.hidden.push_back(part);
+            holes.push_back(onScreen);
+        }
+        // A clock whose part on the monitor others show all of is not
+        // drawn there at all.
+        if (remainsAfter(intersect(there, own), holes)) clocks.push_back(clock);
+    }
+    return clocks;
 }
 
 bool sameViewportSize(const Viewport& a, const Viewport& b) {

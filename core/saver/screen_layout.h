@@ -6,6 +6,7 @@
 // EnumDisplayMonitors and the virtual screen with GetSystemMetrics.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -58,6 +59,33 @@ struct Viewport {
 // Whatever comes in, a non-empty result has exactly one viewport with the
 // caption, and no viewport lies inside another.
 std::vector<Viewport> layoutViewports(ScreenRect virtualScreen, const std::vector<MonitorInfo>& monitors);
+
+// One clock that a monitor's own surface shows part of, where each monitor
+// is a surface of its own (Wayland's outputs) that must show what the one
+// window over the virtual screen shows there: the clock of a viewport of
+// the layout, placed where that viewport lies against the monitor, drawn
+// but for its hidden parts.
+struct PaneClock {
+    size_t viewport;  // whose clock: the layout's viewport of this index
+    // That viewport's rectangle in the monitor's coordinates (its top-left
+    // corner at 0, 0): it may begin above and left of the monitor and
+    // reach past it; only what lies on the monitor is shown.
+    ScreenRect place;
+    // The viewport's overlaid parts that lie on the monitor, in the clock's
+    // own coordinates (as Viewport::overlaid): another of the monitor's
+    // clocks shows those.
+    std::vector<ScreenRect> hidden{};
+};
+
+// The clocks a monitor (a rectangle in the layout's client coordinates, as
+// the monitors were given to layoutViewports but for the virtual screen's
+// corner) shows: every viewport that meets it, in the layout's order. A
+// monitor with a viewport of its own shows its clock, and where it
+// overlaps another monitor in part the overlaid part of it shows that
+// one's clock, at that one's place; a monitor inside another shows the
+// part of that one's clock it covers. Together the parts shown, each
+// place on the monitor less its hidden parts, cover the monitor once.
+std::vector<PaneClock> paneClocks(const std::vector<Viewport>& layout, ScreenRect monitor);
 
 // The parts of the window (its client area, `width` x `height` at the
 // origin) that no viewport covers: where monitors of different sizes leave

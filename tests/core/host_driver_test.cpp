@@ -95,11 +95,12 @@ ClockTime at(int minute, int second, int ms = 500) {
 struct FakeHost final : TickPort, FramePort {
     SaverState& state;
     TickSize area{1920, 1080};
-    bool reaches = true;  // whether a present reaches the screen
+    Presented outcome = Presented::Shown;  // what becomes of a present
     std::vector<int32_t> armed;
     int layouts = 0;
     std::vector<bool> paints;  // each paint's `whole`
     int presents = 0;
+    std::vector<IntRect> lastRegion;  // the region of the last frame presented
 
     explicit FakeHost(SaverState& s) : state(s) {}
     TickSize drawingArea() override { return area; }
@@ -109,10 +110,11 @@ struct FakeHost final : TickPort, FramePort {
         paints.push_back(whole);
         for (ClockView& clock : state.clocks) presentClock(state, *this, clock, now, whole);
     }
-    bool present(ClockView&, const FramePlan& plan) override {
+    Presented present(ClockView&, const FramePlan& plan) override {
         EXPECT_FALSE(plan.region.rects.empty()) << "only a change is presented";
         ++presents;
-        return reaches;
+        lastRegion = plan.region.rects;
+        return outcome;
     }
 };
 
@@ -168,22 +170,46 @@ TEST_F(DriverTick, ATickPresentsEveryClockAndRecordsWhatItsScreenShows) {
     EXPECT_EQ(host.paints, (std::vector<bool>{false, true}));
 }
 
-// A frame that did not reach the screen leaves the clock's record as it
-// was: the next tick, in the same minute with the second hand off, sends
-// the change.
+// A frame that did not reach the screen is not recorded: the next tick,
+// in the same minute with the second hand off, sends the change. Where the
+// screen was untouched the record still says what it shows, so only the
+// change is sent (a partial region); where part of the frame may be there
+// the record is emptied and the whole clock is sent.
 TEST_F(DriverTick, APresentThatFailsLeavesTheChangeForTheNextTick) {
-    tickAt(at(15, 40));
-    host.reaches = false;
-    tickAt(at(16, 1));  // a new minute, which does not reach the screen
-    for (const ClockView& clock : state.clocks)
-        EXPECT_FALSE(clock.surfaces.sent.any && clock.surfaces.sent.time.minute == 16);
-    host.reaches = true;
-    const int before = host.presents;
-    tickAt(at(16, 30));
-    EXPECT_EQ(host.presents, before + 2) << "the change is sent on the next tick";
-    for (const ClockView& clock : state.clocks) {
-        EXPECT_TRUE(clock.surfaces.sent.any);
-        EXPECT_EQ(clock.surfaces.sent.time.minute, 16);
+    const struct {
+        const char* name;
+        Presented failure;
+        bool recordKept;
+    } cases[] = {
+        {"part of it may have reached the screen", Presented::Lost, false},
+        {"the screen was untouched", Presented::Untouched, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();  // new clocks, which show nothing yet
+        host.outcome = Presented::Shown;
+        tickAt(at(15, 40));
+        host.outcome = c.failure;
+        tickAt(at(16, 1));  // a new minute, which does not reach the screen
+        for (const ClockView& clock : state.clocks) {
+            EXPECT_FALSE(clock.surfaces.sent.any && clock.surfaces.sent.time.minute == 16);
+            EXPECT_EQ(clock.surfaces.sent.any, c.recordKept);
+            if (c.recordKept) {
+                EXPECT_EQ(clock.surfaces.sent.time.minute, 15);
+            }
+        }
+        host.outcome = Presented::Shown;
+        const int before = host.presents;
+        tickAt(at(16, 30));
+        EXPECT_EQ(host.presents, before + 2) << "the change is sent on the next tick";
+        const bool wholeClock = host.lastRegion.size() == 1 && host.lastRegion[0].x == 0 &&
+                                host.lastRegion[0].y == 0 && host.lastRegion[0].width == 960 &&
+                                host.lastRegion[0].height == 1080;
+        EXPECT_EQ(wholeClock, !c.recordKept) << "the whole clock is sent only when its record was emptied";
+        for (const ClockView& clock : state.clocks) {
+            EXPECT_TRUE(clock.surfaces.sent.any);
+            EXPECT_EQ(clock.surfaces.sent.time.minute, 16);
+        }
     }
 }
 

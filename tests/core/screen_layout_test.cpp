@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <random>
@@ -287,6 +288,113 @@ void expectExactCover(int32_t width, int32_t height, const std::vector<Viewport>
                                       y - v.rect.y < v.rect.height);
             ASSERT_EQ(inAreas[static_cast<size_t>(y) * width + x], covered ? 0 : 1)
                 << name << ": pixel (" << x << "," << y << ")" << (covered ? " under a viewport" : " uncovered");
+        }
+    }
+}
+
+// What each monitor's own surface shows (Wayland: a surface per output)
+// against what the one window over the virtual screen shows there: the
+// clocks, their places against the monitor and their hidden parts, with
+// the monitors laid out as the host lays them out (the virtual screen
+// their bounding box). Every point of a monitor must show exactly one
+// clock.
+struct PaneCase {
+    const char* name;
+    std::vector<MonitorInfo> monitors;
+    std::vector<std::string> expected;  // per monitor: "v<viewport> at x,y [hidden x,y wxh ...]; ..."
+};
+
+std::string describe(const std::vector<PaneClock>& clocks) {
+    std::string text;
+    for (const PaneClock& c : clocks) {
+        if (!text.empty()) text += "; ";
+        text += "v" + std::to_string(c.viewport) + " at " + std::to_string(c.place.x) + "," + std::to_string(c.place.y);
+        for (const ScreenRect& h : c.hidden)
+            text += " hidden " + std::to_string(h.x) + "," + std::to_string(h.y) + " " + std::to_string(h.width) + "x" +
+                    std::to_string(h.height);
+    }
+    return text;
+}
+
+bool inside(int64_t x, int64_t y, int64_t left, int64_t top, int64_t width, int64_t height) {
+    return x >= left && x < left + width && y >= top && y < top + height;
+}
+
+// How many of the clocks show the point (x, y) of a monitor of this size.
+int clocksAt(const std::vector<PaneClock>& clocks, int64_t x, int64_t y) {
+    int n = 0;
+    for (const PaneClock& c : clocks) {
+        if (!inside(x, y, c.place.x, c.place.y, c.place.width, c.place.height)) continue;
+        bool hidden = false;
+        for (const ScreenRect& h : c.hidden)
+            hidden = hidden || inside(x, y, c.place.x + h.x, c.place.y + h.y, h.width, h.height);
+        n += !hidden;
+    }
+    return n;
+}
+
+TEST(PaneClocks, WhatEachMonitorsOwnSurfaceShows) {
+    const PaneCase cases[] = {
+        {"overlapping in part, the first primary: it shows its clock alone, the second the first's in the overlap",
+         {{{0, 0, 1024, 768}, P}, {{600, 400, 1280, 800}, !P}},
+         {"v0 at 0,0", "v0 at -600,-400; v1 at 0,0 hidden 0,0 424x368"}},
+        {"the same given the other way round, the first primary",
+         {{{600, 400, 1280, 800}, P}, {{0, 0, 1024, 768}, !P}},
+         {"v0 at 0,0", "v0 at 600,400; v1 at 0,0 hidden 600,400 424x368"}},
+        {"the primary second: the first shows the primary's clock in the overlap",
+         {{{0, 0, 1024, 768}, !P}, {{600, 400, 1280, 800}, P}},
+         {"v0 at 0,0 hidden 600,400 424x368; v1 at 600,400", "v1 at 0,0"}},
+        {"three overlapping: each earlier one's clock over the later ones",
+         {{{0, 0, 100, 100}, P}, {{50, 0, 100, 100}, !P}, {{25, 50, 100, 100}, !P}},
+         {"v0 at 0,0", "v0 at -50,0; v1 at 0,0 hidden 0,0 50x100",
+          "v0 at -25,-50; v1 at 25,-50 hidden 0,0 50x100; v2 at 0,0 hidden 0,0 75x50 hidden 25,0 75x50"}},
+        {"one inside another at its corner: the part of the larger one's clock",
+         {{{0, 0, 1600, 900}, P}, {{0, 0, 1024, 768}, !P}},
+         {"v0 at 0,0", "v0 at 0,0"}},
+        {"one inside another away from its corner, and primary: that clock at its offset",
+         {{{0, 0, 1600, 900}, !P}, {{200, 100, 1024, 768}, P}},
+         {"v0 at 0,0", "v0 at -200,-100"}},
+        {"side by side, touching: each its own clock",
+         {{{0, 0, 1920, 1080}, P}, {{1920, 0, 1280, 1024}, !P}},
+         {"v0 at 0,0", "v1 at 0,0"}},
+        {"apart, left of and above the first: each its own clock",
+         {{{0, 0, 1920, 1080}, P}, {{-1280, -1024, 1280, 1024}, !P}},
+         {"v0 at 0,0", "v1 at 0,0"}},
+    };
+    for (const PaneCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
+        for (const MonitorInfo& m : c.monitors) {
+            left = std::min<int64_t>(left, m.rect.x);
+            top = std::min<int64_t>(top, m.rect.y);
+            right = std::max<int64_t>(right, int64_t(m.rect.x) + m.rect.width);
+            bottom = std::max<int64_t>(bottom, int64_t(m.rect.y) + m.rect.height);
+        }
+        const ScreenRect screen{int32_t(left), int32_t(top), int32_t(right - left), int32_t(bottom - top)};
+        const std::vector<Viewport> layout = layoutViewports(screen, c.monitors);
+        ASSERT_EQ(c.expected.size(), c.monitors.size());
+        for (size_t i = 0; i < c.monitors.size(); ++i) {
+            SCOPED_TRACE("monitor " + std::to_string(i));
+            const ScreenRect m = c.monitors[i].rect;
+            const ScreenRect monitor{int32_t(m.x - left), int32_t(m.y - top), m.width, m.height};
+            const std::vector<PaneClock> clocks = paneClocks(layout, monitor);
+            EXPECT_EQ(describe(clocks), c.expected[i]);
+            // Every cell between the edges of the places and hidden parts,
+            // tested at its first pixel.
+            std::vector<int64_t> xs{0, m.width}, ys{0, m.height};
+            for (const PaneClock& p : clocks) {
+                xs.insert(xs.end(), {p.place.x, int64_t(p.place.x) + p.place.width});
+                ys.insert(ys.end(), {p.place.y, int64_t(p.place.y) + p.place.height});
+                for (const ScreenRect& h : p.hidden) {
+                    xs.insert(xs.end(), {p.place.x + h.x, int64_t(p.place.x) + h.x + h.width});
+                    ys.insert(ys.end(), {p.place.y + h.y, int64_t(p.place.y) + h.y + h.height});
+                }
+            }
+            for (int64_t x : xs)
+                for (int64_t y : ys)
+                    if (inside(x, y, 0, 0, m.width, m.height)) {
+                        EXPECT_EQ(clocksAt(clocks, x, y), 1) << "at " << x << "," << y;
+                    }
         }
     }
 }

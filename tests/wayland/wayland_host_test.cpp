@@ -9,7 +9,8 @@
 // that goes does not; swayidle starts and ends it, the compositor's end
 // ends it with 1; weston without a layer shell gets a full-screen window;
 // a window follows its output's scale; an output inside another shows
-// that one's clock for its area; SIGTERM, SIGINT and SIGHUP end it
+// that one's clock for its area, and one overlapping another in part
+// shows the first one's clock in the overlap, frozen and running; SIGTERM, SIGINT and SIGHUP end it
 // cleanly; one clock runs on each display; the swayidle lines the usage,
 // the manual page and the README show let the locker come while the clock
 // runs; and the command lines it refuses, each with one line of its own.
@@ -30,6 +31,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/settings/saver_settings.h"
@@ -99,6 +101,26 @@ bool goneEventually(const HeadlessSway& sway, const std::string& output, const P
         const Picture shot = sway.screenshot(output);
         return !shot.empty() && shot.pixels != frame.pixels;
     });
+}
+
+// Each buffer holds one of the frames (one second's each, in order) whole,
+// and none comes before the one before it: what a running clock attaches.
+void expectEverySecondsFrame(const std::vector<Picture>& buffers, const std::vector<Picture>& frames,
+                             const std::string& what) {
+    int previous = -1;
+    for (const Picture& buffer : buffers) {
+        int which = -1;
+        for (size_t i = 0; i < frames.size() && which < 0; ++i)
+            if (buffer.width == frames[i].width && buffer.pixels == frames[i].pixels) which = static_cast<int>(i);
+        if (which < 0) {
+            const std::string path = "/tmp/orlivane-wayland-" + what + "-seen.png";
+            savePng(buffer, path);
+            ADD_FAILURE() << "a buffer of the " << what << " is no second's frame (it is in " << path << ")";
+            return;
+        }
+        EXPECT_GT(which, previous) << "a frame of an earlier second came again on the " << what;
+        previous = which;
+    }
 }
 
 // A process that is no child of the test's: there and not a zombie.
@@ -175,35 +197,153 @@ TEST_F(WaylandHost, EveryOutputShowsTheClockOfItsSizeAndTheCaptionOnTheFirstOnly
 
 // A smaller output at the place of a larger one mirrors it: it shows the
 // part of the larger one's clock it covers, caption and all, whether it
-// comes first or second, and the larger one shows its clock as alone. The
+// comes first or second, and the larger one shows its clock as alone; on
+// a running clock too, where hands cross the smaller one's edges. The
 // buffers are read on the way (a tap): grim puts the outputs of a region
 // together, the first one's pixels over the other's, so its screenshot
 // of either shows only one of them where they overlap.
 TEST_F(WaylandHost, AnOutputInsideAnotherShowsThatOnesClockForItsArea) {
-    const char* const cases[][2] = {{"1600x900", "1024x768"}, {"1024x768", "1600x900"}};
+    const struct {
+        const char* first;
+        const char* second;
+        bool runs;
+    } cases[] = {{"1600x900", "1024x768", false}, {"1024x768", "1600x900", false}, {"1600x900", "1024x768", true}};
     const Picture whole = expectedFrame(1600, 900, clockAt(10, 7, 30), true);
     const Picture part = cropped(whole, 0, 0, 1024, 768);
-    for (const auto& modes : cases) {
-        SCOPED_TRACE(std::string("HEADLESS-1 at ") + modes[0] + ", HEADLESS-2 at " + modes[1]);
-        HeadlessSway sway({std::string("output HEADLESS-1 mode ") + modes[0] + " pos 0 0"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("HEADLESS-1 at ") + c.first + ", HEADLESS-2 at " + c.second +
+                     (c.runs ? ", running" : ""));
+        HeadlessSway sway({std::string("output HEADLESS-1 mode ") + c.first + " pos 0 0"});
         REQUIRE_SWAY(sway);
         ASSERT_EQ(sway.swaymsg({"create_output"}).exitCode, 0);
-        ASSERT_EQ(sway.swaymsg({"output", "HEADLESS-2", "mode", modes[1], "pos", "0", "0"}).exitCode, 0);
+        ASSERT_EQ(sway.swaymsg({"output", "HEADLESS-2", "mode", c.second, "pos", "0", "0"}).exitCode, 0);
         WaylandTap tap(sway.runtimeDir(), "orlivane-tap", sway.socketName());
         ASSERT_TRUE(tap.ready());
-        start(sway, {}, frozenInMinute7, -1, &tap);
-        // The last buffer of each size: the clone's and the container's.
-        const auto last = [&](int width) {
-            Picture seen;
+        start(sway, {}, c.runs ? std::string("@") + frozenAt : std::string(frozenInMinute7), -1, &tap);
+        // The buffers of each size: the clone's and the container's.
+        const auto attached = [&](int width) {
+            std::vector<Picture> seen;
             for (const WaylandTap::Commit& commit : tap.commits())
-                if (commit.picture.width == width) seen = commit.picture;
+                if (commit.picture.width == width) seen.push_back(commit.picture);
             return seen;
         };
-        const bool shown = eventually(3000, [&] {
-            return last(1024).pixels == part.pixels && last(1600).pixels == whole.pixels;
-        });
-        EXPECT_TRUE(shown) << differingPixels(last(1024), part) << " pixels of the clone's buffer and "
-                           << differingPixels(last(1600), whole) << " of the container's differ";
+        if (c.runs) {
+            // The whole first frames, then at least two partial ones each.
+            ASSERT_TRUE(eventually(6000, [&] { return attached(1024).size() >= 3 && attached(1600).size() >= 3; }))
+                << "fewer than three frames on each output";
+            std::vector<Picture> wholes, parts;
+            for (int s = 36; s < 44; ++s) {
+                wholes.push_back(expectedFrame(1600, 900, clockAt(10, 9, s), true));
+                parts.push_back(cropped(wholes.back(), 0, 0, 1024, 768));
+            }
+            expectEverySecondsFrame(attached(1600), wholes, "container");
+            expectEverySecondsFrame(attached(1024), parts, "clone");
+        } else {
+            const auto last = [&](int width) {
+                const std::vector<Picture> seen = attached(width);
+                return seen.empty() ? Picture{} : seen.back();
+            };
+            const bool shown = eventually(3000, [&] {
+                return last(1024).pixels == part.pixels && last(1600).pixels == whole.pixels;
+            });
+            EXPECT_TRUE(shown) << differingPixels(last(1024), part) << " pixels of the clone's buffer and "
+                               << differingPixels(last(1600), whole) << " of the container's differ";
+        }
+        EXPECT_TRUE(running(pid));
+        stopProcess(pid);
+        pid = -1;
+    }
+}
+
+// Two outputs that overlap in part show what the one window over both
+// shows on X11: the first output (with the caption) its clock exactly as
+// when it is alone, the second its own clock but in the overlap, where it
+// shows the pixels of the first one's clock lying there, at that one's
+// place: the first output right and below of the second's corner, or left
+// and above it; and on a running clock every buffer either attaches holds
+// one second's such frame, the partial redraws of each clock included.
+// Read from the buffers (a tap), as grim shows only one of two outputs
+// where they overlap.
+TEST_F(WaylandHost, OutputsOverlappingInPartShowTheFirstOnesClockInTheOverlap) {
+    const struct {
+        int firstX, firstY, firstWidth, firstHeight;
+        int secondX, secondY, secondWidth, secondHeight;
+        bool runs;
+    } cases[] = {
+        {0, 0, 1024, 768, 600, 400, 1280, 800, false},
+        {500, 300, 1280, 800, 0, 0, 1024, 768, false},
+        {0, 0, 1024, 768, 600, 400, 1280, 800, true},
+    };
+    for (const auto& c : cases) {
+        const std::string first = std::to_string(c.firstWidth) + "x" + std::to_string(c.firstHeight);
+        const std::string second = std::to_string(c.secondWidth) + "x" + std::to_string(c.secondHeight);
+        SCOPED_TRACE("HEADLESS-1 at " + first + "+" + std::to_string(c.firstX) + "+" + std::to_string(c.firstY) +
+                     ", HEADLESS-2 at " + second + "+" + std::to_string(c.secondX) + "+" + std::to_string(c.secondY) +
+                     (c.runs ? ", running" : ""));
+        HeadlessSway sway({"output HEADLESS-1 mode " + first + " pos " + std::to_string(c.firstX) + " " +
+                           std::to_string(c.firstY)});
+        REQUIRE_SWAY(sway);
+        ASSERT_EQ(sway.swaymsg({"create_output"}).exitCode, 0);
+        ASSERT_EQ(sway.swaymsg({"output", "HEADLESS-2", "mode", second, "pos", std::to_string(c.secondX),
+                                std::to_string(c.secondY)})
+                      .exitCode,
+                  0);
+        WaylandTap tap(sway.runtimeDir(), "orlivane-tap", sway.socketName());
+        ASSERT_TRUE(tap.ready());
+        start(sway, {}, c.runs ? std::string("@") + frozenAt : std::string(frozenInMinute7), -1, &tap);
+        // Each second's pair of frames: the first's alone, and the
+        // second's own clock with the first's pixels over the overlap.
+        const int left = std::max(c.firstX, c.secondX), top = std::max(c.firstY, c.secondY);
+        const int right = std::min(c.firstX + c.firstWidth, c.secondX + c.secondWidth);
+        const int bottom = std::min(c.firstY + c.firstHeight, c.secondY + c.secondHeight);
+        const auto framesAt = [&](const ClockTime& time) {
+            std::pair<Picture, Picture> frames{expectedFrame(c.firstWidth, c.firstHeight, time, true),
+                                               expectedFrame(c.secondWidth, c.secondHeight, time, false)};
+            for (int y = top; y < bottom; ++y)
+                for (int x = left; x < right; ++x)
+                    frames.second.pixels[static_cast<size_t>(y - c.secondY) * c.secondWidth + (x - c.secondX)] =
+                        frames.first.at(x - c.firstX, y - c.firstY);
+            return frames;
+        };
+        // The buffers of each size: the first's and the second's.
+        const auto attached = [&](int width) {
+            std::vector<Picture> seen;
+            for (const WaylandTap::Commit& commit : tap.commits())
+                if (commit.picture.width == width) seen.push_back(commit.picture);
+            return seen;
+        };
+        if (!c.runs) {
+            const std::pair<Picture, Picture> expected = framesAt(clockAt(10, 7, 30));
+            const auto last = [&](int width) {
+                const std::vector<Picture> seen = attached(width);
+                return seen.empty() ? Picture{} : seen.back();
+            };
+            const bool shown = eventually(3000, [&] {
+                return last(c.firstWidth).pixels == expected.first.pixels &&
+                       last(c.secondWidth).pixels == expected.second.pixels;
+            });
+            if (!shown) {
+                savePng(last(c.secondWidth), "/tmp/orlivane-wayland-overlap-seen.png");
+                savePng(expected.second, "/tmp/orlivane-wayland-overlap-expected.png");
+            }
+            EXPECT_TRUE(shown) << differingPixels(last(c.firstWidth), expected.first)
+                               << " pixels of the first's buffer and "
+                               << differingPixels(last(c.secondWidth), expected.second)
+                               << " of the second's differ (its pictures in /tmp/orlivane-wayland-overlap-*.png)";
+        } else {
+            // The whole first frames, then at least two partial ones each.
+            ASSERT_TRUE(eventually(6000, [&] {
+                return attached(c.firstWidth).size() >= 3 && attached(c.secondWidth).size() >= 3;
+            })) << "fewer than three frames on each output";
+            std::vector<Picture> firsts, seconds;
+            for (int s = 36; s < 44; ++s) {
+                const std::pair<Picture, Picture> frames = framesAt(clockAt(10, 9, s));
+                firsts.push_back(frames.first);
+                seconds.push_back(frames.second);
+            }
+            expectEverySecondsFrame(attached(c.firstWidth), firsts, "first-output");
+            expectEverySecondsFrame(attached(c.secondWidth), seconds, "second-output");
+        }
         EXPECT_TRUE(running(pid));
         stopProcess(pid);
         pid = -1;
