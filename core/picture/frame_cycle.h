@@ -67,6 +67,11 @@ struct KeptStart {
     FramePicture shadows;  // the items drawn into it (keptStartPart's)
 };
 
+// The bytes the kept start's pictures hold, four a pixel.
+inline long long keptStartBytes(const KeptStart& start) {
+    return start.surface ? 4LL * start.area.width * start.area.height : 0;
+}
+
 struct ClockSurfaces {
     CanvasSurface* faceSurface = nullptr;
     CanvasSurface* frameSurface = nullptr;
