@@ -82,6 +82,13 @@ bool itemMeets(const PictureItem& item, const IntRect& rect) {
     return spanInRows(item, rect.y, rect.y + rect.height, span) && overlaps(span, Span{rect.x, rect.x + rect.width});
 }
 
+IntRect itemWithinRows(const PictureItem& item, int top, int bottom) {
+    Span span{0, 0};
+    if (!spanInRows(item, top, bottom, span)) return IntRect{0, 0, 0, 0};
+    const int first = (std::max)(top, item.bounds.y), last = (std::min)(bottom, item.bounds.y + item.bounds.height);
+    return IntRect{span.left, first, span.right - span.left, last - first};
+}
+
 IntRect unionRect(const IntRect& a, const IntRect& b) {
     if (isEmptyRect(a)) return isEmptyRect(b) ? IntRect{0, 0, 0, 0} : b;
     if (isEmptyRect(b)) return a;

@@ -20,6 +20,10 @@ bool isEmptyRect(const IntRect& r);
 // False only where the item changes no pixel of rect: outside its bounds,
 // or, for a stroke, beside the columns it may touch within rect's rows.
 bool itemMeets(const PictureItem& item, const IntRect& rect);
+// What the item may change within rows [top, bottom): the columns of its
+// span there (a stroke's part in those rows, the margin included) over the
+// rows of its bounds among them; empty where it changes none.
+IntRect itemWithinRows(const PictureItem& item, int top, int bottom);
 // The smallest rectangle holding both; an empty one adds nothing, and two
 // empty ones give {0, 0, 0, 0}.
 IntRect unionRect(const IntRect& a, const IntRect& b);

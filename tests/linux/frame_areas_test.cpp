@@ -1,8 +1,8 @@
 // A screen fed only each tick's damage, the plan's region composed into a
 // whole frame picture and its rectangles copied out, holds exactly the
-// frame composed whole for that time: over runs of seconds that cross a
-// minute, and minute 7's caption coming and going, at several sizes and in
-// every second-hand mode; so does one fed the same damage by the X11 host's
+// frame drawn whole for that time, item by item (repaintWhole): over runs
+// of seconds that cross a minute, and minute 7's caption coming and going,
+// at several sizes and in every second-hand mode; so does one fed the same damage by the X11 host's
 // own sending (sendFrameParts), stripe by stripe through its part buffer,
 // with no whole frame kept; ORLIVANE_DAMAGE_FULL_DAY=1 (scripts/test
 // --long) adds a whole simulated day at 1920x1080.
@@ -16,6 +16,7 @@
 #include "cairo/surfaces_cairo.h"
 #include "core/picture/damage.h"
 #include "core/picture/frame_cycle.h"
+#include "core/picture/hands.h"
 #include "core/settings/saver_settings.h"
 #include "test_support.h"
 #include "x11/frame_parts_x11.h"
@@ -29,6 +30,22 @@ void copyPart(cairo_surface_t* target, cairo_surface_t* source, const IntRect& p
     cairo_rectangle(cr, part.x, part.y, part.width, part.height);
     cairo_fill(cr);
     cairo_destroy(cr);
+}
+
+// The plan's frame composed whole into the clock's frame picture as if no
+// start of the drawing order were kept: the dial drawn where it is dirty,
+// then every item of the picture over it. The frames a kept start gives are
+// held against this one, which owes it nothing.
+bool repaintWhole(Canvas& canvas, ClockSurfaces& clock, const FramePlan& plan) {
+    if (!clock.frameSurface || !clock.faceSurface) return false;
+    drawDialAhead(canvas, clock, plan);
+    const IntRect all{0, 0, clock.surfaceWidth, clock.surfaceHeight};
+    CanvasBrush* fillBrush = canvas.createSolidFill(0xFF000000u);
+    const HandsPass pass{clock.faceSurface, clock.frameSurface, fillBrush, plan.caption, plan.captionText,
+                         &all,              1,                  plan.captionSize};
+    drawHandsPass(canvas, pass, plan.geometry, plan.picture);
+    canvas.deleteBrush(fillBrush);
+    return true;
 }
 
 ClockTime at(int hour, int minute, int second) {
@@ -106,7 +123,7 @@ TEST(FrameAreas, AScreenFedOnlyTheDamageHoldsTheWholeFrame) {
                 frameSent(parts, partsPlan);
 
                 const FramePlan wholePlan = planFrame(whole, settings, services, frameTime, true, true);
-                ASSERT_TRUE(composeFrame(canvas, whole, wholePlan));
+                ASSERT_TRUE(repaintWhole(canvas, whole, wholePlan));
                 frameSent(whole, wholePlan);
                 const Picture seen = pictureOf(screen), seenInPieces = pictureOf(partsScreen);
                 const Picture expected = pictureOf(cairoImageOf(whole.frameSurface));
@@ -138,8 +155,9 @@ TEST(FrameAreas, AScreenFedOnlyTheDamageHoldsTheWholeFrame) {
 // dial with the hour and minute shadows, kept per minute) shows each frame
 // a new clock composes whole: across a minute and an hour, where the kept
 // shadows are those of the minute before, and after the dial changes within
-// a minute, where the kept dial is the old one. The kept picture covers the
-// two shadows alone.
+// a minute, where the kept dial is the old one. The kept pictures cover the
+// two shadows alone: two, one above the other, where the hands slant (1:37,
+// 6:31), one where both stand upright (midnight).
 TEST(FrameAreas, TicksFromTheKeptStartAreTheWholeFrameAfterANewMinuteOrDial) {
     CairoCanvas& canvas = cairoCanvas();
     HeldClock held;
@@ -152,12 +170,14 @@ TEST(FrameAreas, TicksFromTheKeptStartAreTheWholeFrameAfterANewMinuteOrDial) {
     const struct Case {
         const char* what;
         std::vector<Tick> ticks;
+        int pictures;  // the kept start's, at the last tick
     } cases[] = {
-        {"a new minute", {{at(10, 9, 58), LogoText}, {at(10, 9, 59), LogoText}, {at(10, 10, 0), LogoText},
-                          {at(10, 10, 1), LogoText}}},
-        {"a new hour", {{at(11, 59, 59), LogoText}, {at(12, 0, 0), LogoText}, {at(12, 0, 1), LogoText}}},
+        {"a new minute",
+         {{at(1, 36, 58), LogoText}, {at(1, 36, 59), LogoText}, {at(1, 37, 0), LogoText}, {at(1, 37, 1), LogoText}},
+         2},
+        {"a new hour", {{at(23, 59, 59), LogoText}, {at(0, 0, 0), LogoText}, {at(0, 0, 1), LogoText}}, 1},
         {"a new dial within the minute",
-         {{at(6, 31, 10), LogoText}, {at(6, 31, 11), LogoOff}, {at(6, 31, 12), LogoOff}}},
+         {{at(6, 31, 10), LogoText}, {at(6, 31, 11), LogoOff}, {at(6, 31, 12), LogoOff}}, 2},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -177,15 +197,15 @@ TEST(FrameAreas, TicksFromTheKeptStartAreTheWholeFrameAfterANewMinuteOrDial) {
             ASSERT_TRUE(composeFrame(canvas, clock, plan));
             frameSent(clock, plan);
             composedArea += regionArea(plan.region);
-            ASSERT_NE(clock.start.surface, nullptr);
-            EXPECT_TRUE(containsRect(IntRect{0, 0, width, height}, clock.start.area));
-            EXPECT_LT(static_cast<long long>(clock.start.area.width) * clock.start.area.height,
-                      static_cast<long long>(width) * height / 2);
+            ASSERT_GT(clock.start.count, 0);
+            for (int p = 0; p < clock.start.count; ++p)
+                EXPECT_TRUE(containsRect(IntRect{0, 0, width, height}, clock.start.pictures[p].area));
+            EXPECT_LT(keptStartBytes(clock.start), 4LL * width * height / 2);
 
             ClockSurfaces whole;
             createClockSurfaces(canvas, whole, width, height, false);
             const FramePlan wholePlan = planFrame(whole, settings, services, tick.time, false, true);
-            ASSERT_TRUE(composeFrame(canvas, whole, wholePlan));
+            ASSERT_TRUE(repaintWhole(canvas, whole, wholePlan));
             const Picture seen = pictureOf(cairoImageOf(clock.frameSurface));
             const Picture expected = pictureOf(cairoImageOf(whole.frameSurface));
             int differ = 0;
@@ -195,7 +215,61 @@ TEST(FrameAreas, TicksFromTheKeptStartAreTheWholeFrameAfterANewMinuteOrDial) {
         }
         // Past the first frame the ticks composed bands, not whole frames.
         EXPECT_LT(composedArea, static_cast<long long>(width) * height * 3);
+        EXPECT_EQ(clock.start.count, k.pictures);
         releaseClockSurfaces(canvas, clock);
+    }
+}
+
+// The comparison above sees a kept start gone stale: pictures kept from the
+// minute before and taken for the new minute's (their shadows relabelled the
+// new ones, as a clock that did not make them again would have them) give
+// bands that are not the whole frame, where the same clock left alone gives
+// the whole frame. Kept in two pictures and in one.
+TEST(FrameAreas, AKeptStartOfTheMinuteBeforeGivesAnotherFrame) {
+    CairoCanvas& canvas = cairoCanvas();
+    HeldClock held;
+    const FrameServices services = held.services();
+    constexpr int width = 800, height = 600;
+    SaverSettings settings{};
+    setDefaultSettings(settings);
+    const struct Case {
+        const char* what;
+        ClockTime before, after;
+        int pictures;  // the kept start's before the new minute
+    } cases[] = {
+        {"two pictures", at(1, 36, 59), at(1, 37, 0), 2},
+        {"one picture", at(0, 0, 59), at(0, 1, 0), 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ClockSurfaces whole;
+        createClockSurfaces(canvas, whole, width, height, false);
+        const FramePlan wholePlan = planFrame(whole, settings, services, k.after, false, true);
+        ASSERT_TRUE(repaintWhole(canvas, whole, wholePlan));
+        const Picture expected = pictureOf(cairoImageOf(whole.frameSurface));
+        for (const bool stale : {false, true}) {
+            SCOPED_TRACE(stale ? "kept start stale" : "kept start made again");
+            ClockSurfaces clock;
+            createClockSurfaces(canvas, clock, width, height, false);
+            const FramePlan first = planFrame(clock, settings, services, k.before, false, false);
+            ASSERT_TRUE(composeFrame(canvas, clock, first));
+            frameSent(clock, first);
+            ASSERT_EQ(clock.start.count, k.pictures);
+            const FramePlan plan = planFrame(clock, settings, services, k.after, false, false);
+            ASSERT_LT(regionArea(plan.region), static_cast<long long>(width) * height) << "bands, not a whole frame";
+            if (stale) clock.start.shadows = keptStartItems(plan.picture);
+            ASSERT_TRUE(composeFrame(canvas, clock, plan));
+            const Picture seen = pictureOf(cairoImageOf(clock.frameSurface));
+            int differ = 0;
+            for (size_t p = 0; p < seen.pixels.size(); ++p) differ += seen.pixels[p] != expected.pixels[p];
+            if (stale) {
+                EXPECT_GT(differ, 0);
+            } else {
+                EXPECT_EQ(differ, 0);
+            }
+            releaseClockSurfaces(canvas, clock);
+        }
+        releaseClockSurfaces(canvas, whole);
     }
 }
 

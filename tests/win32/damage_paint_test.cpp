@@ -119,8 +119,7 @@ protected:
             if (simulated.day != referenceDay) reference[i].faceDirty = 1;
             // Its start of the drawing order made again for every frame: a
             // kept one gone stale in the window then shows as a difference.
-            if (reference[i].start.surface) gdiplusCanvas().deleteSurface(reference[i].start.surface);
-            reference[i].start = KeptStart{};
+            releaseKeptStart(gdiplusCanvas(), reference[i]);
             paintClock(gdiplusCanvas(), wholeFrame->dc, reference[i], settings, services, clock.caption, clock.rect.x,
                        clock.rect.y, clock.rect.width, clock.rect.height);
         }
