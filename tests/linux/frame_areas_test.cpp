@@ -16,8 +16,8 @@
 #include "cairo/surfaces_cairo.h"
 #include "core/picture/damage.h"
 #include "core/picture/frame_cycle.h"
-#include "core/picture/hands.h"
 #include "core/settings/saver_settings.h"
+#include "common/kept_start_check.h"
 #include "test_support.h"
 #include "x11/frame_parts_x11.h"
 
@@ -30,22 +30,6 @@ void copyPart(cairo_surface_t* target, cairo_surface_t* source, const IntRect& p
     cairo_rectangle(cr, part.x, part.y, part.width, part.height);
     cairo_fill(cr);
     cairo_destroy(cr);
-}
-
-// The plan's frame composed whole into the clock's frame picture as if no
-// start of the drawing order were kept: the dial drawn where it is dirty,
-// then every item of the picture over it. The frames a kept start gives are
-// held against this one, which owes it nothing.
-bool repaintWhole(Canvas& canvas, ClockSurfaces& clock, const FramePlan& plan) {
-    if (!clock.frameSurface || !clock.faceSurface) return false;
-    drawDialAhead(canvas, clock, plan);
-    const IntRect all{0, 0, clock.surfaceWidth, clock.surfaceHeight};
-    CanvasBrush* fillBrush = canvas.createSolidFill(0xFF000000u);
-    const HandsPass pass{clock.faceSurface, clock.frameSurface, fillBrush, plan.caption, plan.captionText,
-                         &all,              1,                  plan.captionSize};
-    drawHandsPass(canvas, pass, plan.geometry, plan.picture);
-    canvas.deleteBrush(fillBrush);
-    return true;
 }
 
 ClockTime at(int hour, int minute, int second) {
@@ -208,9 +192,8 @@ TEST(FrameAreas, TicksFromTheKeptStartAreTheWholeFrameAfterANewMinuteOrDial) {
             ASSERT_TRUE(repaintWhole(canvas, whole, wholePlan));
             const Picture seen = pictureOf(cairoImageOf(clock.frameSurface));
             const Picture expected = pictureOf(cairoImageOf(whole.frameSurface));
-            int differ = 0;
-            for (size_t p = 0; p < seen.pixels.size(); ++p) differ += seen.pixels[p] != expected.pixels[p];
-            EXPECT_EQ(differ, 0) << "at " << tick.time.hour << ":" << tick.time.minute << ":" << tick.time.second;
+            EXPECT_EQ(differingPixels(seen.pixels, expected.pixels), 0)
+                << "at " << tick.time.hour << ":" << tick.time.minute << ":" << tick.time.second;
             releaseClockSurfaces(canvas, whole);
         }
         // Past the first frame the ticks composed bands, not whole frames.
@@ -220,57 +203,14 @@ TEST(FrameAreas, TicksFromTheKeptStartAreTheWholeFrameAfterANewMinuteOrDial) {
     }
 }
 
-// The comparison above sees a kept start gone stale: pictures kept from the
-// minute before and taken for the new minute's (their shadows relabelled the
-// new ones, as a clock that did not make them again would have them) give
-// bands that are not the whole frame, where the same clock left alone gives
-// the whole frame. Kept in two pictures and in one.
+// The comparison above sees a kept start gone stale: one of the minute
+// before, taken for the new minute's, gives bands that are not the whole
+// frame (expectAStaleKeptStartSeen).
 TEST(FrameAreas, AKeptStartOfTheMinuteBeforeGivesAnotherFrame) {
-    CairoCanvas& canvas = cairoCanvas();
-    HeldClock held;
-    const FrameServices services = held.services();
-    constexpr int width = 800, height = 600;
-    SaverSettings settings{};
-    setDefaultSettings(settings);
-    const struct Case {
-        const char* what;
-        ClockTime before, after;
-        int pictures;  // the kept start's before the new minute
-    } cases[] = {
-        {"two pictures", at(1, 36, 59), at(1, 37, 0), 2},
-        {"one picture", at(0, 0, 59), at(0, 1, 0), 1},
+    const ReadSurfacePixels read = [](CanvasSurface* surface, int, int) {
+        return pictureOf(cairoImageOf(surface)).pixels;
     };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.what);
-        ClockSurfaces whole;
-        createClockSurfaces(canvas, whole, width, height, false);
-        const FramePlan wholePlan = planFrame(whole, settings, services, k.after, false, true);
-        ASSERT_TRUE(repaintWhole(canvas, whole, wholePlan));
-        const Picture expected = pictureOf(cairoImageOf(whole.frameSurface));
-        for (const bool stale : {false, true}) {
-            SCOPED_TRACE(stale ? "kept start stale" : "kept start made again");
-            ClockSurfaces clock;
-            createClockSurfaces(canvas, clock, width, height, false);
-            const FramePlan first = planFrame(clock, settings, services, k.before, false, false);
-            ASSERT_TRUE(composeFrame(canvas, clock, first));
-            frameSent(clock, first);
-            ASSERT_EQ(clock.start.count, k.pictures);
-            const FramePlan plan = planFrame(clock, settings, services, k.after, false, false);
-            ASSERT_LT(regionArea(plan.region), static_cast<long long>(width) * height) << "bands, not a whole frame";
-            if (stale) clock.start.shadows = keptStartItems(plan.picture);
-            ASSERT_TRUE(composeFrame(canvas, clock, plan));
-            const Picture seen = pictureOf(cairoImageOf(clock.frameSurface));
-            int differ = 0;
-            for (size_t p = 0; p < seen.pixels.size(); ++p) differ += seen.pixels[p] != expected.pixels[p];
-            if (stale) {
-                EXPECT_GT(differ, 0);
-            } else {
-                EXPECT_EQ(differ, 0);
-            }
-            releaseClockSurfaces(canvas, clock);
-        }
-        releaseClockSurfaces(canvas, whole);
-    }
+    expectAStaleKeptStartSeen(cairoCanvas(), read, 800, 600);
 }
 
 // The clip keeps drawing inside its rectangles, and where no side of them
