@@ -2,10 +2,11 @@
 // whole frame picture and its rectangles copied out, holds exactly the
 // frame drawn whole for that time, item by item (repaintWhole): over runs
 // of seconds that cross a minute, and minute 7's caption coming and going,
-// at several sizes and in every second-hand mode; so does one fed the same damage by the X11 host's
-// own sending (sendFrameParts), stripe by stripe through its part buffer,
-// with no whole frame kept; ORLIVANE_DAMAGE_FULL_DAY=1 (scripts/test
-// --long) adds a whole simulated day at 1920x1080.
+// at several sizes and in every second-hand mode; so does one fed the same
+// damage by the X11 host's own sending (sendFrameParts), stripe by stripe
+// through its part buffer, with no whole frame kept;
+// ORLIVANE_DAMAGE_FULL_DAY=1 (scripts/test --long) adds a whole simulated
+// day at 1920x1080.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -141,7 +142,8 @@ TEST(FrameAreas, AScreenFedOnlyTheDamageHoldsTheWholeFrame) {
 // shadows are those of the minute before, and after the dial changes within
 // a minute, where the kept dial is the old one. The kept pictures cover the
 // two shadows alone: two, one above the other, where the hands slant (1:37,
-// 6:31), one where both stand upright (midnight).
+// 6:31; and at noon, where the hour hand stands a hair off upright), one
+// where both stand upright (midnight).
 TEST(FrameAreas, TicksFromTheKeptStartAreTheWholeFrameAfterANewMinuteOrDial) {
     CairoCanvas& canvas = cairoCanvas();
     HeldClock held;
@@ -159,7 +161,8 @@ TEST(FrameAreas, TicksFromTheKeptStartAreTheWholeFrameAfterANewMinuteOrDial) {
         {"a new minute",
          {{at(1, 36, 58), LogoText}, {at(1, 36, 59), LogoText}, {at(1, 37, 0), LogoText}, {at(1, 37, 1), LogoText}},
          2},
-        {"a new hour", {{at(23, 59, 59), LogoText}, {at(0, 0, 0), LogoText}, {at(0, 0, 1), LogoText}}, 1},
+        {"a new hour", {{at(11, 59, 59), LogoText}, {at(12, 0, 0), LogoText}, {at(12, 0, 1), LogoText}}, 2},
+        {"a new day", {{at(23, 59, 59), LogoText}, {at(0, 0, 0), LogoText}, {at(0, 0, 1), LogoText}}, 1},
         {"a new dial within the minute",
          {{at(6, 31, 10), LogoText}, {at(6, 31, 11), LogoOff}, {at(6, 31, 12), LogoOff}}, 2},
     };
