@@ -76,6 +76,13 @@ bool sameSpans(const std::vector<Span>& a, const std::vector<Span>& b) {
 
 bool isEmptyRect(const IntRect& r) { return r.width <= 0 || r.height <= 0; }
 
+IntRect itemWithinRows(const PictureItem& item, int top, int bottom) {
+    Span span{0, 0};
+    if (!spanInRows(item, top, bottom, span)) return IntRect{0, 0, 0, 0};
+    const int first = (std::max)(top, item.bounds.y), last = (std::min)(bottom, item.bounds.y + item.bounds.height);
+    return IntRect{span.left, first, span.right - span.left, last - first};
+}
+
 IntRect unionRect(const IntRect& a, const IntRect& b) {
     if (isEmptyRect(a)) return isEmptyRect(b) ? IntRect{0, 0, 0, 0} : b;
     if (isEmptyRect(b)) return a;

@@ -17,6 +17,10 @@
 
 // A rectangle with no width or no height holds no pixel, wherever it lies.
 bool isEmptyRect(const IntRect& r);
+// What the item may change within rows [top, bottom): the columns of its
+// span there (a stroke's part in those rows, the margin included) over the
+// rows of its bounds among them; empty where it changes none.
+IntRect itemWithinRows(const PictureItem& item, int top, int bottom);
 // The smallest rectangle holding both; an empty one adds nothing, and two
 // empty ones give {0, 0, 0, 0}.
 IntRect unionRect(const IntRect& a, const IntRect& b);

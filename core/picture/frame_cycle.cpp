@@ -26,41 +26,41 @@ void heldDate(void* context, const ClockTime& time, char16_t* text, int capacity
     }
 }
 
-void releaseKeptStart(Canvas& canvas, ClockSurfaces& clock) {
-    if (clock.start.surface) canvas.deleteSurface(clock.start.surface);
-    clock.start = KeptStart{};
-}
-
 // The kept items and the frame's: the same shadows, in the same order.
 bool sameShadows(const FramePicture& kept, const FramePicture& picture) {
-    int k = 0;
-    for (int i = 0; i < picture.count; ++i) {
-        if (!keptStartPart(picture.items[i].part)) continue;
-        if (k >= kept.count || !sameItem(kept.items[k], picture.items[i])) return false;
-        ++k;
-    }
-    return k == kept.count;
+    const FramePicture shadows = keptStartItems(picture);
+    if (shadows.count != kept.count) return false;
+    for (int i = 0; i < kept.count; ++i)
+        if (!sameItem(kept.items[i], shadows.items[i])) return false;
+    return true;
 }
 
 // The clock's kept start for the plan's frame, made again when its shadows
-// differ from the kept ones (a new minute); null where the canvas keeps none.
-CanvasSurface* keptStartFor(Canvas& canvas, ClockSurfaces& clock, const FramePlan& plan, CanvasBrush* fillBrush) {
-    if (clock.start.surface && sameShadows(clock.start.shadows, plan.picture)) return clock.start.surface;
+// differ from the kept ones (a new minute); none where the canvas keeps none.
+const KeptStart& keptStartFor(Canvas& canvas, ClockSurfaces& clock, const FramePlan& plan, CanvasBrush* fillBrush) {
+    KeptStart& kept = clock.start;
+    if (kept.count > 0 && sameShadows(kept.shadows, plan.picture)) return kept;
     releaseKeptStart(canvas, clock);
-    const IntRect area = keptStartArea(plan.geometry, plan.picture);
-    if (isEmptyRect(area)) return nullptr;
-    CanvasSurface* surface = canvas.createSurfaceAt(area);
-    if (!surface) return nullptr;
-    drawKeptStart(canvas, clock.dialSurface, surface, area, plan.picture, fillBrush);
-    clock.start.surface = surface;
-    clock.start.area = area;
-    for (int i = 0; i < plan.picture.count; ++i)
-        if (keptStartPart(plan.picture.items[i].part))
-            clock.start.shadows.items[clock.start.shadows.count++] = plan.picture.items[i];
-    return surface;
+    const StartAreas areas = keptStartAreas(plan.geometry, plan.picture);
+    for (int k = 0; k < areas.count; ++k) {
+        CanvasSurface* surface = canvas.createSurfaceAt(areas.areas[k]);
+        if (!surface) {
+            releaseKeptStart(canvas, clock);  // all of them or none
+            return kept;
+        }
+        drawKeptStart(canvas, clock.dialSurface, surface, areas.areas[k], plan.picture, fillBrush);
+        kept.pictures[kept.count++] = StartPicture{surface, areas.areas[k]};
+    }
+    kept.shadows = keptStartItems(plan.picture);
+    return kept;
 }
 
 }  // namespace
+
+void releaseKeptStart(Canvas& canvas, ClockSurfaces& clock) {
+    for (int i = 0; i < clock.start.count; ++i) canvas.deleteSurface(clock.start.pictures[i].surface);
+    clock.start = KeptStart{};
+}
 
 FrameServices HeldClock::services() { return FrameServices{this, heldTime, heldDate}; }
 
@@ -128,9 +128,9 @@ bool composeFrame(Canvas& canvas, ClockSurfaces& clock, const FramePlan& plan, C
         clock.dialDirty = false;
         releaseKeptStart(canvas, clock);  // made from the old dial
     }
-    CanvasSurface* start = keptStartFor(canvas, clock, plan, fillBrush);
-    const FramePass pass{clock.dialSurface, target,    fillBrush,      plan.captionAllowed, plan.captionText,
-                         rects,             rectCount, plan.captionSize, start,        clock.start.area};
+    const KeptStart& start = keptStartFor(canvas, clock, plan, fillBrush);
+    const FramePass pass{clock.dialSurface, target,    fillBrush,        plan.captionAllowed,   plan.captionText,
+                         rects,             rectCount, plan.captionSize, start.pictures, start.count};
     drawFramePass(canvas, pass, g, plan.picture);
     canvas.deleteBrush(fillBrush);
     canvas.deleteBrush(whiteBrush);

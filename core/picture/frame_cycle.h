@@ -9,6 +9,7 @@
 #include "core/picture/dial.h"
 #include "core/picture/frame_time.h"
 #include "core/picture/geometry.h"
+#include "core/picture/hands.h"
 #include "core/picture/picture.h"
 
 struct SaverSettings;
@@ -56,16 +57,25 @@ struct SentFrame {
 };
 
 // The start of the drawing order (the dial with the hour and minute hands'
-// shadows) over the area those shadows may change, kept in a picture of that
-// area alone (Canvas::createSurfaceAt): the same for every tick of a minute,
-// so a tick copies it in rather than drawing the shadows again. It holds for
-// frames whose shadows are the ones drawn into it, over the dial it was made
-// from; a new dial or new pictures let it go.
+// shadows) over the areas those shadows may change (keptStartAreas: one
+// picture over all their rows, or two, one above the other, where that is
+// smaller), kept in pictures of those areas alone (Canvas::createSurfaceAt):
+// the same for every tick of a minute, so a tick copies them in rather than
+// drawing the shadows again. It holds for frames
+// whose shadows are the ones drawn into it, over the dial it was made from;
+// a new dial or new pictures let it go.
 struct KeptStart {
-    CanvasSurface* surface = nullptr;
-    IntRect area{};
-    FramePicture shadows;  // the items drawn into it (keptStartPart's)
+    StartPicture pictures[maxStartPictures];
+    int count = 0;         // the pictures made; none, or all of keptStartAreas'
+    FramePicture shadows;  // the items drawn into them (keptStartPart's)
 };
+
+// The bytes the kept start's pictures hold, four a pixel.
+inline long long keptStartBytes(const KeptStart& start) {
+    long long bytes = 0;
+    for (int i = 0; i < start.count; ++i) bytes += 4LL * start.pictures[i].area.width * start.pictures[i].area.height;
+    return bytes;
+}
 
 struct ClockSurfaces {
     CanvasSurface* dialSurface = nullptr;
@@ -110,6 +120,8 @@ inline IntRect picturesPlace(const ClockSurfaces& clock, int width, int height) 
     return clock.dialSquareOnly ? dialSquareOf(width, height) : IntRect{0, 0, width, height};
 }
 void releaseClockSurfaces(Canvas& canvas, ClockSurfaces& clock);
+// Lets the clock's kept start go: the next frame makes it again.
+void releaseKeptStart(Canvas& canvas, ClockSurfaces& clock);
 
 // One frame of a clock worked out once, at the time the host read: all
 // that composing it reads. The frame's picture (the list of what it draws)

@@ -26,11 +26,49 @@ void drawShape(Canvas& canvas, CanvasGraphics* graphics, CanvasBrush* fillBrush,
 
 }  // namespace
 
-IntRect keptStartArea(const FrameGeometry& g, const FramePicture& picture) {
-    IntRect area{0, 0, 0, 0};
+FramePicture keptStartItems(const FramePicture& picture) {
+    FramePicture items;
     for (int i = 0; i < picture.count; ++i)
-        if (keptStartPart(picture.items[i].part)) area = unionRect(area, picture.items[i].bounds);
-    return intersectRect(area, IntRect{0, 0, g.surfaceWidth, g.surfaceHeight});
+        if (keptStartPart(picture.items[i].part)) items.items[items.count++] = picture.items[i];
+    return items;
+}
+
+StartAreas keptStartAreas(const FrameGeometry& g, const FramePicture& picture) {
+    const IntRect surface{0, 0, g.surfaceWidth, g.surfaceHeight};
+    const FramePicture shadows = keptStartItems(picture);
+    // What the shadows change within rows [top, bottom): the rectangle of
+    // those rows holding all of it.
+    const auto within = [&](int top, int bottom) {
+        IntRect area{0, 0, 0, 0};
+        for (int i = 0; i < shadows.count; ++i) area = unionRect(area, itemWithinRows(shadows.items[i], top, bottom));
+        return intersectRect(area, surface);
+    };
+    const auto pixels = [](const IntRect& r) {
+        return isEmptyRect(r) ? 0LL : static_cast<long long>(r.width) * r.height;
+    };
+    StartAreas kept;
+    IntRect rows{0, 0, 0, 0};
+    for (int i = 0; i < shadows.count; ++i) rows = unionRect(rows, shadows.items[i].bounds);
+    rows = intersectRect(rows, surface);
+    if (isEmptyRect(rows)) return kept;
+    const int top = rows.y, bottom = rows.y + rows.height;
+    const IntRect all = within(top, bottom);
+    long long best = pixels(all);
+    int split = top;
+    for (int y = top + 1; y < bottom; ++y) {
+        const long long both = pixels(within(top, y)) + pixels(within(y, bottom));
+        if (both < best) {
+            best = both;
+            split = y;
+        }
+    }
+    if (split == top) {
+        kept.areas[kept.count++] = all;
+        return kept;
+    }
+    for (const IntRect& part : {within(top, split), within(split, bottom)})
+        if (!isEmptyRect(part)) kept.areas[kept.count++] = part;
+    return kept;
 }
 
 void drawKeptStart(Canvas& canvas, CanvasSurface* dialSurface, CanvasSurface* target, IntRect area,
@@ -53,11 +91,12 @@ void drawFramePass(Canvas& canvas, const FramePass& pass, const FrameGeometry& g
     }
     // Over the dial, where the kept start lies: the shadows in it are those
     // a whole frame draws there, and they reach nowhere else.
-    const bool kept = pass.startSurface && !isEmptyRect(pass.startArea);
-    if (kept) {
+    const bool kept = pass.start && pass.startCount > 0;
+    for (int k = 0; kept && k < pass.startCount; ++k) {
+        const StartPicture& start = pass.start[k];
         for (int i = 0; i < pass.rectCount; ++i) {
-            const IntRect part = intersectRect(pass.rects[i], pass.startArea);
-            if (!isEmptyRect(part)) canvas.copySurfaceArea(pass.frameSurface, pass.startSurface, part);
+            const IntRect part = intersectRect(pass.rects[i], start.area);
+            if (!isEmptyRect(part)) canvas.copySurfaceArea(pass.frameSurface, start.surface, part);
         }
     }
     CanvasGraphics* graphics = canvas.createGraphics(pass.frameSurface);

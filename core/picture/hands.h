@@ -11,6 +11,15 @@
 #include "core/picture/geometry.h"
 #include "core/picture/picture.h"
 
+// One picture of the kept start of the drawing order: the frame's pixels
+// over area (within the surface) as they are once the shadows it keeps are
+// drawn.
+struct StartPicture {
+    CanvasSurface* surface = nullptr;
+    IntRect area{};
+};
+constexpr int maxStartPictures = 2;
+
 struct FramePass {
     CanvasSurface* dialSurface;
     CanvasSurface* frameSurface;
@@ -23,11 +32,11 @@ struct FramePass {
     const IntRect* rects;
     int rectCount;
     CaptionSize captionSize = standardCaptionSize;
-    // The start of the drawing order kept for this frame (drawKeptStart),
-    // over startArea, or null: copied in where the rectangles meet it, and
-    // its items not drawn again.
-    CanvasSurface* startSurface = nullptr;
-    IntRect startArea{};
+    // The start of the drawing order kept for this frame (drawKeptStart's
+    // pictures), or none: each copied in where the rectangles meet its area,
+    // and their items not drawn again.
+    const StartPicture* start = nullptr;
+    int startCount = 0;
 };
 
 // The items that change only with the minute and come straight after the
@@ -36,11 +45,24 @@ struct FramePass {
 inline bool keptStartPart(PicturePart part) {
     return part == PicturePart::HourShadow || part == PicturePart::MinuteShadow;
 }
-// The pixels keptStartPart's items may change (the union of their bounds)
-// within the surface; empty when there are none.
-IntRect keptStartArea(const FrameGeometry& geometry, const FramePicture& picture);
+// keptStartPart's items of the picture, in their order: what a kept start
+// made for it holds.
+FramePicture keptStartItems(const FramePicture& picture);
+// The areas the kept start is kept over, within the surface: the rows the
+// hour and minute shadows cross, in one picture or cut across at the row
+// that makes two pictures smallest (hands apart, one above the other), and
+// each picture as wide as the shadows reach within its rows. A cut across
+// the rows splits no edge, and no picture's side cuts a shadow drawn into
+// it (itemWithinRows), so each holds the whole frame's pixels (a
+// rasterizer that splits edges at a side, Cairo's, would not). None when
+// the shadows lie outside the surface.
+struct StartAreas {
+    int count = 0;
+    IntRect areas[maxStartPictures];
+};
+StartAreas keptStartAreas(const FrameGeometry& geometry, const FramePicture& picture);
 // The dial's pixels over area copied into target (a picture of that area,
-// Canvas::createSurfaceAt) and keptStartPart's items drawn over them,
+// Canvas::createSurfaceAt) and all of keptStartPart's items drawn over them,
 // unclipped: the start of the frame's drawing order there.
 void drawKeptStart(Canvas& canvas, CanvasSurface* dialSurface, CanvasSurface* target, IntRect area,
                    const FramePicture& picture, CanvasBrush* fillBrush);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/recording_canvas.h"
+#include "core/picture/damage.h"
 #include "core/settings/saver_settings.h"
 
 namespace {
@@ -238,6 +239,57 @@ TEST_F(Hands, APartialPassGivesTheCaptionItsRectangles) {
     EXPECT_TRUE(texts[0].clipped);
     EXPECT_EQ(texts[0].clip, canvas.only("setClip").at(0).args);
     EXPECT_EQ(texts[0].clip, (std::vector<double>{1700, 0, 100, 20, 1800, 10, 120, 30}));
+}
+
+// The kept start's pictures over every minute of 12 hours, at a few sizes:
+// within the surface, in rows of their own, each as wide as every shadow
+// reaches within its rows (no side cuts one), together holding every row
+// the shadows cross, and no larger than one picture over both shadows'
+// bounds. Two pictures where the hands slant, one where they stand upright.
+TEST(KeptStartAreas, HoldTheShadowsUncutInNoMoreThanTheirUnion) {
+    int one = 0, two = 0;
+    for (const auto& size : {std::pair<int, int>{800, 600}, {1920, 1080}, {1080, 1920}}) {
+        const IntRect surface{0, 0, size.first, size.second};
+        const FrameGeometry g = computeFrameGeometry(size.first, size.second, 0);
+        for (int m = 0; m < 720; ++m) {
+            const ClockTime time{2026, 3, 3, 4, static_cast<uint16_t>(m / 60), static_cast<uint16_t>(m % 60), 0, 0};
+            const FramePicture picture = framePicture(g, time, SecondsNormal, false);
+            const FramePicture shadows = keptStartItems(picture);
+            const StartAreas kept = keptStartAreas(g, picture);
+            SCOPED_TRACE(testing::Message() << size.first << "x" << size.second << " at " << m / 60 << ":" << m % 60);
+            ASSERT_GE(kept.count, 1);
+            ASSERT_LE(kept.count, maxStartPictures);
+            ASSERT_EQ(shadows.count, 2);
+            IntRect bounds{0, 0, 0, 0};
+            for (int i = 0; i < shadows.count; ++i) bounds = unionRect(bounds, shadows.items[i].bounds);
+            bounds = intersectRect(bounds, surface);
+            long long pixels = 0;
+            for (int a = 0; a < kept.count; ++a) {
+                const IntRect& area = kept.areas[a];
+                EXPECT_TRUE(containsRect(surface, area));
+                pixels += static_cast<long long>(area.width) * area.height;
+                for (int b = a + 1; b < kept.count; ++b) {
+                    const IntRect& other = kept.areas[b];
+                    EXPECT_TRUE(area.y + area.height <= other.y || other.y + other.height <= area.y);
+                }
+                for (int i = 0; i < shadows.count; ++i)
+                    EXPECT_TRUE(containsRect(area, itemWithinRows(shadows.items[i], area.y, area.y + area.height)))
+                        << "shadow " << i << " cut by picture " << a;
+            }
+            for (int i = 0; i < shadows.count; ++i) {
+                const IntRect rows = intersectRect(shadows.items[i].bounds, surface);
+                int covered = 0;
+                for (int a = 0; a < kept.count; ++a)
+                    covered += (std::max)(0, (std::min)(rows.y + rows.height, kept.areas[a].y + kept.areas[a].height) -
+                                                 (std::max)(rows.y, kept.areas[a].y));
+                EXPECT_EQ(covered, rows.height) << "rows of shadow " << i;
+            }
+            EXPECT_LE(pixels, static_cast<long long>(bounds.width) * bounds.height);
+            (kept.count == 1 ? one : two) += 1;
+        }
+    }
+    EXPECT_GT(one, 0);
+    EXPECT_GT(two, 0);
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 // A screen fed only each tick's damage, the plan's region composed into a
 // whole frame picture and its rectangles copied out, holds exactly the
-// frame composed whole for that time: over runs of seconds that cross a
-// minute, and minute 7's caption coming and going, at several sizes and in
-// every second-hand mode; so does one fed the same damage by the X11 host's
-// own sending (sendFrameParts), stripe by stripe through its part buffer,
-// with no whole frame kept; ORLIVANE_DAMAGE_FULL_DAY=1 (scripts/test
-// --long) adds a whole simulated day at 1920x1080.
+// frame drawn whole for that time, item by item (repaintWhole): over runs
+// of seconds that cross a minute, and minute 7's caption coming and going,
+// at several sizes and in every second-hand mode; so does one fed the same
+// damage by the X11 host's own sending (sendFrameParts), stripe by stripe
+// through its part buffer, with no whole frame kept;
+// ORLIVANE_DAMAGE_FULL_DAY=1 (scripts/test --long) adds a whole simulated
+// day at 1920x1080.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "core/picture/damage.h"
 #include "core/picture/frame_cycle.h"
 #include "core/settings/saver_settings.h"
+#include "common/kept_start_check.h"
 #include "test_support.h"
 #include "x11/frame_parts_x11.h"
 
@@ -106,7 +108,7 @@ TEST(FrameAreas, AScreenFedOnlyTheDamageHoldsTheWholeFrame) {
                 frameSent(parts, partsPlan);
 
                 const FramePlan wholePlan = planFrame(whole, settings, services, frameTime, true, true);
-                ASSERT_TRUE(composeFrame(canvas, whole, wholePlan));
+                ASSERT_TRUE(repaintWhole(canvas, whole, wholePlan));
                 frameSent(whole, wholePlan);
                 const Picture seen = pictureOf(screen), seenInPieces = pictureOf(partsScreen);
                 const Picture expected = pictureOf(cairoImageOf(whole.frameSurface));
@@ -138,8 +140,10 @@ TEST(FrameAreas, AScreenFedOnlyTheDamageHoldsTheWholeFrame) {
 // dial with the hour and minute shadows, kept per minute) shows each frame
 // a new clock composes whole: across a minute and an hour, where the kept
 // shadows are those of the minute before, and after the dial changes within
-// a minute, where the kept dial is the old one. The kept picture covers the
-// two shadows alone.
+// a minute, where the kept dial is the old one. The kept pictures cover the
+// two shadows alone: two, one above the other, where the hands slant (1:37,
+// 6:31; and at noon, where the hour hand stands a hair off upright), one
+// where both stand upright (midnight).
 TEST(FrameAreas, TicksFromTheKeptStartAreTheWholeFrameAfterANewMinuteOrDial) {
     CairoCanvas& canvas = cairoCanvas();
     HeldClock held;
@@ -152,12 +156,15 @@ TEST(FrameAreas, TicksFromTheKeptStartAreTheWholeFrameAfterANewMinuteOrDial) {
     const struct Case {
         const char* what;
         std::vector<Tick> ticks;
+        int pictures;  // the kept start's, at the last tick
     } cases[] = {
-        {"a new minute", {{at(10, 9, 58), LogoText}, {at(10, 9, 59), LogoText}, {at(10, 10, 0), LogoText},
-                          {at(10, 10, 1), LogoText}}},
-        {"a new hour", {{at(11, 59, 59), LogoText}, {at(12, 0, 0), LogoText}, {at(12, 0, 1), LogoText}}},
+        {"a new minute",
+         {{at(1, 36, 58), LogoText}, {at(1, 36, 59), LogoText}, {at(1, 37, 0), LogoText}, {at(1, 37, 1), LogoText}},
+         2},
+        {"a new hour", {{at(11, 59, 59), LogoText}, {at(12, 0, 0), LogoText}, {at(12, 0, 1), LogoText}}, 2},
+        {"a new day", {{at(23, 59, 59), LogoText}, {at(0, 0, 0), LogoText}, {at(0, 0, 1), LogoText}}, 1},
         {"a new dial within the minute",
-         {{at(6, 31, 10), LogoText}, {at(6, 31, 11), LogoOff}, {at(6, 31, 12), LogoOff}}},
+         {{at(6, 31, 10), LogoText}, {at(6, 31, 11), LogoOff}, {at(6, 31, 12), LogoOff}}, 2},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -177,26 +184,36 @@ TEST(FrameAreas, TicksFromTheKeptStartAreTheWholeFrameAfterANewMinuteOrDial) {
             ASSERT_TRUE(composeFrame(canvas, clock, plan));
             frameSent(clock, plan);
             composedArea += regionArea(plan.region);
-            ASSERT_NE(clock.start.surface, nullptr);
-            EXPECT_TRUE(containsRect(IntRect{0, 0, width, height}, clock.start.area));
-            EXPECT_LT(static_cast<long long>(clock.start.area.width) * clock.start.area.height,
-                      static_cast<long long>(width) * height / 2);
+            ASSERT_GT(clock.start.count, 0);
+            for (int p = 0; p < clock.start.count; ++p)
+                EXPECT_TRUE(containsRect(IntRect{0, 0, width, height}, clock.start.pictures[p].area));
+            EXPECT_LT(keptStartBytes(clock.start), 4LL * width * height / 2);
 
             ClockSurfaces whole;
             createClockSurfaces(canvas, whole, width, height, false);
             const FramePlan wholePlan = planFrame(whole, settings, services, tick.time, false, true);
-            ASSERT_TRUE(composeFrame(canvas, whole, wholePlan));
+            ASSERT_TRUE(repaintWhole(canvas, whole, wholePlan));
             const Picture seen = pictureOf(cairoImageOf(clock.frameSurface));
             const Picture expected = pictureOf(cairoImageOf(whole.frameSurface));
-            int differ = 0;
-            for (size_t p = 0; p < seen.pixels.size(); ++p) differ += seen.pixels[p] != expected.pixels[p];
-            EXPECT_EQ(differ, 0) << "at " << tick.time.hour << ":" << tick.time.minute << ":" << tick.time.second;
+            EXPECT_EQ(differingPixels(seen.pixels, expected.pixels), 0)
+                << "at " << tick.time.hour << ":" << tick.time.minute << ":" << tick.time.second;
             releaseClockSurfaces(canvas, whole);
         }
         // Past the first frame the ticks composed bands, not whole frames.
         EXPECT_LT(composedArea, static_cast<long long>(width) * height * 3);
+        EXPECT_EQ(clock.start.count, k.pictures);
         releaseClockSurfaces(canvas, clock);
     }
+}
+
+// The comparison above sees a kept start gone stale: one of the minute
+// before, taken for the new minute's, gives bands that are not the whole
+// frame (expectAStaleKeptStartSeen).
+TEST(FrameAreas, AKeptStartOfTheMinuteBeforeGivesAnotherFrame) {
+    const ReadSurfacePixels read = [](CanvasSurface* surface, int, int) {
+        return pictureOf(cairoImageOf(surface)).pixels;
+    };
+    expectAStaleKeptStartSeen(cairoCanvas(), read, 800, 600);
 }
 
 // The clip keeps drawing inside its rectangles, and where no side of them

@@ -27,6 +27,7 @@
 #include "win32/surfaces_win.h"
 #include "core/settings/saver_settings.h"
 #include "tools/win32/snapshot_image_win.h"
+#include "common/kept_start_check.h"
 #include "common/local_clock.h"
 
 namespace {
@@ -119,8 +120,7 @@ protected:
             if (simulated.day != referenceDay) reference[i].dialDirty = true;
             // Its start of the drawing order made again for every frame: a
             // kept one gone stale in the window then shows as a difference.
-            if (reference[i].start.surface) gdiplusCanvas().deleteSurface(reference[i].start.surface);
-            reference[i].start = KeptStart{};
+            releaseKeptStart(gdiplusCanvas(), reference[i]);
             paintClock(gdiplusCanvas(), wholeFrame->dc, reference[i], settings, services, clock.caption, clock.rect.x,
                        clock.rect.y, clock.rect.width, clock.rect.height);
         }
@@ -285,5 +285,15 @@ const Case outOfStep[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagePaintOutOfStep, testing::ValuesIn(outOfStep));
+
+// The window's test holds its frames against whole ones that each make
+// their kept start afresh; the same comparison on GDI+ sees a kept start
+// gone stale (expectAStaleKeptStartSeen).
+TEST(DamagePaintKeptStart, AKeptStartOfTheMinuteBeforeGivesAnotherFrame) {
+    const ReadSurfacePixels read = [](CanvasSurface* surface, int width, int height) {
+        return readImage(surfaceDC(surface), width, height).pixels;
+    };
+    expectAStaleKeptStartSeen(gdiplusCanvas(), read, 800, 600);
+}
 
 }  // namespace

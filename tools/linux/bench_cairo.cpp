@@ -188,6 +188,37 @@ int main(int argc, char** argv) {
         releaseClockSurfaces(canvas, whole);
     }
 
+    // The kept start of the drawing order (the dial with the hour and
+    // minute shadows, made again each minute) over the 720 minutes of 12
+    // hours: the bytes its pictures hold, on average and at most. Each
+    // minute composes one pixel, which is enough to make them.
+    for (const auto& size : {std::pair<int, int>{1920, 1080}, std::pair<int, int>{3840, 2160}}) {
+        HeldClock bench{benchStart, fixedDate};
+        const FrameServices services = bench.services();
+        ClockSurfaces clock;
+        createClockSurfaces(canvas, clock, size.first, size.second, false);
+        const IntRect onePixel{0, 0, 1, 1};
+        long long sum = 0, most = 0;
+        int mostHour = 0, mostMinute = 0;
+        for (int m = 0; m < 720; ++m) {
+            bench.time.hour = static_cast<uint16_t>(m / 60);
+            bench.time.minute = static_cast<uint16_t>(m % 60);
+            bench.time.second = 0;
+            const FramePlan plan = planFrame(clock, settings, services, bench.time, false, false);
+            composeFrame(canvas, clock, plan, clock.frameSurface, &onePixel, 1);
+            const long long bytes = keptStartBytes(clock.start);
+            sum += bytes;
+            if (bytes > most) {
+                most = bytes;
+                mostHour = m / 60;
+                mostMinute = m % 60;
+            }
+        }
+        std::printf("%dx%d kept start over 720 minutes: %lld KiB on average, %lld KiB at most (%d:%02d)\n", size.first,
+                    size.second, sum / 720 / 1024, most / 1024, mostHour, mostMinute);
+        releaseClockSurfaces(canvas, clock);
+    }
+
     // The preview: 152 x 112, composed enlarged and reduced.
     {
         HeldClock bench{benchStart, fixedDate};

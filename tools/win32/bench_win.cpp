@@ -2,7 +2,10 @@
 // sizes and for the preview, with the ratios that show what the cached dial
 // saves, and the drawing-object and memory balance over many frames.
 //
-//   orlivane-bench [--runs N] [--font NAME] [--logo off|date|text]
+//   orlivane-bench [--runs N] [--frames N] [--font NAME] [--logo off|date|text]
+//
+// --frames: the frames of the balance (1,000 unless given); over more than
+// 1,000 the private bytes after each thousand are printed too.
 //
 // Settings are the defaults unless given (the default font is usually not
 // installed, so the numerals get a substitute).
@@ -208,10 +211,14 @@ void balance(Bench& bench, int frames) {
     const long long objectsBefore = liveObjects();
     const SIZE_T bytesBefore = privateBytes();
     const DrawingObjectCounts countsBefore = drawingObjectCounts();
+    std::vector<SIZE_T> marks;  // after every thousandth frame
+    const int firstHour = bench.clock.time.hour;
     for (int i = 0; i < frames; ++i) {
         bench.clock.time.second = static_cast<uint16_t>(i % 60);
         bench.clock.time.minute = static_cast<uint16_t>((i / 60) % 60);
+        bench.clock.time.hour = static_cast<uint16_t>((firstHour + i / 3600) % 24);
         frame(bench, clock, i % 100 == 0);  // a dial redraw now and then, as at a change of day
+        if ((i + 1) % 1000 == 0) marks.push_back(privateBytes());
     }
     const SIZE_T bytesAfter = privateBytes();
     const DrawingObjectCounts countsAfter = drawingObjectCounts();
@@ -225,6 +232,11 @@ void balance(Bench& bench, int frames) {
                     (countsAfter.fontsReleased - countsBefore.fontsReleased),
                 objectsBefore, liveObjects(), static_cast<unsigned long long>(bytesBefore / 1024),
                 static_cast<unsigned long long>(bytesAfter / 1024));
+    if (marks.size() > 1) {
+        std::printf("private bytes after each 1000 frames, KiB:");
+        for (const SIZE_T bytes : marks) std::printf(" %llu", static_cast<unsigned long long>(bytes / 1024));
+        std::printf("\n");
+    }
 }
 
 }  // namespace
@@ -232,9 +244,12 @@ void balance(Bench& bench, int frames) {
 int main(int argc, char** argv) {
     Bench bench;
     int runs = 201;
+    int balanceFrames = 1000;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--runs") == 0) {
             runs = (std::max)(std::atoi(argv[i + 1]), 3);
+        } else if (std::strcmp(argv[i], "--frames") == 0) {
+            balanceFrames = (std::max)(std::atoi(argv[i + 1]), 1);
         } else if (std::strcmp(argv[i], "--font") == 0) {
             int k = 0;
             for (; k + 1 < textFieldUnits && argv[i + 1][k]; ++k)
@@ -260,7 +275,7 @@ int main(int argc, char** argv) {
     damageTicks(bench, screen, 1920, 1080, runs);
     damageTicks(bench, screen, 3840, 2160, runs);
     preview(bench, screen, runs);
-    balance(bench, 1000);
+    balance(bench, balanceFrames);
     ReleaseDC(nullptr, screen);
     return 0;
 }
