@@ -8,6 +8,8 @@
 #   cpu_percent MS SECONDS the share of one core that MS of CPU over SECONDS is
 #   peak_kib PID           the process's peak resident memory (VmHWM) in KiB
 #   median                 the median of the numbers on standard input
+#   load_average           the 1-, 5- and 15-minute load averages now, for
+#                          saying how busy the shared machine was in a run
 #   display_start WxH      a private Xvfb of that size (it picks a free display
 #                          number itself); sets server_pid and display, and
 #                          adds the server to the caller's pids
@@ -30,6 +32,8 @@ cpu_percent() { awk -v c="$1" -v s="$2" 'BEGIN {printf "%.3f", c / (s * 10)}'; }
 peak_kib() { awk '/VmHWM/ {print $2}' "/proc/$1/status"; }
 
 median() { sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+
+load_average() { cut -d' ' -f1-3 /proc/loadavg; }
 
 display_start() {
   local number_file
