@@ -129,7 +129,7 @@ bool composeFrame(Canvas& canvas, ClockSurfaces& clock, const FramePlan& plan, C
         releaseKeptStart(canvas, clock);  // made from the old dial
     }
     const KeptStart& start = keptStartFor(canvas, clock, plan, fillBrush);
-    const FramePass pass{clock.dialSurface, target,    fillBrush,        plan.captionAllowed,   plan.captionText,
+    const FramePass pass{clock.dialSurface, target,    fillBrush,        plan.captionAllowed, plan.captionText,
                          rects,             rectCount, plan.captionSize, start.pictures, start.count};
     drawFramePass(canvas, pass, g, plan.picture);
     canvas.deleteBrush(fillBrush);
