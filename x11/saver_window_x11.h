@@ -2,7 +2,8 @@
 // over every monitor, the root window, or one someone else made), the
 // timer aimed just after every whole second, and one small handler per X
 // event. The decisions are the platform-free rules the Windows window
-// uses; this file gathers the values and carries the answers out.
+// uses; the host's files (host_x11.h names them) gather the values and
+// carry the answers out.
 #pragma once
 
 #include <X11/Xlib.h>

@@ -1,3 +1,13 @@
+// What each tick redraws (core/picture/damage.h): the hands' bounds hold
+// every stroke the drawing code draws for them and stay tight, the
+// rectangles' union, intersection, clamp and containment, the tick's
+// region (the whole clock, or both frames' hands, the caption in minute
+// 7, clamped to the surface, cut to the columns a changed item may touch
+// in each band) and the stripes it is sent in. Longer than most test files
+// because the bounds and regions are judged against what a recording
+// canvas saw drawn, over many sizes, modes and times: the helpers at the
+// top that measure those strokes serve every group below, which a split
+// would only move into a header of their own.
 #include "core/picture/damage.h"
 
 #include <gtest/gtest.h>

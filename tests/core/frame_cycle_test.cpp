@@ -1,3 +1,14 @@
+// The frame cycle (core/picture/frame_cycle.h) on a recording canvas with
+// a test clock: the pictures' sizes and their release, the dial drawn
+// while dirty (ahead, or with its date only then), the date formatted in
+// the date mode alone and never for an empty preview, which draws nothing,
+// the caption as the host, the dpi and the enlargement ask, frames
+// over pictures released while the time was read, frames in parts, the
+// tick's plan kept for the paint that follows (and only for its pictures
+// and settings), a clock stepped back; and the part buffer's rows. Longer
+// than most test files because each case is a run of frames through one
+// fixture (the canvas, the clock and the services), whose checks on
+// release every case shares.
 #include "core/picture/frame_cycle.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,10 @@
 // A dialog moved to a monitor of another scale gets WM_DPICHANGED, which
 // Wine never sends by itself: the tests of DialogDpiChange send it to
 // dialogs made at 96 dpi and check that each then is what a dialog made at
-// the new scale is.
+// the new scale is. Longer than most test files: each check measures the
+// dialog from its own template and pixels (its controls' boxes, the ink of
+// the font-name line), with helpers that both the scales a child starts at
+// and the scale changes use.
 #include <windows.h>
 
 #include <gtest/gtest.h>

@@ -2,7 +2,9 @@
 // for PASSWORD.CPL and MPR.DLL. Started by password_verify_test and
 // password_change_test, which make Wine present this executable as
 // Windows 98 or as NT and pick the suites that fit; each suite checks first
-// that the platform is the one it needs.
+// that the platform is the one it needs. Longer than most test files: the
+// suites of both starters live in this one child, with the stand-ins'
+// records and the fixtures they share.
 #include <windows.h>
 #include <gdiplus.h>
 

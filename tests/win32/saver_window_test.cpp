@@ -1,5 +1,7 @@
 // A real saver window, created in this process in each mode, receiving the
-// messages that the system would send it.
+// messages that the system would send it. Longer than most test files:
+// its input, its timer, its close and its layout over the monitors are all
+// messages to the one window, made through the one fixture they share.
 #include <windows.h>
 #include <gdiplus.h>
 

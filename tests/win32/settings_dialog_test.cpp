@@ -1,6 +1,9 @@
 // The settings dialog from its real template with its real procedure,
 // driven with messages inside its own modal loop; the results are read
 // back from its controls and from the registry of the private Wine prefix.
+// Longer than most test files: every case drives the one dialog through
+// the fixture they share (the registry's raw values, the stand-ins for the
+// colour picker and the shell), and the template's layout is one table.
 #include <windows.h>
 #include <commdlg.h>
 
