@@ -192,20 +192,16 @@ void paintPreview(SaverWindow& saver, HDC target) {
     }
 }
 
-// The rectangles of the window's update region, in client coordinates.
-std::vector<RECT> updateRects(HWND window) {
+// A region's rectangles.
+std::vector<RECT> regionRects(HRGN region) {
     std::vector<RECT> rects;
-    HRGN region = CreateRectRgn(0, 0, 0, 0);
-    if (GetUpdateRgn(window, region, FALSE) > NULLREGION) {
-        const DWORD size = GetRegionData(region, 0, nullptr);
-        std::vector<unsigned char> bytes(size);
-        auto* data = reinterpret_cast<RGNDATA*>(bytes.data());
-        if (size >= sizeof(RGNDATAHEADER) && GetRegionData(region, size, data) == size) {
-            const RECT* first = reinterpret_cast<const RECT*>(data->Buffer);
-            rects.assign(first, first + data->rdh.nCount);
-        }
+    const DWORD size = GetRegionData(region, 0, nullptr);
+    std::vector<unsigned char> bytes(size);
+    auto* data = reinterpret_cast<RGNDATA*>(bytes.data());
+    if (size >= sizeof(RGNDATAHEADER) && GetRegionData(region, size, data) == size) {
+        const RECT* first = reinterpret_cast<const RECT*>(data->Buffer);
+        rects.assign(first, first + data->rdh.nCount);
     }
-    DeleteObject(region);
     return rects;
 }
 
@@ -241,13 +237,12 @@ LRESULT onPaint(SaverWindow& saver) {
         addRects(changed, clock, clock.planned->region);
     }
     invalidateRects(saver.window, changed);
-    // Each rectangle of the update region, not its bounding box: the bands
-    // of a tick lie apart along the hands.
-    const std::vector<RECT> rects = updateRects(saver.window);
     PAINTSTRUCT paint;
     HDC target = BeginPaint(saver.window, &paint);
     paintUncovered(state, target, paint.rcPaint);
-    paintClocks(state, target, rects);
+    // Each rectangle to paint, not their bounding box: the bands of a tick
+    // lie apart along the hands.
+    paintClocks(state, target, paintRects(saver.window, target, paint.rcPaint));
     EndPaint(saver.window, &paint);
     return 0;
 }
@@ -356,6 +351,22 @@ LRESULT onNcDestroy(SaverWindow& saver, WPARAM wParam, LPARAM lParam) {
 }
 
 }  // namespace
+
+std::vector<RECT> paintRects(HWND window, HDC dc, const RECT& paintRect) {
+    std::vector<RECT> rects;
+    const ScopedGdiObject region(CreateRectRgn(0, 0, 0, 0));
+    HRGN system = static_cast<HRGN>(region.object);
+    if (system && GetRandomRgn(dc, system, SYSRGN) == 1) {
+        POINT origin = {0, 0};
+        ClientToScreen(window, &origin);
+        OffsetRgn(system, -origin.x, -origin.y);
+        RECT box, outside;
+        if (GetRgnBox(system, &box) == NULLREGION) return rects;
+        if (UnionRect(&outside, &box, &paintRect) && EqualRect(&outside, &paintRect)) return regionRects(system);
+    }
+    if (!IsRectEmpty(&paintRect)) rects.push_back(paintRect);
+    return rects;
+}
 
 void planTickPaint(SaverWindow& saver, const ClockTime& time) {
     SaverState& state = saver.state;

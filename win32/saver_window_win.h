@@ -76,3 +76,12 @@ void closeSaver(SaverWindow& saver);
 // them alone to target and counts the plan shown.
 void planTickPaint(SaverWindow& saver, const ClockTime& time);
 void paintClocks(SaverState& state, HDC target, const std::vector<RECT>& paintRects);
+// The rectangles a paint begun on dc (BeginPaint, which gave paintRect)
+// draws, in client coordinates: the context's system region, which
+// between BeginPaint and EndPaint is the update region where the window is
+// visible, in screen coordinates. It is already in the context, where
+// GetUpdateRgn before BeginPaint would ask the system for the region once
+// more (under Wine one or two requests to its server a tick). A system
+// region that cannot be read, or that does not lie within paintRect in
+// these coordinates, leaves paintRect whole: more to paint, nothing missed.
+std::vector<RECT> paintRects(HWND window, HDC dc, const RECT& paintRect);

@@ -640,4 +640,31 @@ TEST_F(SaverWindowLayout, OfTwoMonitorsOverlappingInPartThePrimaryShowsItsClockW
     eachSecond(layoutOf(screen, {other, primary}), nullptr, "the primary listed second");
 }
 
+// What a paint draws: each rectangle that was asked, in client
+// coordinates, wherever the window lies on the screen (the paint's device
+// context holds them in screen coordinates), and not their bounding box.
+TEST(SaverWindowPaintRects, EachAskedRectangleWhereverTheWindowLies) {
+    const POINT origins[] = {{0, 0}, {160, 90}, {37, 501}};
+    const RECT asked[] = {{10, 20, 60, 28}, {200, 20, 230, 28}, {90, 140, 300, 148}};
+    for (const POINT& origin : origins) {
+        SCOPED_TRACE(testing::Message() << "window at " << origin.x << "," << origin.y);
+        HWND window = CreateWindowExA(WS_EX_TOPMOST, "TestPreviewParent", "paint", WS_POPUP | WS_VISIBLE, origin.x,
+                                      origin.y, 400, 300, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        ASSERT_NE(window, nullptr);
+        UpdateWindow(window);
+        ValidateRect(window, nullptr);
+        for (const RECT& r : asked) InvalidateRect(window, &r, FALSE);
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        const std::vector<RECT> rects = paintRects(window, dc, paint.rcPaint);
+        EndPaint(window, &paint);
+        DestroyWindow(window);
+        ASSERT_EQ(rects.size(), 3u);
+        for (size_t i = 0; i < rects.size(); ++i)
+            EXPECT_TRUE(EqualRect(&rects[i], &asked[i]))
+                << i << ": " << rects[i].left << "," << rects[i].top << " to " << rects[i].right << ","
+                << rects[i].bottom;
+    }
+}
+
 }  // namespace
