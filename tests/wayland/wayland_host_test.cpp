@@ -445,6 +445,25 @@ TEST_F(WaylandHost, ARunningClockWakesOnlyAHandfulOfTimesASecond) {
     EXPECT_TRUE(running(pid));
 }
 
+// Without a second hand the picture changes once a minute, and the
+// saver, which hears of any step of the wall clock, sleeps until then: it
+// shows the new minute on time, and in the seconds after it wakes for
+// nothing (a tick a second would wake it two times in 2 s).
+TEST_F(WaylandHost, WithoutASecondHandItShowsTheNewMinuteAndSleepsUntilTheNext) {
+    HeadlessSway sway({"output HEADLESS-1 mode 640x480"});
+    REQUIRE_SWAY(sway);
+    start(sway, {"-seconds", "off"}, "@2026-03-04 10:09:59");
+    SaverSettings settings{};
+    setDefaultSettings(settings);
+    settings.secondsMode = SecondsOff;
+    ASSERT_TRUE(showsEventually(sway, "HEADLESS-1", expectedFrameWith(settings, 640, 480, clockAt(10, 10, 0), true),
+                                "new-minute"));
+    const long long wakeUps = wakeUpsDuring(pid, 2000);
+    ASSERT_GE(wakeUps, 0);
+    EXPECT_LE(wakeUps, 1) << "woke " << wakeUps << " times in 2 s";
+    EXPECT_TRUE(running(pid));
+}
+
 // The output's mode and scale change together and keep its logical size
 // of 1024x768 (sway 1.7 configures the layer at 2048x1536 on the way,
 // before the client redraws): the pane ends at the size it had, and the
