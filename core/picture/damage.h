@@ -64,8 +64,9 @@ IntRect regionBounds(const DamageRegion& region);
 // for a compositor that repaints what a frame damages: neighbours top to
 // bottom (then left to right) merged into their bounding box, each time
 // the pair whose box adds the fewest pixels, so that the few follow a
-// slanting hand where one box would hold all between. Empty ones dropped;
-// as they are where there are no more than `most`.
+// slanting hand where one box would hold all between. Empty ones are
+// dropped; the others come back as they are where they are no more than
+// `most`.
 std::vector<IntRect> coveringRects(std::vector<IntRect> rects, size_t most);
 // The region in stripes of at most maxRows rows (whole bands, at least
 // one), top to bottom, each the region's rectangles within those rows: what
