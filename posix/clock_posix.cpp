@@ -1,5 +1,9 @@
 #include "posix/clock_posix.h"
 
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <cwchar>
@@ -72,3 +76,39 @@ long long millisecondsFrom(const timespec& from, const timespec& to) {
 long long monotonicMicroseconds() { return microsecondsOf(monotonicNow()); }
 
 timespec monotonicDueIn(int32_t delayMs) { return timeAfter(monotonicNow(), delayMs); }
+
+namespace {
+
+// Armed a year ahead of the wall clock: it never expires in a saver's run
+// (and were it to, it is only armed again), it is there to be cancelled.
+bool armWatch(int fd) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    itimerspec ahead{};
+    ahead.it_value.tv_sec = now.tv_sec + 365L * 24 * 3600;
+    return timerfd_settime(fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &ahead, nullptr) == 0;
+}
+
+}  // namespace
+
+WallClockWatch::WallClockWatch() {
+    fd_ = timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (fd_ >= 0 && !armWatch(fd_)) {
+        close(fd_);
+        fd_ = -1;
+    }
+}
+
+WallClockWatch::~WallClockWatch() {
+    if (fd_ >= 0) close(fd_);
+}
+
+void WallClockWatch::rearm() {
+    if (fd_ < 0) return;
+    // The read fails with ECANCELED after a change of the clock and clears
+    // the cancellation; after an expiry it takes the count. Either way the
+    // timer is armed again from the clock as it reads now.
+    uint64_t expired = 0;
+    [[maybe_unused]] const ssize_t got = read(fd_, &expired, sizeof expired);
+    armWatch(fd_);
+}

@@ -17,6 +17,29 @@
 // millisecond or so of the due time.
 constexpr int32_t pollTickMarginMs = 5;
 constexpr TickTimer pollTickTimer = oneShotTickTimer(pollTickMarginMs);
+// The same for a host that watches the wall clock (WallClockWatch): without
+// a second hand it sleeps until the next minute.
+constexpr TickTimer pollMinuteTickTimer = minuteTickTimer(pollTickMarginMs);
+
+// A descriptor that turns readable when the wall clock is set or steps
+// (settimeofday, NTP's step, the resume from a suspend): a timer on the
+// real-time clock, armed a year ahead, that the kernel cancels on such a
+// change. A loop that polls it beside its other descriptors can sleep
+// for long and still see the local time jump at once. fd() is -1 where
+// the system offers no such timer.
+class WallClockWatch {
+public:
+    WallClockWatch();
+    ~WallClockWatch();
+    WallClockWatch(const WallClockWatch&) = delete;
+    WallClockWatch& operator=(const WallClockWatch&) = delete;
+    int fd() const { return fd_; }
+    // After poll() found fd() readable: the watch read and armed again.
+    void rearm();
+
+private:
+    int fd_ = -1;
+};
 
 // The monotonic clock, which no change of the wall clock moves.
 timespec monotonicNow();

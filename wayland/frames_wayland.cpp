@@ -19,6 +19,10 @@
 
 namespace {
 
+// Rectangles damaged per frame: two frames' worth, as the compositor adds
+// them up, stay well under the 20 past which wlroots takes their bounds.
+constexpr size_t damagedRectsPerFrame = 4;
+
 ShmBuffer* freeBuffer(Pane& pane) {
     for (auto& buffer : pane.buffers)
         if (buffer && !buffer->busy) return buffer.get();
@@ -208,9 +212,14 @@ void paintPane(WaylandSaver& saver, Pane& pane, const ClockTime* tickTime) {
     buffer->busy = true;
     pane.lastAttached = buffer;
     // The compositor shows the other buffer's picture until now: only the
-    // change differs from it.
+    // change differs from it. Every buffer attached holds the whole frame,
+    // so damage beyond the change shows the same pixels; a few rectangles
+    // that hold it keep the compositor's repaint small (wlroots repaints
+    // the bounding box of damage of more than 20 rectangles, with the last
+    // frame's damage counted in: the tens of bands of a tick would come to
+    // several times the pixels).
     if (wl_surface_get_version(pane.surface) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION) {
-        for (const IntRect& part : frame.change)
+        for (const IntRect& part : coveringRects(frame.change, damagedRectsPerFrame))
             wl_surface_damage_buffer(pane.surface, part.x, part.y, part.width, part.height);
     } else {
         // A compositor before wl_surface version 4 takes damage in its

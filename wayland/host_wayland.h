@@ -14,6 +14,7 @@
 
 #include "core/saver/host_driver.h"
 #include "core/saver/saver_state.h"
+#include "posix/clock_posix.h"
 #include "wayland/handles_wayland.h"
 #include "wayland/input_wayland.h"
 #include "wayland/outputs_wayland.h"
@@ -46,6 +47,9 @@ struct WaylandSaver {
     bool layoutWanted = false;
     SaverEnd end;
     timespec nextTick{};
+    // The timer's kind: it sleeps to the minute without a second hand
+    // while the run watches the wall clock (WallClockWatch).
+    TickTimer tickTimer = pollTickTimer;
     int32_t armedDelayMs = 0;  // the driver's, for its timer's kind
 };
 

@@ -47,17 +47,20 @@ struct WaylandPort final : TickPort {
 // The timer tick, the driver's (runTick) at one reading of the clock.
 void onTick(WaylandSaver& saver) {
     WaylandPort port(saver);
-    runTick(saver.state, port, pollTickTimer, saver.armedDelayMs);
+    runTick(saver.state, port, saver.tickTimer, saver.armedDelayMs);
 }
 
 // The poll loop's port, over libwayland's reading protocol: the read
 // announced (wl_display_prepare_read, dispatching what is queued until it
 // takes) and the requests flushed before the wait; after it, the events
 // read (or the read cancelled) and dispatched. A signal on the signalfd
-// ends the saver.
+// ends the saver; a change of the wall clock makes the tick due at once.
+// The descriptors polled: the connection's first, then those of the
+// watch and the signalfd that are open, in that order.
 struct WaylandLoopPort final : TickLoopPort {
-    WaylandLoopPort(WaylandSaver& s, int signal) : saver(s), signalFd(signal) {}
+    WaylandLoopPort(WaylandSaver& s, WallClockWatch& watch, int signal) : saver(s), clockWatch(watch), signalFd(signal) {}
     WaylandSaver& saver;
+    WallClockWatch& clockWatch;
     int signalFd;
     bool dispatchQueued() override { return wl_display_dispatch_pending(saver.display) >= 0; }
     bool paintPending() override {
@@ -91,7 +94,12 @@ struct WaylandLoopPort final : TickLoopPort {
             wl_display_cancel_read(display);
         }
         if (wl_display_dispatch_pending(display) < 0) return false;
-        if (ready.size() > 1 && (ready[1].revents & POLLIN)) {
+        size_t next = 1;
+        if (clockWatch.fd() >= 0 && ready[next++].revents & POLLIN) {
+            clockWatch.rearm();
+            saver.nextTick = monotonicNow();
+        }
+        if (signalFd >= 0 && ready[next++].revents & POLLIN) {
             signalfd_siginfo info{};
             if (read(signalFd, &info, sizeof info) > 0) endSaver(saver.end, 0);
         }
@@ -123,14 +131,20 @@ int run(WaylandSaver& saver, int signalFd) {
         for (auto& output : saver.outputs)
             if (output->announced) addPane(saver, output.get());
     }
+    // Where a step of the wall clock wakes the loop, nothing but the
+    // picture's own changes need a tick: without a second hand, the next
+    // minute's.
+    WallClockWatch clockWatch;
+    saver.tickTimer = clockWatch.fd() >= 0 ? pollMinuteTickTimer : pollTickTimer;
     // The pictures come with the compositor's first configure, which paints
     // them; the ticks only say when they change.
     WaylandPort port(saver);
-    startTicking(saver.state, port, pollTickTimer, saver.armedDelayMs);
+    startTicking(saver.state, port, saver.tickTimer, saver.armedDelayMs);
 
-    WaylandLoopPort loopPort(saver, signalFd);
+    WaylandLoopPort loopPort(saver, clockWatch, signalFd);
     TickLoop loop;
     loop.descriptors = {wl_display_get_fd(display)};
+    if (clockWatch.fd() >= 0) loop.descriptors.push_back(clockWatch.fd());
     if (signalFd >= 0) loop.descriptors.push_back(signalFd);
     loop.due = &saver.nextTick;
     const bool connected = runTickLoop(loop, loopPort) == TickLoopEnd::Ended;

@@ -1,7 +1,8 @@
 // The Wayland host's saver: a clock on every output of the compositor (an
 // overlay layer surface each, or a full-screen window each where there is
 // no layer shell), or one resizable window; the tick aimed just after
-// every whole second; the input that ends a screen saver.
+// every whole second, or every whole minute without a second hand; the
+// input that ends a screen saver.
 #pragma once
 
 #include <wayland-client.h>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace {
 
@@ -224,4 +225,28 @@ std::vector<DamageRegion> regionStripes(const DamageRegion& region, int maxRows)
         top = next;
     }
     return stripes;
+}
+
+std::vector<IntRect> coveringRects(std::vector<IntRect> rects, size_t most) {
+    rects.erase(std::remove_if(rects.begin(), rects.end(), [](const IntRect& r) { return isEmptyRect(r); }),
+                rects.end());
+    if (most < 1) most = 1;
+    if (rects.size() <= most) return rects;
+    std::sort(rects.begin(), rects.end(),
+              [](const IntRect& a, const IntRect& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    const auto area = [](const IntRect& r) { return static_cast<long long>(r.width) * r.height; };
+    while (rects.size() > most) {
+        size_t best = 0;
+        long long fewest = 0;
+        for (size_t i = 0; i + 1 < rects.size(); ++i) {
+            const long long added = area(unionRect(rects[i], rects[i + 1])) - area(rects[i]) - area(rects[i + 1]);
+            if (i == 0 || added < fewest) {
+                best = i;
+                fewest = added;
+            }
+        }
+        rects[best] = unionRect(rects[best], rects[best + 1]);
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(best) + 1);
+    }
+    return rects;
 }

@@ -60,6 +60,14 @@ DamageRegion regionBetween(const FramePicture* previous, const FramePicture& nex
 // The pixels of all the region's rectangles.
 long long regionArea(const DamageRegion& region);
 IntRect regionBounds(const DamageRegion& region);
+// At most `most` rectangles (1 or more) that hold every pixel of `rects`,
+// for a compositor that repaints what a frame damages: neighbours top to
+// bottom (then left to right) merged into their bounding box, each time
+// the pair whose box adds the fewest pixels, so that the few follow a
+// slanting hand where one box would hold all between. Empty ones are
+// dropped; the others come back as they are where they are no more than
+// `most`.
+std::vector<IntRect> coveringRects(std::vector<IntRect> rects, size_t most);
 // The region in stripes of at most maxRows rows (whole bands, at least
 // one), top to bottom, each the region's rectangles within those rows: what
 // a host composes at once in a buffer that many rows high, drawing each

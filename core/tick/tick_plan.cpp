@@ -32,6 +32,15 @@ TickPlan planTick(const TickInput& in) {
     plan.redrawDial = plan.text;
 
     plan.delayMs = tickDelayMs(in.now.milliseconds, in.timer.marginMs);
+    if (in.timer.untilMinute && in.secondsMode == SecondsOff) {
+        // The rest of the minute's whole seconds on top of the next
+        // second's aim: a tick that came early, in the second before the
+        // minute it aimed at, so waits only for that minute, and none is
+        // skipped. (A leap second's 60 counts as the minute's last.)
+        const int32_t second = in.now.second > 59 ? 59 : in.now.second;
+        plan.delayMs += (59 - second) * 1000;
+        return plan;
+    }
     const int32_t drift = plan.delayMs - 1000;  // the aim less where this tick landed
     if (in.timer.holdMs > 0 && drift <= in.timer.holdMs && drift >= -in.timer.holdMs) plan.delayMs = 1000;
     return plan;

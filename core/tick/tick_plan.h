@@ -58,9 +58,17 @@ FrameMarks frameMarksAt(const ClockTime& t, int32_t secondsMode, TickSize size);
 // every tick would cost a call each second for nothing, but a tick that
 // drifted further is moved back on the second. A one-shot timer (holdMs 0)
 // is armed anew from each tick.
+//
+// A one-shot timer of a host that hears of every step of the wall clock
+// (its own wake-up when the clock is set) can sleep through a minute's
+// seconds where no second hand shows them (untilMinute): its ticks then
+// aim marginMs after each whole minute instead, as nothing else on the
+// picture changes in between. Without that wake-up a step of the clock
+// would stay unseen until the next minute, so the others tick every second.
 struct TickTimer {
     int32_t marginMs;
     int32_t holdMs;
+    bool untilMinute = false;
 };
 
 // A timer armed anew from each tick.
@@ -68,6 +76,8 @@ constexpr TickTimer oneShotTickTimer(int32_t marginMs) { return TickTimer{margin
 // A timer that keeps its one-second period while its ticks land within
 // holdMs of their aim.
 constexpr TickTimer repeatingTickTimer(int32_t marginMs, int32_t holdMs) { return TickTimer{marginMs, holdMs}; }
+// A one-shot timer that, without a second hand, waits for the next minute.
+constexpr TickTimer minuteTickTimer(int32_t marginMs) { return TickTimer{marginMs, 0, true}; }
 
 struct TickInput {
     FrameMarks onScreen;  // what the screen shows now
@@ -95,7 +105,8 @@ struct TickPlan {
     // line changed. (A new size makes new pictures, which are drawn anyway.)
     bool redrawDial;
     // Milliseconds until the next tick: tickDelayMs with the timer's margin,
-    // or exactly 1000 where a repeating timer keeps its period.
+    // or exactly 1000 where a repeating timer keeps its period, or until the
+    // margin after the next minute where the timer may wait for it.
     int32_t delayMs;
 };
 

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <iterator>
 #include <random>
 #include <set>
@@ -705,4 +706,86 @@ TEST(RegionStripes, HoldTheTicksRegionsPixels) {
         }
         EXPECT_EQ(area, regionArea(region)) << "second " << s;
     }
+}
+
+// --- the few rectangles a compositor is sent -------------------------------------
+
+// Each pixel of the rectangles, as a set, for comparing what they hold.
+std::set<std::pair<int, int>> pixelsOf(const std::vector<IntRect>& rects) {
+    std::set<std::pair<int, int>> pixels;
+    for (const IntRect& r : rects)
+        for (int y = r.y; y < r.y + r.height; ++y)
+            for (int x = r.x; x < r.x + r.width; ++x) pixels.insert({x, y});
+    return pixels;
+}
+
+bool holdsAll(const std::vector<IntRect>& cover, const std::vector<IntRect>& rects) {
+    const std::set<std::pair<int, int>> held = pixelsOf(cover);
+    for (const std::pair<int, int>& p : pixelsOf(rects))
+        if (!held.count(p)) return false;
+    return true;
+}
+
+long long pixelsIn(const std::vector<IntRect>& rects) {
+    long long n = 0;
+    for (const IntRect& r : rects) n += static_cast<long long>(r.width) * r.height;
+    return n;
+}
+
+TEST(CoveringRects, AtMostTheCountAskedHoldingEveryPixel) {
+    // A slanting line of ten 10x10 squares: merged in pairs, then the first
+    // two pairs, they follow the line; one box would hold 10000 pixels.
+    std::vector<IntRect> slant;
+    for (int i = 0; i < 10; ++i) slant.push_back(IntRect{10 * i, 10 * i, 10, 10});
+    const struct {
+        const char* what;
+        std::vector<IntRect> rects;
+        size_t most;
+        std::vector<IntRect> expected;
+    } cases[] = {
+        {"none", {}, 4, {}},
+        {"no more than asked: as they are", {{5, 5, 3, 3}, {0, 0, 2, 2}}, 4, {{5, 5, 3, 3}, {0, 0, 2, 2}}},
+        {"empty ones dropped", {{0, 0, 0, 5}, {1, 1, 2, 2}, {3, 3, 4, 0}}, 4, {{1, 1, 2, 2}}},
+        {"one: the bounding box", {{0, 0, 2, 2}, {8, 4, 2, 2}, {3, 9, 1, 1}}, 1, {{0, 0, 10, 10}}},
+        {"none asked counts as one", {{0, 0, 2, 2}, {8, 4, 2, 2}}, 0, {{0, 0, 10, 6}}},
+        {"the neighbours that add the fewest merged",
+         {{0, 0, 10, 10}, {0, 10, 10, 10}, {50, 50, 10, 10}},
+         2,
+         {{0, 0, 10, 20}, {50, 50, 10, 10}}},
+        {"a slant", slant, 4, {{0, 0, 40, 40}, {40, 40, 20, 20}, {60, 60, 20, 20}, {80, 80, 20, 20}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<IntRect> cover = coveringRects(c.rects, c.most);
+        ASSERT_EQ(cover.size(), c.expected.size());
+        for (size_t i = 0; i < cover.size(); ++i) {
+            EXPECT_EQ(cover[i].x, c.expected[i].x) << i;
+            EXPECT_EQ(cover[i].y, c.expected[i].y) << i;
+            EXPECT_EQ(cover[i].width, c.expected[i].width) << i;
+            EXPECT_EQ(cover[i].height, c.expected[i].height) << i;
+        }
+        EXPECT_TRUE(holdsAll(cover, c.rects));
+    }
+}
+
+// The bands of real ticks, over a minute and the turn of the next: four
+// rectangles hold each tick's region and stay well below the pixels of
+// its bounding box (the hands slant from the centre).
+TEST(CoveringRects, FourHoldEachTicksRegionInAFractionOfItsBounds) {
+    PlannedClock planned(640, 480, SecondsNormal);
+    long long covered = 0, bounded = 0;
+    for (int s = 0; s < 64; ++s) {
+        const DamageRegion region = planned.tick(at(10, 9 + s / 60, s % 60), false);
+        if (s == 0) continue;  // the whole first frame
+        SCOPED_TRACE(s);
+        const std::vector<IntRect> cover = coveringRects(region.rects, 4);
+        EXPECT_LE(cover.size(), 4u);
+        EXPECT_TRUE(holdsAll(cover, region.rects));
+        const IntRect bounds = regionBounds(region);
+        EXPECT_LE(pixelsIn(cover), static_cast<long long>(bounds.width) * bounds.height);
+        covered += pixelsIn(cover);
+        bounded += static_cast<long long>(bounds.width) * bounds.height;
+    }
+    std::printf("four rectangles hold %lld pixels where the bounds hold %lld\n", covered, bounded);
+    EXPECT_LT(covered * 2, bounded);
 }

@@ -275,6 +275,68 @@ TEST(TickPlan, AOneShotTimerAimsAtTheMarginAfterTheNextSecond) {
     EXPECT_EQ(plan(onScreen, clockAt(t0 + 300), SecondsOff, LogoOff).delayMs, 705);
 }
 
+// A timer that may wait for the minute does so only without a second
+// hand, and aims at the margin after it from anywhere in the minute: from
+// the second before it (a tick that came early) only to that minute.
+TEST(TickPlan, AMinuteTimerWithoutASecondHandAimsAtTheMarginAfterTheNextMinute) {
+    const TickTimer timer = minuteTickTimer(pollMarginMs);
+    const int64_t minute = localMs(2026, 3, 4, 10, 9, 0);
+    const FrameMarks onScreen = frameMarksAt(clockAt(minute), SecondsOff, screen);
+    const struct {
+        int32_t secondsMode;
+        int64_t at;  // ms into the minute
+        int32_t delay;
+    } cases[] = {
+        {SecondsOff, 36250, 23755},
+        {SecondsOff, 0, 60005},
+        {SecondsOff, pollMarginMs, 60000},
+        {SecondsOff, 59000, 1005},
+        {SecondsOff, 59999, 6},  // early: before the minute it aimed at
+        {SecondsNormal, 36250, 755},
+        {SecondsFullBack, 59999, 6},
+        {7, 0, 1005},  // any mode but Off shows a hand
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(plan(onScreen, clockAt(minute + c.at), c.secondsMode, LogoText, timer).delayMs, c.delay)
+            << c.secondsMode << " at " << c.at;
+    // A leap second is the minute's last.
+    ClockTime leap = clockAt(minute + 59500);
+    leap.second = 60;
+    EXPECT_EQ(plan(onScreen, leap, SecondsOff, LogoText, timer).delayMs, 505);
+}
+
+// Ticks on its plan's delays, each a little late or early, over midnight:
+// one tick a minute, each showing its new minute (and the new day) within
+// the margin and the lateness.
+TEST(TickPlan, AMinuteTimerWithoutASecondHandShowsEveryMinuteOnTimeOnceAMinute) {
+    const TickTimer timer = minuteTickTimer(pollMarginMs);
+    for (int32_t late : {-3, 0, 1, 40}) {
+        SCOPED_TRACE(late);
+        FrameMarks onScreen;
+        int64_t at = t0 + 250;  // 23:58:30.250
+        const int64_t end = t0 + 5 * 60000;
+        int ticks = 0, minutes = 0;
+        while (at < end) {
+            const ClockTime now = clockAt(at);
+            const TickPlan p = plan(onScreen, now, SecondsOff, LogoDate, timer);
+            if (p.repaint) {
+                if (onScreen.any) {
+                    EXPECT_NE(now.minute, onScreen.minute) << "a repaint of the same minute at " << at;
+                    EXPECT_EQ(now.second, 0) << at;
+                    EXPECT_LE(now.milliseconds, pollMarginMs + std::max(late, 0)) << at;
+                    ++minutes;
+                }
+                onScreen = frameMarksAt(now, SecondsOff, screen);
+            }
+            ++ticks;
+            at += p.delayMs + late;
+        }
+        EXPECT_EQ(minutes, 5);
+        EXPECT_EQ(ticks, 6) << "the first tick, then one a minute";
+        EXPECT_EQ(onScreen.day, 5) << "the new day shown";
+    }
+}
+
 TEST(TickPlan, ARepeatingTimerKeepsItsPeriodNearTheAim) {
     const FrameMarks onScreen = frameMarksAt(clockAt(t0), SecondsNormal, screen);
     const TickTimer timer = repeatingTickTimer(systemTickMarginMs, 10);

@@ -5,6 +5,8 @@
 // CLOCK_MONOTONIC taken just before and just after it.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <sys/timerfd.h>
 #include <time.h>
 
 #include <cstdint>
@@ -99,6 +101,27 @@ TEST(PosixClock, TheReadingsAreThoseOfTheMonotonicClockNow) {
     const timespec late = monotonicReading();
     EXPECT_GE(us, microsecondsOf(early));
     EXPECT_LE(us, microsecondsOf(late));
+}
+
+// The watch of the wall clock stays quiet while the clock runs on as it
+// should, also once armed again: a timer armed to expire (not a year
+// ahead) would wake its loop for nothing. It is armed on the real-time
+// clock, and cancelled by a step of it, which a test cannot make here.
+TEST(PosixClock, TheWallClockWatchIsQuietWhileTheClockRunsOn) {
+    WallClockWatch watch;
+    ASSERT_GE(watch.fd(), 0);
+    const auto readable = [&] {
+        pollfd ready{watch.fd(), POLLIN, 0};
+        return poll(&ready, 1, 20) > 0;
+    };
+    EXPECT_FALSE(readable());
+    itimerspec armed{};
+    ASSERT_EQ(timerfd_gettime(watch.fd(), &armed), 0);
+    EXPECT_GT(armed.it_value.tv_sec, 300L * 24 * 3600) << "armed less than a year ahead";
+    watch.rearm();
+    EXPECT_FALSE(readable());
+    ASSERT_EQ(timerfd_gettime(watch.fd(), &armed), 0);
+    EXPECT_GT(armed.it_value.tv_sec, 300L * 24 * 3600);
 }
 
 }  // namespace

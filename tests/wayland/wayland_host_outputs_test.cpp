@@ -267,6 +267,45 @@ TEST_F(WaylandHost, EveryBufferItAttachesHoldsTheWholeFrameOfItsSecond) {
     }
 }
 
+// Each partial frame's damage holds every pixel in which its buffer
+// differs from the buffer committed before it (headless sway repaints the
+// damaged pixels alone, so a pixel left out would show the older frame),
+// and comes as a few rectangles: the tens of bands the hands cross would
+// make wlroots repaint their bounding box.
+TEST_F(WaylandHost, EachFrameDamagesEveryPixelItChangesInAFewRectangles) {
+    HeadlessSway sway({"output HEADLESS-1 mode 1024x768"});
+    REQUIRE_SWAY(sway);
+    WaylandTap tap(sway.runtimeDir(), "orlivane-tap", sway.socketName());
+    ASSERT_TRUE(tap.ready());
+    start(sway, {}, std::string("@") + frozenAt, -1, &tap);
+    ASSERT_TRUE(eventually(6000, [&] { return tap.commits().size() >= 4; })) << "fewer than four frames";
+    const std::vector<WaylandTap::Commit> commits = tap.commits();
+    for (size_t n = 1; n < commits.size(); ++n) {
+        SCOPED_TRACE("frame " + std::to_string(n));
+        const Picture& before = commits[n - 1].picture;
+        const Picture& now = commits[n].picture;
+        ASSERT_TRUE(now.width == before.width && now.height == before.height && !now.empty());
+        const std::vector<WaylandTap::Damage>& damage = commits[n].damage;
+        EXPECT_GE(damage.size(), 1u);
+        EXPECT_LE(damage.size(), 4u);
+        const auto damaged = [&](int x, int y) {
+            return std::any_of(damage.begin(), damage.end(), [&](const WaylandTap::Damage& d) {
+                return x >= d.x && x - d.x < d.width && y >= d.y && y - d.y < d.height;
+            });
+        };
+        int changed = 0, undamaged = 0;
+        for (int y = 0; y < now.height; ++y)
+            for (int x = 0; x < now.width; ++x) {
+                const size_t at = static_cast<size_t>(y) * now.width + x;
+                if (now.pixels[at] == before.pixels[at]) continue;
+                ++changed;
+                undamaged += !damaged(x, y);
+            }
+        EXPECT_GT(changed, 0) << "a frame that changes nothing";
+        EXPECT_EQ(undamaged, 0) << "of " << changed << " changed pixels";
+    }
+}
+
 // The tick is aimed just after each whole second: the loop wakes for it,
 // for the frame callback and for the release of the buffer before, a
 // handful of times a second. A due time reckoned in the wrong unit would
@@ -291,6 +330,25 @@ TEST_F(WaylandHost, ARunningClockWakesOnlyAHandfulOfTimesASecond) {
     sleepMs(2000);
     const long long after = wakeUps();
     EXPECT_LE(after - before, 30) << "woke " << after - before << " times in 2 s";
+    EXPECT_TRUE(running(pid));
+}
+
+// Without a second hand the picture changes once a minute, and the
+// saver, which hears of any step of the wall clock, sleeps until then: it
+// shows the new minute on time, and in the seconds after it wakes for
+// nothing (a tick a second would wake it two times in 2 s).
+TEST_F(WaylandHost, WithoutASecondHandItShowsTheNewMinuteAndSleepsUntilTheNext) {
+    HeadlessSway sway({"output HEADLESS-1 mode 640x480"});
+    REQUIRE_SWAY(sway);
+    start(sway, {"-seconds", "off"}, "@2026-03-04 10:09:59");
+    SaverSettings settings{};
+    setDefaultSettings(settings);
+    settings.secondsMode = SecondsOff;
+    ASSERT_TRUE(showsEventually(sway, "HEADLESS-1", expectedFrameWith(settings, 640, 480, clockAt(10, 10, 0), true),
+                                "new-minute"));
+    const long long wakeUps = wakeUpsDuring(pid, 2000);
+    ASSERT_GE(wakeUps, 0);
+    EXPECT_LE(wakeUps, 1) << "woke " << wakeUps << " times in 2 s";
     EXPECT_TRUE(running(pid));
 }
 

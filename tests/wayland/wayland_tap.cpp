@@ -8,6 +8,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -55,6 +58,7 @@ struct Surface {
     uint32_t buffer = 0;    // the attached wl_buffer; 0 for none
     int pendingScale = 1;
     int scale = 1;
+    std::vector<WaylandTap::Damage> damage;  // since the last commit
 };
 
 Picture pictureOfBuffer(const Buffer& buffer) {
@@ -194,12 +198,23 @@ private:
                 surface.buffer = arg(0);
             } else if (opcode == 8) {  // set_buffer_scale
                 surface.pendingScale = static_cast<int>(arg(0));
+            } else if (opcode == 9) {  // damage_buffer(x, y, width, height)
+                surface.damage.push_back(WaylandTap::Damage{static_cast<int32_t>(arg(0)), static_cast<int32_t>(arg(1)),
+                                                            static_cast<int32_t>(arg(2)), static_cast<int32_t>(arg(3))});
+            } else if (opcode == 2) {  // damage(x, y, width, height), in the surface's units
+                const int64_t scale = surface.pendingScale;
+                const auto held = [](int64_t v) { return std::min<int64_t>(v, INT32_MAX); };
+                surface.damage.push_back(WaylandTap::Damage{
+                    held(static_cast<int32_t>(arg(0)) * scale), held(static_cast<int32_t>(arg(1)) * scale),
+                    held(static_cast<int32_t>(arg(2)) * scale), held(static_cast<int32_t>(arg(3)) * scale)});
             } else if (opcode == 6) {  // commit
                 surface.scale = surface.pendingScale;
                 const auto buffer = buffers_.find(surface.buffer);
                 if (surface.attached && buffer != buffers_.end())
-                    commits.push_back(WaylandTap::Commit{object, surface.scale, pictureOfBuffer(buffer->second)});
+                    commits.push_back(
+                        WaylandTap::Commit{object, surface.scale, pictureOfBuffer(buffer->second), surface.damage});
                 surface.attached = false;
+                surface.damage.clear();
             }
             break;
         }

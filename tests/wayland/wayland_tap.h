@@ -31,11 +31,19 @@ public:
 
     // A wl_surface.commit with a buffer attached: the buffer as the client
     // handed it over (0x00RRGGBB; empty in a format other than [AX]RGB8888
-    // or outside its pool) and the surface's buffer scale it came with.
+    // or outside its pool), the surface's buffer scale it came with and
+    // what it damaged.
+    // The rectangles it damaged since the commit before, in the buffer's
+    // pixels (wl_surface.damage_buffer as it is; wl_surface.damage in the
+    // surface's units, scaled by the buffer scale and held to 32 bits).
+    struct Damage {
+        int64_t x, y, width, height;
+    };
     struct Commit {
         uint32_t surface = 0;  // the client's object id
         int bufferScale = 1;
         Picture picture;
+        std::vector<Damage> damage;
     };
     std::vector<Commit> commits() const;
     // zwlr_layer_shell_v1.get_layer_surface requests so far.
