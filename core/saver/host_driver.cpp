@@ -45,6 +45,15 @@ void runTick(SaverState& state, TickPort& port, const TickTimer& timer, int32_t&
     if (plan.size) port.layOut();
     if (plan.redrawDial) markDialsDirty(state);
     port.paint(plan.size, now);
+    if (!timer.untilMinute) return;
+    // A timer that sleeps to the next minute would leave a frame that did
+    // not reach the screen (no memory to compose it, a compositor not yet
+    // ready for it) unseen until then: while anything of now is still to
+    // be sent, the next tick comes after the next second instead.
+    if (!planSaverTick(state, now, port.drawingArea(), timer).repaint) return;
+    TickTimer everySecond = timer;
+    everySecond.untilMinute = false;
+    armTickTimer(port, everySecond, armedDelayMs, planSaverTick(state, now, port.drawingArea(), everySecond).delayMs);
 }
 
 bool presentClock(SaverState& state, FramePort& port, ClockView& clock, const ClockTime& time, bool whole) {

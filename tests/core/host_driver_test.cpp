@@ -213,6 +213,29 @@ TEST_F(DriverTick, APresentThatFailsLeavesTheChangeForTheNextTick) {
     }
 }
 
+// A timer that sleeps to the minute without a second hand: a new minute
+// whose frame reached the screen sleeps to the next; one that did not is
+// tried again after the next second, not a minute later, and the minute's
+// sleep comes back once it is sent.
+TEST_F(DriverTick, AMinuteTimerTriesAFrameThatDidNotReachTheScreenAgainAfterASecond) {
+    const TickTimer minute = minuteTickTimer(5);
+    for (Presented failure : {Presented::Lost, Presented::Untouched}) {
+        SCOPED_TRACE(failure == Presented::Lost ? "lost" : "untouched");
+        SetUp();
+        host.outcome = Presented::Shown;
+        tickAt(at(15, 40), minute);
+        EXPECT_EQ(host.armed.back(), 19 * 1000 + 505) << "from :40 to the minute";
+        host.outcome = failure;
+        tickAt(at(16, 0), minute);
+        EXPECT_EQ(host.armed.back(), 505) << "the frame of 16 did not reach the screen";
+        host.outcome = Presented::Shown;
+        const int before = host.presents;
+        tickAt(at(16, 1), minute);
+        EXPECT_EQ(host.presents, before + 2) << "sent a second later";
+        EXPECT_EQ(host.armed.back(), 58 * 1000 + 505) << "and then asleep to the minute";
+    }
+}
+
 // A one-shot timer is armed on every tick; a repeating one only when the
 // delay differs from the one it runs with.
 TEST_F(DriverTick, TheTimerIsArmedAsItsKindAsks) {
