@@ -5,7 +5,8 @@
 // carries their conventions over; the text's are in text_cairo, the lines'
 // caps in outlines_cairo, the sharing of large fills and copies among
 // threads in band_fills_cairo, the masks of translucent strokes in
-// coverage_mask_cairo. Here:
+// coverage_mask_cairo, the coverage of shapes drawn again in
+// kept_coverage_cairo. Here:
 // - GDI+ puts pixel centres on whole coordinates: every graphics operation
 //   is shifted by half a pixel, so a line from (960, 540) runs through the
 //   middle of pixel 960 here as it does there. The ground rectangle is the
@@ -26,6 +27,7 @@
 #include "cairo/band_fills_cairo.h"
 #include "cairo/coverage_mask_cairo.h"
 #include "cairo/holders_cairo.h"
+#include "cairo/kept_coverage_cairo.h"
 #include "cairo/outlines_cairo.h"
 #include "cairo/text_cairo.h"
 #include "cairo/worker_pool_cairo.h"
@@ -125,6 +127,8 @@ public:
     CairoCanvasImpl& operator=(const CairoCanvasImpl&) = delete;
 
     CairoObjectCounts objectCounts() const override { return counts; }
+    void startFrame() override { keptCoverage.startFrame(); }
+    size_t keptCoverageBytes() const override { return keptCoverage.keptBytes(); }
 
     CanvasSurface* createSurface(int width, int height) override {
         if (width < 0 || height < 0) return nullptr;
@@ -283,8 +287,15 @@ public:
         });
     }
     void fillEllipse(CanvasGraphics* graphics, CanvasBrush* brush, int x, int y, int width, int height) override {
-        if (!graphicsRec(graphics) || !brushRec(brush) || width <= 0 || height <= 0) return;
+        GraphicsRec* g = graphicsRec(graphics);
+        if (!g || !brushRec(brush) || width <= 0 || height <= 0) return;
         const BrushRec b = *brushRec(brush);
+        // A clipped picture is never held for: its fills run at once.
+        if (coverageMasks && g->clipped && !b.gradient) {
+            runHeld(g->surface);
+            const CoverageShape disc{CoverageShape::Kind::Disc, IntRect{x, y, width, height}, LineStroke{}};
+            if (keptCoverage.fill(g->cr, g->clip, disc, b.color)) return;
+        }
         fillShape(graphicsRec(graphics), y, height, [=](cairo_t* cr) {
             ellipsePath(cr, x, y, width, height);
             fillWith(cr, &b);
@@ -348,6 +359,10 @@ public:
             }
             return;
         }
+        // A box's coverage is Cairo's rule for boxes, not its scan converter's.
+        if (coverageMasks && g->clipped && !box &&
+            keptCoverage.fill(cr, clip, CoverageShape{CoverageShape::Kind::Line, IntRect{}, stroke}, argb))
+            return;
         if (coverageMasks && g->clipped &&
             coverage.fillStroke(cr, clip, IntRect{g->surface->originX, g->surface->originY, g->surface->width,
                                                   g->surface->height},
@@ -450,6 +465,7 @@ private:
     CairoText text;
     BandFills bands;
     CoverageMask coverage;
+    KeptCoverage keptCoverage;
     // The pictures that may hold fills not yet started.
     std::vector<SurfaceRec*> holding;
 

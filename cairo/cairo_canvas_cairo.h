@@ -40,6 +40,12 @@ public:
     // fontconfig draws in its place, as the numerals get it (empty when
     // there is no font at all).
     virtual std::optional<std::string> familyDrawnFor(const char16_t* family) = 0;
+    // A frame's drawing begins (a tick's, in all its stripes): the shapes
+    // the frames before drew alike keep their coverage for it, the others
+    // let it go (KeptCoverage). Without it nothing is kept.
+    virtual void startFrame() = 0;
+    // The bytes of the coverage kept.
+    virtual size_t keptCoverageBytes() const = 0;
 };
 
 // fillThreads: how many threads share the fills and copies of a large
@@ -47,10 +53,12 @@ public:
 // 0: one per core, at most maxFillThreads). The pixels are the same either
 // way. The canvas starts that many threads once and keeps them.
 constexpr int maxFillThreads = 8;
-// coverageMasks: a translucent stroke into a clipped picture is composited
-// through a mask of its coverage, made for it, rather than filled straight
-// in, which costs Cairo far more (false: straight in). The pixels are the
-// same either way.
+// coverageMasks: a stroke or a disc into a clipped picture is blended
+// through its coverage, kept while the same shape comes again (the same
+// hands in every stripe of a tick and every tick of a minute), or a
+// translucent stroke through a mask made for it, rather than filled
+// straight in, which costs Cairo far more (false: straight in). The pixels
+// are the same either way.
 std::unique_ptr<CairoCanvas> makeCairoCanvas(int fillThreads = 0, bool coverageMasks = true);
 // The one warning the hosts give for a font the options name when no
 // installed font has that name (missingFontWarning, naming the family drawn

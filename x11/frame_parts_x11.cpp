@@ -19,6 +19,9 @@ bool sendFrameParts(CairoCanvas& canvas, PartBuffer& parts, const PartTarget& ta
     const bool throughCairo = parts.sending == PartSending::Memory;
     const int x = clock.rect.x, y = clock.rect.y;
     std::vector<IntRect> shown;
+    // The stripes of one frame: the shapes the frame before drew alike are
+    // blended from their kept coverage.
+    canvas.startFrame();
     for (const DamageRegion& stripe : regionStripes(plan.region, parts.rows)) {
         const IntRect bounds = regionBounds(stripe);
         PartSlot slot = placePart(parts, bounds.width, bounds.height);

@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "cairo/cairo_canvas_cairo.h"
 #include "test_support.h"
@@ -214,6 +217,110 @@ TEST(CairoCoverageMasks, TranslucentStrokesUnderAClipGiveCairosOwnPixels) {
         }
         EXPECT_EQ(differ, 0u);
         EXPECT_GT(changed, 2000u) << "the strokes cross the clip";
+    }
+}
+
+// Frames of shapes drawn in stripes (pictures of 64 rows of a larger one,
+// each clipped to two rectangles a band of 8 rows), frame after frame, the
+// way the X11 host sends a tick: with kept coverage (startFrame before
+// each frame) every byte is the one Cairo's own fill gives under the same
+// clip, for the frames that fill a shape first, make its coverage and
+// composite it, and then for shapes that moved by a fraction, widened, got
+// another cap or box (the next minute's hands: coverage kept for the old
+// shape would be a shade off), a clip rectangle whose side cuts a kept
+// shape, and colours kept coverage leaves to Cairo.
+TEST(CairoKeptCoverage, ShapesDrawnFrameAfterFrameGiveCairosOwnPixels) {
+    constexpr int width = 240, height = 192, stripeRows = 64, bandRows = 8;
+    struct Shape {
+        bool disc;
+        IntRect box;
+        LineStroke line;
+        uint32_t argb;
+    };
+    const auto disc = [](IntRect box, uint32_t argb) { return Shape{true, box, LineStroke{}, argb}; };
+    const auto stroke = [](LineStroke line) { return Shape{false, IntRect{}, line, line.argb}; };
+    const std::vector<Shape> minute = {
+        disc({156, 116, 20, 20}, 0x20000000u),                                                  // a cap's shadow
+        stroke({150, 20, 200.25f, 170.5f, 12, LineCap::Round, LineCap::Triangle, 0xFF000000u}),  // a hand
+        stroke({160, 30, 195, 150, 3, LineCap::Flat, LineCap::Round, 0xFFC02040u}),              // its inlay
+        stroke({140, 100, 230, 60, 7, LineCap::Triangle, LineCap::Flat, 0x20000000u}),          // a shadow
+        disc({30, 80, 21, 21}, 0xFF000000u),                                                    // a cap
+        disc({60, 10, 31, 17}, 0x40FF0000u),  // translucent, not black: Cairo's blend
+    };
+    std::vector<Shape> next = minute;
+    next[0].box.x += 1;
+    next[1].line.x2 += 0.25f;
+    next[2].line.width = 4;
+    next[3].line.startCap = LineCap::Round;
+    next[4].box.height -= 2;
+    // The rectangles of each band, left and right of a column none holds:
+    // apart at x = 110, or beside a column through the cap's shadow, which
+    // Cairo fills a shade off there (drawn by Cairo alone).
+    const struct Frame {
+        const std::vector<Shape>* shapes;
+        int split;
+    } frames[] = {{&minute, 110}, {&minute, 110}, {&minute, 110}, {&next, 110}, {&next, 110},
+                  {&next, 158},   {&next, 159},   {&next, 175},   {&next, 176}, {&next, 110}};
+    std::unique_ptr<CairoCanvas> canvases[2] = {makeCairoCanvas(1, false), makeCairoCanvas(1, true)};
+    size_t keptAfter[std::size(frames)] = {};
+    for (size_t f = 0; f < std::size(frames); ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        std::vector<uint32_t> drawn[2];
+        for (int kept = 0; kept < 2; ++kept) {
+            CairoCanvas& canvas = *canvases[kept];
+            canvas.startFrame();
+            CanvasBrush* brush = canvas.createSolidFill(0);
+            uint32_t noise = 777 + static_cast<uint32_t>(f);
+            for (int top = 0; top < height; top += stripeRows) {
+                cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, stripeRows);
+                auto* pixels = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(image));
+                const int stride = cairo_image_surface_get_stride(image) / 4;
+                for (int y = 0; y < stripeRows; ++y)
+                    for (int x = 0; x < width; ++x) pixels[y * stride + x] = noise = noise * 1664525u + 1013904223u;
+                cairo_surface_mark_dirty(image);
+                CanvasSurface* surface = canvas.surfaceOver(image, 0, top);
+                CanvasGraphics* g = canvas.createGraphics(surface);
+                std::vector<IntRect> clip;
+                for (int y = top; y < top + stripeRows; y += bandRows) {
+                    clip.push_back({0, y, frames[f].split, bandRows});
+                    clip.push_back({frames[f].split + 1, y, width - frames[f].split - 1, bandRows});
+                }
+                canvas.setClip(g, clip.data(), static_cast<int>(clip.size()));
+                for (const Shape& shape : *frames[f].shapes) {
+                    if (shape.disc) {
+                        canvas.setSolidFillColor(brush, shape.argb);
+                        canvas.fillEllipse(g, brush, shape.box.x, shape.box.y, shape.box.width, shape.box.height);
+                    } else {
+                        canvas.drawLine(g, shape.line);
+                    }
+                }
+                canvas.deleteGraphics(g);
+                canvas.deleteSurface(surface);
+                cairo_surface_flush(image);
+                for (int y = 0; y < stripeRows; ++y)
+                    drawn[kept].insert(drawn[kept].end(), pixels + y * stride, pixels + y * stride + width);
+                cairo_surface_destroy(image);
+            }
+            canvas.deleteBrush(brush);
+        }
+        keptAfter[f] = canvases[1]->keptCoverageBytes();
+        size_t differ = 0;
+        for (size_t i = 0; i < drawn[0].size(); ++i)
+            if (drawn[0][i] != drawn[1][i] && differ++ < 5)
+                ADD_FAILURE() << "pixel " << i % width << "," << i / width << ": " << std::hex << drawn[0][i]
+                              << " filled by Cairo, " << drawn[1][i] << " through kept coverage";
+        EXPECT_EQ(differ, 0u);
+    }
+    // Nothing is kept for a shape seen once; from its second frame on it
+    // is, and the frame after one that did not draw it lets it go (the
+    // next minute keeps its own shapes' coverage, about as large).
+    EXPECT_EQ(keptAfter[0], 0u);
+    EXPECT_GT(keptAfter[2], 0u);
+    EXPECT_GT(keptAfter[4], 0u);
+    EXPECT_LT(keptAfter[4], keptAfter[2] * 3 / 2);
+    for (const auto& canvas : canvases) {
+        const CairoObjectCounts counts = canvas->objectCounts();
+        EXPECT_EQ(counts.created, counts.released);
     }
 }
 

@@ -152,6 +152,7 @@ int main(int argc, char** argv) {
         read(before);
         std::vector<double> tick, ratio;
         long long composedAll = 0, changedAll = 0, rectsAll = 0;
+        size_t keptMost = 0;  // the bytes of the shapes' kept coverage
         const int ticks = 120;
         for (int i = 1; i <= ticks; ++i) {
             bench.time.second = static_cast<uint16_t>(i % 60);
@@ -163,6 +164,7 @@ int main(int argc, char** argv) {
             const FramePlan framePlan = planFrame(clock, settings, services, bench.time, view.caption, false);
             compose(framePlan);
             tick.push_back(nowMs() - t0);
+            keptMost = std::max(keptMost, canvas.keptCoverageBytes());
             const DamageRegion& region = framePlan.region;
             wholeFrame(canvas, whole, settings, services, bench.time);
             read(after);
@@ -178,10 +180,10 @@ int main(int argc, char** argv) {
         std::sort(ratio.begin(), ratio.end());
         std::printf("%dx%d damage tick %.3f ms (median of %d, stripes of %d rows); per tick %lld KB composed and sent in %.1f "
                     "rectangles, %lld KB of pixels changed: composed/changed %.2f overall, per tick median %.2f, "
-                    "max %.2f\n",
+                    "max %.2f; kept coverage at most %zu bytes\n",
                     width, height, median(tick), ticks, parts.rows, composedAll * 4 / 1024 / ticks, double(rectsAll) / ticks,
                     changedAll * 4 / 1024 / ticks, double(composedAll) / double(changedAll),
-                    ratio.empty() ? 0.0 : ratio[ratio.size() / 2], ratio.empty() ? 0.0 : ratio.back());
+                    ratio.empty() ? 0.0 : ratio[ratio.size() / 2], ratio.empty() ? 0.0 : ratio.back(), keptMost);
         cairo_surface_destroy(window);
         closePartBuffer(parts);
         releaseClocks(canvas, state);
