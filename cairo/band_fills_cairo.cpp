@@ -51,11 +51,8 @@ struct FillRun {
         cairo_clip(cr);
         for (const HeldFill& fill : fills) {
             cairo_save(cr);
-            cairo_set_matrix(cr, &fill.matrix);
-            cairo_set_antialias(cr, fill.antialias);
-            cairo_set_fill_rule(cr, fill.fillRule);
+            setFillState(cr, fill.state);
             cairo_set_operator(cr, fill.op);
-            cairo_set_tolerance(cr, fill.tolerance);
             cairo_new_path(cr);
             fill.shape(cr);
             cairo_restore(cr);
@@ -67,14 +64,7 @@ PictureFills::PictureFills() = default;
 PictureFills::~PictureFills() = default;
 
 HeldFill heldFill(cairo_t* cr, std::function<void(cairo_t*)> shape) {
-    HeldFill fill;
-    cairo_get_matrix(cr, &fill.matrix);
-    fill.antialias = cairo_get_antialias(cr);
-    fill.fillRule = cairo_get_fill_rule(cr);
-    fill.op = cairo_get_operator(cr);
-    fill.tolerance = cairo_get_tolerance(cr);
-    fill.shape = std::move(shape);
-    return fill;
+    return HeldFill{fillStateOf(cr), cairo_get_operator(cr), std::move(shape)};
 }
 
 bool BandFills::worthSharing(int rows) const { return std::min(threads, rows / bandRowsAtLeast) > 1; }

@@ -18,16 +18,14 @@
 #include <memory>
 #include <vector>
 
+#include "cairo/outlines_cairo.h"
 #include "cairo/worker_pool_cairo.h"
 
 // A fill held back: the graphics' state when it was asked for, and the
 // shape, which sets its path and source and fills.
 struct HeldFill {
-    cairo_matrix_t matrix;
-    cairo_antialias_t antialias;
-    cairo_fill_rule_t fillRule;
+    FillState state;
     cairo_operator_t op;
-    double tolerance;
     std::function<void(cairo_t*)> shape;
 };
 

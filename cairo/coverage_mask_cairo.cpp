@@ -43,11 +43,7 @@ bool CoverageMask::fillStroke(cairo_t* cr, const std::vector<IntRect>& clip, Int
         cairo_t* m = drawn.get();
         for (const IntRect& c : clip) cairo_rectangle(m, c.x, c.y, c.width, c.height);
         cairo_clip(m);
-        cairo_matrix_t matrix;
-        cairo_get_matrix(cr, &matrix);
-        cairo_set_matrix(m, &matrix);
-        cairo_set_antialias(m, cairo_get_antialias(cr));
-        cairo_set_tolerance(m, cairo_get_tolerance(cr));
+        setFillState(m, fillStateOf(cr));
         lineOutline(m, line.x1, line.y1, line.x2, line.y2, strokeWidth(line.width), line.startCap,
                     line.endCap);
         cairo_set_fill_rule(m, CAIRO_FILL_RULE_WINDING);

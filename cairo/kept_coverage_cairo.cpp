@@ -60,10 +60,6 @@ bool sameShape(const CoverageShape& a, const CoverageShape& b) {
     return a.box.x == b.box.x && a.box.y == b.box.y && a.box.width == b.box.width && a.box.height == b.box.height;
 }
 
-bool sameMatrix(const cairo_matrix_t& a, const cairo_matrix_t& b) {
-    return a.xx == b.xx && a.yx == b.yx && a.xy == b.xy && a.yy == b.yy && a.x0 == b.x0 && a.y0 == b.y0;
-}
-
 // Every pixel the shape may cover, in the picture's pixels: its outline's
 // box moved by the matrix (at most a pixel), and a pixel of margin.
 IntRect shapeArea(const CoverageShape& shape, const cairo_matrix_t& m) {
@@ -124,12 +120,6 @@ size_t KeptCoverage::keptBytes() const {
     return bytes;
 }
 
-KeptCoverage::Key KeptCoverage::keyOf(cairo_t* cr, const CoverageShape& shape) {
-    Key key{shape, {}, cairo_get_antialias(cr), cairo_get_tolerance(cr), cairo_get_fill_rule(cr)};
-    cairo_get_matrix(cr, &key.matrix);
-    return key;
-}
-
 void KeptCoverage::startFrame() {
     kept.erase(std::remove_if(kept.begin(), kept.end(), [](const Kept& k) { return !k.usedThisFrame; }), kept.end());
     for (Kept& k : kept) k.usedThisFrame = false;
@@ -140,7 +130,7 @@ void KeptCoverage::startFrame() {
 bool KeptCoverage::make(const Key& key, Kept& made) {
     made.key = key;
     made.usedThisFrame = false;
-    made.area = shapeArea(key.shape, key.matrix);
+    made.area = shapeArea(key.shape, key.state.matrix);
     const IntRect& a = made.area;
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, a.width);
     const int bandRows = static_cast<int>(std::min<size_t>(a.height, scratchBytesAtMost / stride));
@@ -156,10 +146,7 @@ bool KeptCoverage::make(const Key& key, Kept& made) {
             cairo_surface_set_device_offset(band.get(), -a.x, -(a.y + top));
             const HeldCairo drawn(cairo_create(band.get()));
             cairo_t* m = drawn.get();
-            cairo_set_matrix(m, &key.matrix);
-            cairo_set_antialias(m, key.antialias);
-            cairo_set_tolerance(m, key.tolerance);
-            cairo_set_fill_rule(m, key.fillRule);
+            setFillState(m, key.state);
             addShapePath(m, key.shape);
             cairo_fill(m);
             cairo_surface_flush(band.get());
@@ -179,8 +166,8 @@ bool KeptCoverage::make(const Key& key, Kept& made) {
 bool KeptCoverage::fill(cairo_t* cr, const std::vector<IntRect>& clip, const CoverageShape& shape, uint32_t argb) {
     const uint32_t alpha = argb >> 24;
     if (alpha == 0 || (alpha != 0xFF && (argb & 0xFFFFFFu) != 0)) return false;
-    const Key key = keyOf(cr, shape);
-    const cairo_matrix_t& m = key.matrix;
+    const Key key{shape, fillStateOf(cr)};
+    const cairo_matrix_t& m = key.state.matrix;
     if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || std::fabs(m.x0) > 1 || std::fabs(m.y0) > 1) return false;
     if (shape.kind == CoverageShape::Kind::Disc && (shape.box.width <= 0 || shape.box.height <= 0)) return false;
     cairo_surface_t* target = cairo_get_target(cr);
@@ -188,8 +175,7 @@ bool KeptCoverage::fill(cairo_t* cr, const std::vector<IntRect>& clip, const Cov
         cairo_image_surface_get_format(target) != CAIRO_FORMAT_RGB24)
         return false;
     const auto same = [&](const Key& k) {
-        return sameShape(k.shape, key.shape) && sameMatrix(k.matrix, key.matrix) && k.antialias == key.antialias &&
-               k.tolerance == key.tolerance && k.fillRule == key.fillRule;
+        return sameShape(k.shape, key.shape) && sameFillState(k.state, key.state);
     };
     auto found = std::find_if(kept.begin(), kept.end(), [&](const Kept& k) { return same(k.key); });
     if (found == kept.end()) {

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "cairo/outlines_cairo.h"
 #include "core/canvas.h"
 
 // A disc (the ellipse in box) or a line's outline (lineOutline), in the
@@ -57,10 +58,7 @@ private:
     // A shape as Cairo fills it.
     struct Key {
         CoverageShape shape;
-        cairo_matrix_t matrix;
-        cairo_antialias_t antialias;
-        double tolerance;
-        cairo_fill_rule_t fillRule;
+        FillState state;
     };
     struct Kept {
         Key key;
@@ -75,6 +73,5 @@ private:
     // A band of the shape's coverage as Cairo makes it, reused.
     std::vector<unsigned char> scratch;
 
-    static Key keyOf(cairo_t* cr, const CoverageShape& shape);
     bool make(const Key& key, Kept& made);
 };

@@ -50,10 +50,10 @@ void runTick(SaverState& state, TickPort& port, const TickTimer& timer, int32_t&
     // not reach the screen (no memory to compose it, a compositor not yet
     // ready for it) unseen until then: while anything of now is still to
     // be sent, the next tick comes after the next second instead.
-    if (!planSaverTick(state, now, port.drawingArea(), timer).repaint) return;
     TickTimer everySecond = timer;
     everySecond.untilMinute = false;
-    armTickTimer(port, everySecond, armedDelayMs, planSaverTick(state, now, port.drawingArea(), everySecond).delayMs);
+    const TickPlan still = planSaverTick(state, now, port.drawingArea(), everySecond);
+    if (still.repaint) armTickTimer(port, everySecond, armedDelayMs, still.delayMs);
 }
 
 bool presentClock(SaverState& state, FramePort& port, ClockView& clock, const ClockTime& time, bool whole) {
