@@ -202,6 +202,29 @@ TEST_F(X11Host, EveryDepthDrawsTheClockOnTheRootItsOwnWindowAndAGivenWindow) {
 // The most memory the process ever held (VmHWM), in KiB; -1 when unknown.
 long peakResidentKiB(pid_t process) { return static_cast<long>(processStatusNumber(process, "VmHWM")); }
 
+// -fps on a window drawn through its colormap (the PseudoColor default
+// visual of an 8-bit screen): the overlay is drawn into the picture kept
+// for the window, and must reach the window as the frames do, in the
+// bottom-left corner; above it the frame is untouched.
+TEST_F(X11Host, TheFpsOverlayReachesAWindowDrawnThroughItsColormap) {
+    PrivateXServer server({"-screen", "0", "1024x768x8"});
+    ASSERT_TRUE(server.ready());
+    Display* display = server.display;
+    const Window given = makeWindow(display, 500, 400);
+    const ProgramRun run(server, {"-fps", "-window-id", hex(given)});
+    const Picture frame = expectedFrame(500, 400, true, clockAt(10, 9, 36));
+    constexpr int tolerance = 64;  // 5 levels a channel in the window's colormap
+    EXPECT_TRUE(showsEventually(display, given, 0, 0, cropped(frame, 0, 0, 500, 300), "fps-colormap-above", tolerance));
+    const Picture withoutOverlay = cropped(frame, 0, 330, 200, 70);
+    int changed = 0;
+    const bool overlay = eventually(5000, [&] {
+        changed = pixelsBeyond(windowPicture(display, given, 0, 330, 200, 70), withoutOverlay, tolerance);
+        return changed > 1000;
+    });
+    EXPECT_TRUE(overlay) << "the bottom-left corner differs from the frame in only " << changed << " pixels";
+    EXPECT_TRUE(running(run.pid));
+}
+
 // Thin and huge windows given with -window-id: each shows its clock (the
 // pictures made within 4096 a side: of the dial's square alone for the thin
 // and wide ones, reduced to the window), and the thin ones cost a few MB. Without the bound a 1 x 200 window asked for two
